@@ -1,0 +1,156 @@
+#include "store/ValueStream.h"
+
+#include "ui/CodePage.h"
+
+#include <algorithm>
+#include <QtEndian>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+QString ValueReadError::InvalidValueText() { return u"プロパティ値が無効です"_s; }
+QString ValueReadError::EndOfStreamText() { return u"ストリームからの読み取りエラー"_s; }
+
+void ValueWriter::PutRaw32(qint32 v) {
+    char b[4];
+    qToLittleEndian<qint32>(v, b);
+    out_.append(b, 4);
+}
+
+void ValueWriter::PutInt(qint32 v) {
+    if (v >= -128 && v <= 127) {
+        out_.append(char(vaInt8));
+        out_.append(char(qint8(v)));
+    } else if (v >= -32768 && v <= 32767) {
+        char b[2];
+        qToLittleEndian<qint16>(qint16(v), b);
+        out_.append(char(vaInt16));
+        out_.append(b, 2);
+    } else {
+        out_.append(char(vaInt32));
+        PutRaw32(v);
+    }
+}
+
+void ValueWriter::PutBool(bool b) { out_.append(char(b ? vaTrue : vaFalse)); }
+
+void ValueWriter::PutDate(double d) {
+    char b[8];
+    qToLittleEndian<double>(d, b);
+    out_.append(char(vaDate));
+    out_.append(b, 8);
+}
+
+void ValueWriter::PutText(const QString& s) {
+    const QByteArray u = s.toUtf8();
+    if (u.size() < 2 * s.size()) {
+        const bool ascii = std::all_of(u.begin(), u.end(), [](char c) { return uchar(c) < 0x80; });
+        if (ascii) {
+            if (u.size() <= 255) {
+                out_.append(char(vaString));
+                out_.append(char(quint8(u.size())));
+            } else {
+                out_.append(char(vaLString));
+                PutRaw32(qint32(u.size()));
+            }
+        } else {
+            out_.append(char(vaUTF8String));
+            PutRaw32(qint32(u.size()));
+        }
+        out_.append(u);
+        return;
+    }
+    out_.append(char(vaWString));
+    PutRaw32(qint32(s.size()));
+    for (QChar c : s) {
+        char b[2];
+        qToLittleEndian<quint16>(c.unicode(), b);
+        out_.append(b, 2);
+    }
+}
+
+void ValueWriter::PutBytes(QByteArrayView bytes) { out_.append(bytes.data(), bytes.size()); }
+
+quint8 ValueReader::ReadByte() {
+    if (pos_ >= data_.size())
+        throw ValueReadError(ValueReadError::EndOfStreamText());
+    return quint8(data_[pos_++]);
+}
+
+QByteArrayView ValueReader::Take(qsizetype n) {
+    if (n < 0 || n > data_.size() - pos_) {
+        pos_ = data_.size();
+        throw ValueReadError(ValueReadError::EndOfStreamText());
+    }
+    QByteArrayView v = data_.sliced(pos_, n);
+    pos_ += n;
+    return v;
+}
+
+qint32 ValueReader::ReadRaw32() { return qFromLittleEndian<qint32>(Take(4).data()); }
+
+qint32 ValueReader::ReadIntPayload(quint8 tag) {
+    switch (tag) {
+    case vaInt8:
+        return qint8(ReadByte());
+    case vaInt16:
+        return qFromLittleEndian<qint16>(Take(2).data());
+    case vaInt32:
+        return ReadRaw32();
+    default:
+        throw ValueReadError(ValueReadError::InvalidValueText());
+    }
+}
+
+qint32 ValueReader::GetInt() { return ReadIntPayload(ReadByte()); }
+
+bool ValueReader::GetBool() { return ReadByte() == vaTrue; }
+
+double ValueReader::GetDate() {
+    const quint8 tag = ReadByte();
+    if (tag == vaDate)
+        return qFromLittleEndian<double>(Take(8).data());
+    if (tag == vaInt64)
+        return double(qFromLittleEndian<qint64>(Take(8).data()));
+    return double(ReadIntPayload(tag));
+}
+
+QString ValueReader::GetText() {
+    const quint8 tag = ReadByte();
+    switch (tag) {
+    case vaWString: {
+        const qint32 count = ReadRaw32();
+        if (count < 0)
+            throw ValueReadError(ValueReadError::InvalidValueText());
+        // Check the whole payload is there before allocating for it.
+        if (qsizetype(count) * 2 > data_.size() - pos_) {
+            pos_ = data_.size();
+            throw ValueReadError(ValueReadError::EndOfStreamText());
+        }
+        const QByteArrayView raw = Take(qsizetype(count) * 2);
+        QString s(count, Qt::Uninitialized);
+        for (qint32 i = 0; i < count; ++i)
+            s[i] = QChar(qFromLittleEndian<quint16>(raw.data() + 2 * i));
+        return s;
+    }
+    case vaUTF8String: {
+        const qint32 len = ReadRaw32();
+        if (len < 0)
+            throw ValueReadError(ValueReadError::InvalidValueText());
+        return QString::fromUtf8(Take(len));
+    }
+    case vaString:
+    case vaLString: {
+        qint32 len = tag == vaString ? qint32(ReadByte()) : ReadRaw32();
+        if (len < 0)
+            throw ValueReadError(ValueReadError::InvalidValueText());
+        const QByteArrayView raw = Take(len);
+        // The writer only puts ASCII here; other bytes are taken as code page 932.
+        return DecodeText(raw, CodePage::Cp932);
+    }
+    default:
+        throw ValueReadError(ValueReadError::InvalidValueText());
+    }
+}
+
+QByteArray ValueReader::GetBytes(qsizetype n) { return Take(n).toByteArray(); }

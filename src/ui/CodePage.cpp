@@ -1,0 +1,52 @@
+#include "ui/CodePage.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+namespace {
+const char* CodecName(CodePage page) {
+    switch (page) {
+    case CodePage::Cp932:
+        return "windows-31j";
+    case CodePage::EucJp:
+        return "EUC-JP";
+    case CodePage::Iso2022Jp:
+        return "ISO-2022-JP";
+    case CodePage::Utf8:
+        break;
+    }
+    return "UTF-8";
+}
+} // namespace
+
+QByteArray EncodeText(const QString& text, CodePage page) {
+    if (page == CodePage::Utf8)
+        return text.toUtf8();
+    QStringEncoder encoder(CodecName(page), QStringConverter::Flag::Stateless);
+    if (!encoder.isValid())
+        return text.toUtf8();
+    return encoder(text);
+}
+
+QString DecodeText(QByteArrayView bytes, CodePage page) {
+    if (page == CodePage::Utf8)
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(CodecName(page), QStringConverter::Flag::Stateless);
+    if (!decoder.isValid())
+        return QString::fromLatin1(bytes);
+    return decoder(bytes);
+}
+
+QString DecodeTextFile(QByteArrayView bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) {
+        QStringDecoder d(QStringConverter::Utf16LE);
+        return d(bytes.sliced(2));
+    }
+    if (bytes.size() >= 2 && uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF) {
+        QStringDecoder d(QStringConverter::Utf16BE);
+        return d(bytes.sliced(2));
+    }
+    return DecodeText(bytes, CodePage::Cp932);
+}

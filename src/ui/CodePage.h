@@ -1,0 +1,15 @@
+// Conversion between Unicode and the code pages the data files use.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+enum class CodePage { Cp932, EucJp, Iso2022Jp, Utf8 };
+
+// Encodes text in the given code page; characters the code page lacks become '?'.
+QByteArray EncodeText(const QString& text, CodePage page = CodePage::Cp932);
+// Decodes bytes of the given code page.
+QString DecodeText(QByteArrayView bytes, CodePage page = CodePage::Cp932);
+// Decodes a text file's bytes: through its byte-order mark (UTF-8, UTF-16 LE/BE) when it
+// has one, else as code page 932.
+QString DecodeTextFile(QByteArrayView bytes);

@@ -1,0 +1,80 @@
+#include "ui/FileIO.h"
+
+#include "ui/CodePage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+using namespace Qt::StringLiterals;
+
+SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {false, QFileInfo(path).fileName() + u": "_s + file.errorString()};
+    // QSaveFile buffers; a write that fails while its buffer is flushed (a full disk) is not
+    // seen by commit(), which would then put a cut-short file in place. Flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return {false, QFileInfo(path).fileName() + u": "_s + error};
+    }
+    if (!file.commit())
+        return {false, QFileInfo(path).fileName() + u": "_s + file.errorString()};
+    return {};
+}
+
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+QByteArray EncodeTextLines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += EncodeText(line, CodePage::Cp932);
+        out += "\r\n";
+    }
+    return out;
+}
+
+SaveResult SaveTextFile(const QString& path, const QStringList& lines) {
+    return SaveFileBytes(path, EncodeTextLines(lines));
+}
+
+QStringList SplitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            lines << text.mid(start, i - start);
+            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << text.mid(start);
+    return lines;
+}
+
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error) {
+    auto bytes = ReadFileBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return SplitLines(DecodeTextFile(*bytes));
+}

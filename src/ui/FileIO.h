@@ -1,0 +1,29 @@
+// Whole-file writes and reads. Every data file is written through a temporary file that
+// replaces the old one only when it is complete, so a crash or a full disk never leaves a
+// half-written file behind: the previous version stays.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct SaveResult {
+    bool ok = true;
+    QString error; // the system's text when ok is false
+    explicit operator bool() const { return ok; }
+};
+
+// Writes bytes as the whole new content of path, atomically.
+SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
+
+// Reads a whole file; nullopt (and the system's text in *error) when it cannot be read.
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
+
+// Text files: code page 932 without byte-order mark, CR LF after every line.
+QByteArray EncodeTextLines(const QStringList& lines);
+SaveResult SaveTextFile(const QString& path, const QStringList& lines);
+// Reads a text file through its byte-order mark, else as code page 932, and splits it into
+// lines at CR LF, LF or CR. A final line break does not start another line.
+std::optional<QStringList> ReadTextFile(const QString& path, QString* error = nullptr);
+QStringList SplitLines(const QString& text);

@@ -1,0 +1,16 @@
+// The four folders of the recorder.
+#pragma once
+
+#include <QString>
+
+struct Folders {
+    QString documents; // the user's documents folder; empty when the platform has none
+    QString product;   // documents + "/Pontrec": the HTML template
+    QString data;      // local application data + "/Pontrec Rodo/Pontrec/DAT": the data files
+    QString share;     // local application data + "/Pontrec Rodo/Pontrec/Share"
+
+    // Derives the four from a documents folder and a local application data folder.
+    static Folders From(const QString& documents, const QString& localAppData);
+    // The folders of the current user, as the platform reports them.
+    static Folders OfCurrentUser();
+};

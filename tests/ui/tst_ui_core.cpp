@@ -1,0 +1,119 @@
+#include "ui/CodePage.h"
+#include "ui/DateTimeValue.h"
+#include "ui/FileIO.h"
+#include "ui/Folders.h"
+#include "ui/Settings.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestUiCore : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void textFile_writesCp932WithCrLf();
+    void textFile_reads_data();
+    void textFile_reads();
+    void dateTimeValue_data();
+    void dateTimeValue();
+    void settings_typedReadsFallBack();
+    void settings_qsettingsRoundTrip();
+    void folders();
+};
+
+void TestUiCore::textFile_writesCp932WithCrLf() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"t.csv"_s);
+    QVERIFY(SaveTextFile(path, {u"休,A"_s, QString(), u"～"_s}).ok);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    // 休 is 8B 78 in code page 932; the wave dash of Windows (U+FF5E) is 81 60.
+    QCOMPARE(f.readAll().toHex(' '), QByteArray::fromHex("8B782C41 0D0A 0D0A 8160 0D0A").toHex(' '));
+}
+
+void TestUiCore::textFile_reads_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList expected = {u"休日"_s, u"a,b"_s};
+    QTest::newRow("cp932 crlf") << EncodeText(u"休日\r\na,b\r\n"_s) << expected;
+    QTest::newRow("utf-8 bom lf") << QByteArray("\xEF\xBB\xBF") + u"休日\na,b"_s.toUtf8()
+                                  << expected;
+    QByteArray le("\xFF\xFE");
+    for (QChar c : u"休日\r\na,b\r\n"_s)
+        le += char(c.unicode() & 0xFF), le += char(c.unicode() >> 8);
+    QTest::newRow("utf-16le bom") << le << expected;
+    QTest::newRow("empty line kept") << QByteArray("a\r\n\r\nb\r\n")
+                                     << QStringList{u"a"_s, QString(), u"b"_s};
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+}
+
+void TestUiCore::textFile_reads() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(u"in.txt"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const auto read = ReadTextFile(f.fileName());
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, lines);
+    QString error;
+    QVERIFY(!ReadTextFile(dir.filePath(u"none.txt"_s), &error).has_value());
+    QVERIFY(!error.isEmpty());
+}
+
+void TestUiCore::dateTimeValue_data() {
+    QTest::addColumn<QDateTime>("dt");
+    QTest::addColumn<double>("value");
+    QTest::newRow("epoch+1") << QDateTime(QDate(1899, 12, 31), QTime(0, 0)) << 1.0;
+    QTest::newRow("2011-12-05 08:30") << QDateTime(QDate(2011, 12, 5), QTime(8, 30))
+                                      << 40882.354166666664;
+    QTest::newRow("noon") << QDateTime(QDate(2026, 12, 16), QTime(12, 0)) << 46372.5;
+}
+
+void TestUiCore::dateTimeValue() {
+    QFETCH(QDateTime, dt);
+    QFETCH(double, value);
+    QCOMPARE(DateTimeToValue(dt), value);
+    QCOMPARE(ValueToDateTime(value), dt);
+    QVERIFY(!ValueToDateTime(0.0).isValid());
+    QVERIFY(!ValueToDateTime(1e300).isValid());
+}
+
+void TestUiCore::settings_typedReadsFallBack() {
+    MemorySettingsStore s;
+    s.SetValue(u"Wnd"_s, u"fTCW"_s, u"abc"_s);
+    s.SetValue(u"Wnd"_s, u"fTCH"_s, 420);
+    s.SetValue(u"Wnd"_s, u"fTCSB"_s, u"garbage"_s);
+    QCOMPARE(s.ReadInt(u"Wnd"_s, u"fTCW"_s, 549), 549);
+    QCOMPARE(s.ReadInt(u"Wnd"_s, u"fTCH"_s, 375), 420);
+    QCOMPARE(s.ReadInt(u"Wnd"_s, u"fTCL"_s, 20), 20);
+    QCOMPARE(s.ReadBool(u"Wnd"_s, u"fTCSB"_s, true), true);
+    QCOMPARE(s.ReadString(u"Set"_s, u"x"_s, u"d"_s), u"d"_s);
+}
+
+void TestUiCore::settings_qsettingsRoundTrip() {
+    {
+        QtSettingsStore s;
+        s.SetValue(u"Wnd"_s, u"fTCP2"_s, true);
+        s.SetValue(u"Set"_s, u"Hna"_s, u"出力.html"_s);
+    }
+    QtSettingsStore s;
+    QCOMPARE(s.ReadBool(u"Wnd"_s, u"fTCP2"_s, false), true);
+    QCOMPARE(s.ReadString(u"Set"_s, u"Hna"_s, QString()), u"出力.html"_s);
+}
+
+void TestUiCore::folders() {
+    const Folders f = Folders::From(u"/home/u/Documents"_s, u"/home/u/.local/share"_s);
+    QCOMPARE(f.product, u"/home/u/Documents/Pontrec"_s);
+    QCOMPARE(f.data, u"/home/u/.local/share/Pontrec Rodo/Pontrec/DAT"_s);
+    QCOMPARE(f.share, u"/home/u/.local/share/Pontrec Rodo/Pontrec/Share"_s);
+}
+
+QTEST_GUILESS_MAIN(TestUiCore)
+#include "tst_ui_core.moc"
