@@ -1,0 +1,106 @@
+// The recorder's shared state: the master record, the in-memory master data rebuilt from
+// the cards, the one card buffer, the calendar values of the day routine, and the engine's
+// own memory. One object, owned by the main window and handed by reference to the logic.
+#pragma once
+
+#include "store/CardFile.h"
+#include "store/MasterFile.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+inline constexpr int kMinKeyCode = 48;
+inline constexpr int kMaxKeyCode = 477;
+inline constexpr int kBoardMaxColumns = 108;
+inline constexpr int kBoardMaxRows = 109; // heading row 0 and up to 108 employee rows
+
+enum class Mode : quint8 { ClockIn = 0, ClockOut = 1, Inquiry = 2, Admin = 3 };
+
+struct CellPos {
+    int column = -1;
+    int row = -1;
+    bool operator==(const CellPos&) const = default;
+};
+
+// What one punch changed, so that it can be taken back.
+struct UndoTarget {
+    int employeeNo = 0; // 0: nothing to undo
+    int keyCode = 0;
+    int column = 0; // time column 1..4 written
+    int day = 0;    // day of the current month written (or the previous day's, overnight)
+    bool previousMonth = false;
+    quint16 previousValue = 0;
+    quint8 punchStateBefore = 0;
+    bool cellStateBefore = false;
+    quint8 columnFlagsBefore = 0;
+    double lastPunchBefore = 0.0;
+    QDateTime referenceTime;
+};
+
+struct RepeatGuard {
+    int keyCode = 0;
+    Mode mode = Mode::ClockIn;
+    QDateTime time;
+};
+
+// Dates set by the day routine.
+struct CalendarValues {
+    QDate today;
+    int year = 0, month = 0, day = 0;
+    int daysInMonth = 0;
+    QDate firstDay;
+    int prevYear = 0, prevMonth = 0, prevDays = 0;
+    QDate prevFirstDay;
+};
+
+class RecorderState {
+public:
+    explicit RecorderState(const QString& dataFolder) : card(dataFolder) { ClearMasterData(); }
+
+    TTCH master;
+    CardBuffer card;
+    CalendarValues calendar;
+    Mode mode = Mode::ClockIn;
+    UndoTarget undo;
+    RepeatGuard repeat;
+    QDateTime now; // the current date-time as last noted
+
+    // In-memory master data.
+    std::array<int, kMaxKeyCode + 1> keyOwner{};
+    std::array<std::array<int, kBoardMaxRows>, kBoardMaxColumns> cellEmployee{};
+    std::array<std::array<quint8, kBoardMaxRows>, kBoardMaxColumns> cellState{};
+    std::array<CellPos, kLastEmployeeNo + 1> employeeCell{};
+    std::array<QString, kLastEmployeeNo + 1> names;
+    std::array<quint8, kLastEmployeeNo + 1> punchState{};
+    std::array<double, kLastEmployeeNo + 1> lastPunch{};
+    std::array<quint8, kLastEmployeeNo + 1> todayFlags{};
+
+    // Derived values.
+    int highestColumn = 0;
+    int highestRow = 0;
+    int onBoard = 0;
+    int inCount = 0;
+
+    int TimeColumns() const { return master.twoPairs ? 4 : 2; }
+    // LastColumn of the card grid: the remarks column.
+    int LastColumn() const { return master.twoPairs ? 6 : 4; }
+
+    int OwnerOfKey(int keyCode) const {
+        return keyCode >= 0 && keyCode <= kMaxKeyCode ? keyOwner[keyCode] : 0;
+    }
+
+    void ClearMasterData() {
+        keyOwner.fill(0);
+        for (auto& c : cellEmployee)
+            c.fill(0);
+        for (auto& c : cellState)
+            c.fill(0);
+        employeeCell.fill(CellPos{});
+        names.fill(QString());
+        punchState.fill(0);
+        lastPunch.fill(0.0);
+        todayFlags.fill(0);
+    }
+};
