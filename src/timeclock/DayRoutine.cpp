@@ -1,0 +1,131 @@
+#include "timeclock/DayRoutine.h"
+
+#include "ui/DateTimeValue.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+int DaysInMonth(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return days[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+DayPanel DayPanelFor(const QDate& today, const DayRoutineHooks& hooks) {
+    static const char16_t* names[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
+    const int weekday = today.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
+    DayPanel p;
+    const int day = today.day();
+    p.dayText = day < 10 ? u"  "_s + QString::number(day) : QString::number(day);
+    p.weekText = u"("_s + QString::fromUtf16(names[weekday - 1]) + u")"_s;
+    const QColor navy(0, 0, 128), red(255, 0, 0), blue(0, 0, 255), purple(128, 0, 128);
+    p.weekColor = weekday == 1 ? red : weekday == 7 ? blue : navy;
+    if (hooks.IsWeeklyHoliday(weekday))
+        p.dayColor = weekday == 1 ? red : purple;
+    else
+        p.dayColor = navy;
+    return p;
+}
+
+int MidnightIntervalMs(const QDateTime& now) {
+    const double fraction = double(now.time().msecsSinceStartOfDay()) / 86400000.0;
+    return int(std::llround((1.0 - fraction) * 86400000.0)) + 50;
+}
+
+namespace {
+void SetCalendarValues(RecorderState& s, const QDate& today) {
+    CalendarValues& c = s.calendar;
+    c.today = today;
+    c.year = today.year();
+    c.month = today.month();
+    c.day = today.day();
+    c.firstDay = QDate(c.year, c.month, 1);
+    c.daysInMonth = DaysInMonth(c.year, c.month);
+    c.prevYear = c.month == 1 ? c.year - 1 : c.year;
+    c.prevMonth = c.month == 1 ? 12 : c.month - 1;
+    c.prevFirstDay = QDate(c.prevYear, c.prevMonth, 1);
+    c.prevDays = DaysInMonth(c.prevYear, c.prevMonth);
+}
+
+void ClearMonth(TTCB& m) {
+    m = TTCB{};
+}
+} // namespace
+
+void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
+    const int year = s.calendar.year, month = s.calendar.month;
+    const bool nextMonth = (year == s.master.year && month == s.master.month + 1) ||
+                           (year == s.master.year + 1 && month == 1 && s.master.month == 12);
+    s.master.year = quint16(year);
+    s.master.month = quint16(month);
+    if (const SaveResult r = SaveMaster(s.card.Folder(), s.master); !r)
+        hooks.ReportError(r.error);
+    for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
+        if (!s.master.InUse(n))
+            continue;
+        // A card that cannot be read now is left alone: the buffer may hold another's card.
+        if (!s.card.Ensure(n)) {
+            hooks.ReportError(CardFileName(n));
+            continue;
+        }
+        CardRecord& card = s.card.Card();
+        if (nextMonth) {
+            card.Previous() = card.Current();
+        } else {
+            ClearMonth(card.Previous());
+            hooks.PutPreviousMonthMarks(card.Previous());
+        }
+        ClearMonth(card.Current());
+        hooks.PutCurrentMonthMarks(card.Current());
+        s.todayFlags[n] = 0;
+        if (const SaveResult r = s.card.SaveCard(); !r) {
+            hooks.ReportError(r.error);
+            s.card.Clear(); // the file still holds the old months; read it again next time
+        }
+    }
+}
+
+void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view) {
+    s.now = now;
+    const double nowValue = DateTimeToValue(now);
+    for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
+        if (!s.master.InUse(n))
+            continue;
+        if (s.punchState[n] == 1 && nowValue - s.lastPunch[n] >= 1.0) {
+            const CellPos p = s.employeeCell[n];
+            if (p.column >= 0 && p.column < kBoardMaxColumns && p.row >= 0 &&
+                p.row < kBoardMaxRows)
+                s.cellState[p.column][p.row] = 0;
+            s.punchState[n] = 0;
+        } else if (s.punchState[n] == 2) {
+            const QDateTime last = ValueToDateTime(s.lastPunch[n]);
+            if (!last.isValid() || last.date() < now.date())
+                s.punchState[n] = 0;
+        }
+    }
+    UpdateCounts(s, view);
+    if (view)
+        view->RepaintBoard();
+}
+
+DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
+                    BoardView* view) {
+    SetCalendarValues(s, now.date());
+    const DayPanel panel = DayPanelFor(now.date(), hooks);
+    hooks.ComputeMonthMarks(s);
+    if (s.calendar.month != s.master.month || s.calendar.year != s.master.year) {
+        MonthChange(s, hooks);
+        hooks.PruneLog(s.calendar.prevFirstDay);
+    }
+    ResetStaleStates(s, now, view);
+    return panel;
+}
+
+DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
+                       BoardView* view) {
+    s.todayFlags.fill(0);
+    return DayRoutine(s, now, hooks, view);
+}

@@ -1,0 +1,36 @@
+#include "ui/HelpWindow.h"
+
+#include <QFile>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+QString HelpPagePath(int context) {
+    const QString page = u":/help/%1.html"_s.arg(context);
+    return QFile::exists(page) ? page : u":/help/0.html"_s;
+}
+
+HelpWindowService::~HelpWindowService() { delete window_.data(); }
+
+QWidget* HelpWindowService::Window() const { return window_.data(); }
+
+void HelpWindowService::ShowHelp(int context) {
+    if (!window_) {
+        window_ = new QWidget(parent_, Qt::Window);
+        window_->setWindowTitle(u"ポントレック ヘルプ"_s);
+        window_->resize(560, 480);
+        browser_ = new QTextBrowser(window_);
+        browser_->setOpenExternalLinks(true);
+        browser_->setSearchPaths({u":/help"_s});
+        auto* layout = new QVBoxLayout(window_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser_);
+    }
+    browser_->setSource(QUrl(u"qrc"_s + HelpPagePath(context)));
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
