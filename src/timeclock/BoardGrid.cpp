@@ -1,0 +1,237 @@
+#include "timeclock/BoardGrid.h"
+
+#include "timeclock/Board.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kDragMime = u"application/x-pontrec-board-cell"_s;
+}
+
+BoardGrid::BoardGrid(RecorderState& state, QWidget* parent)
+    : QAbstractScrollArea(parent), s_(state) {
+    setObjectName(u"NameG"_s);
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ApplyGeometry();
+}
+
+int BoardGrid::Columns() const { return std::clamp(s_.master.boardColumns, 1, kBoardMaxColumns); }
+int BoardGrid::Rows() const { return std::clamp(s_.master.boardRows, 1, kBoardMaxRows); }
+
+void BoardGrid::ApplyGeometry() {
+    font_ = QFont(s_.master.fontName);
+    font_.setPointSize(std::clamp(s_.master.fontSize, 1, 200));
+    font_.setBold(s_.master.fontStyle & 1);
+    font_.setItalic(s_.master.fontStyle & 2);
+    font_.setUnderline(s_.master.fontStyle & 4);
+    font_.setStrikeOut(s_.master.fontStyle & 8);
+    const int textHeight = QFontMetrics(font_).boundingRect(u"1"_s).height();
+    textOffset_ = std::max(2, (s_.master.cellHeight - textHeight) / 2);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void BoardGrid::SetAdminMode(bool admin) {
+    admin_ = admin;
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void BoardGrid::UpdateScrollBars() {
+    const int cw = std::max(1, s_.master.cellWidth), ch = std::max(1, s_.master.cellHeight);
+    const Qt::ScrollBarPolicy p = admin_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    setHorizontalScrollBarPolicy(p);
+    setVerticalScrollBarPolicy(p);
+    horizontalScrollBar()->setRange(0, std::max(0, Columns() * (cw + 1) - viewport()->width()));
+    verticalScrollBar()->setRange(0, std::max(0, Rows() * (ch + 1) - viewport()->height()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setSingleStep(cw + 1);
+    verticalScrollBar()->setSingleStep(ch + 1);
+    if (!admin_)
+        ScrollToOrigin();
+}
+
+void BoardGrid::ScrollToOrigin() {
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+void BoardGrid::scrollContentsBy(int, int) {
+    if (!admin_ && (horizontalScrollBar()->value() || verticalScrollBar()->value())) {
+        ScrollToOrigin();
+        return;
+    }
+    viewport()->update();
+}
+
+int BoardGrid::VisibleColumns() const {
+    return viewport()->width() / (std::max(1, s_.master.cellWidth) + 1);
+}
+int BoardGrid::VisibleRows() const {
+    return viewport()->height() / (std::max(1, s_.master.cellHeight) + 1);
+}
+
+QRect BoardGrid::CellRect(int column, int row) const {
+    const int cw = s_.master.cellWidth, ch = s_.master.cellHeight;
+    return QRect(column * (cw + 1) - horizontalScrollBar()->value(),
+                 row * (ch + 1) - verticalScrollBar()->value(), cw, ch);
+}
+
+bool BoardGrid::CellAt(const QPoint& p, int* column, int* row) const {
+    const int cw = std::max(1, s_.master.cellWidth), ch = std::max(1, s_.master.cellHeight);
+    const int x = p.x() + horizontalScrollBar()->value();
+    const int y = p.y() + verticalScrollBar()->value();
+    if (x < 0 || y < 0)
+        return false;
+    const int c = x / (cw + 1), r = y / (ch + 1);
+    if (c >= Columns() || r >= Rows())
+        return false;
+    *column = c;
+    *row = r;
+    return true;
+}
+
+void BoardGrid::Select(int column, int row) {
+    column = std::clamp(column, 0, Columns() - 1);
+    row = std::clamp(row, 0, Rows() - 1);
+    if (!admin_ && (column > VisibleColumns() || row > VisibleRows()))
+        return;
+    selColumn_ = column;
+    selRow_ = row;
+    viewport()->update();
+    emit SelectionChanged(column, row);
+}
+
+void BoardGrid::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.fillRect(viewport()->rect(), palette().color(QPalette::Window).darker(115));
+    p.setFont(font_);
+    const int cols = Columns(), rows = Rows();
+    for (int c = 0; c < cols; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            const QRect rect = CellRect(c, r);
+            if (!rect.intersects(viewport()->rect()))
+                continue;
+            QColor back = Qt::white, fore = Qt::black;
+            if (r == 0) {
+                back = QColor(128, 0, 0);
+                fore = Qt::white;
+            } else if (s_.cellState[c][r]) {
+                back = QColor(0, 128, 0);
+                fore = Qt::white;
+            }
+            if (admin_ && c == selColumn_ && r == selRow_) {
+                back = Qt::black;
+                fore = Qt::white;
+            }
+            p.fillRect(rect, back);
+            p.setPen(fore);
+            p.save();
+            p.setClipRect(rect);
+            p.drawText(rect.adjusted(textOffset_, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       CellText(s_, c, r));
+            p.restore();
+        }
+    }
+}
+
+void BoardGrid::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScrollBars();
+}
+
+void BoardGrid::mousePressEvent(QMouseEvent* e) {
+    int c = 0, r = 0;
+    if (!CellAt(e->position().toPoint(), &c, &r))
+        return;
+    Select(c, r);
+    if (!admin_ || e->button() != Qt::LeftButton || CellText(s_, c, r).isEmpty())
+        return;
+    dragColumn_ = c;
+    dragRow_ = r;
+    auto* mime = new QMimeData;
+    mime->setData(kDragMime, QByteArray::number(c) + ',' + QByteArray::number(r));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    drag->exec(Qt::MoveAction);
+}
+
+void BoardGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    int c = 0, r = 0;
+    if (CellAt(e->position().toPoint(), &c, &r))
+        emit CellDoubleClicked(c, r);
+}
+
+void BoardGrid::dragEnterEvent(QDragEnterEvent* e) {
+    if (admin_ && e->source() == this && e->mimeData()->hasFormat(kDragMime))
+        e->acceptProposedAction();
+}
+
+void BoardGrid::dragMoveEvent(QDragMoveEvent* e) {
+    if (admin_ && e->source() == this && e->mimeData()->hasFormat(kDragMime))
+        e->acceptProposedAction();
+}
+
+void BoardGrid::dropEvent(QDropEvent* e) {
+    if (!admin_ || e->source() != this || !e->mimeData()->hasFormat(kDragMime))
+        return;
+    int c = 0, r = 0;
+    if (!CellAt(e->position().toPoint(), &c, &r))
+        return;
+    e->acceptProposedAction();
+    emit CellDropped(dragColumn_, dragRow_, c, r);
+}
+
+void BoardGrid::keyPressEvent(QKeyEvent* e) {
+    if (!admin_) {
+        e->ignore();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Left: Select(selColumn_ - 1, selRow_); break;
+    case Qt::Key_Right: Select(selColumn_ + 1, selRow_); break;
+    case Qt::Key_Up: Select(selColumn_, selRow_ - 1); break;
+    case Qt::Key_Down:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (selRow_ < Rows() - 1)
+            Select(selColumn_, selRow_ + 1);
+        break;
+    default: e->ignore(); return;
+    }
+    // Keep the selection in view.
+    const QRect rect = CellRect(selColumn_, selRow_);
+    if (rect.right() > viewport()->width())
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + rect.right() -
+                                        viewport()->width());
+    if (rect.left() < 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + rect.left());
+    if (rect.bottom() > viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.bottom() -
+                                      viewport()->height());
+    if (rect.top() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.top());
+}
+
+void BoardGrid::contextMenuEvent(QContextMenuEvent* e) {
+    if (!admin_)
+        return;
+    int c = 0, r = 0;
+    if (CellAt(e->pos(), &c, &r))
+        Select(c, r);
+    emit ContextMenuAt(e->globalPos());
+}

@@ -1,0 +1,63 @@
+// The board NameG: group headings in row 0, one employee per cell below, green when in.
+#pragma once
+
+#include "timeclock/RecorderState.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+
+class BoardGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    BoardGrid(RecorderState& state, QWidget* parent = nullptr);
+
+    // Geometry and font from the master record.
+    void ApplyGeometry();
+    void SetAdminMode(bool admin);
+    bool AdminMode() const { return admin_; }
+
+    int SelectedColumn() const { return selColumn_; }
+    int SelectedRow() const { return selRow_; }
+    void Select(int column, int row);
+    // Cells that fit wholly in the view.
+    int VisibleColumns() const;
+    int VisibleRows() const;
+    // Rectangle of a cell in viewport coordinates.
+    QRect CellRect(int column, int row) const;
+    // The cell under a viewport point; false outside the grid.
+    bool CellAt(const QPoint& p, int* column, int* row) const;
+    int TextOffset() const { return textOffset_; }
+    void ScrollToOrigin();
+
+signals:
+    void SelectionChanged(int column, int row);
+    void CellDoubleClicked(int column, int row);
+    void CellDropped(int fromColumn, int fromRow, int toColumn, int toRow);
+    void ContextMenuAt(const QPoint& globalPos);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void dragEnterEvent(QDragEnterEvent*) override;
+    void dragMoveEvent(QDragMoveEvent*) override;
+    void dropEvent(QDropEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    void UpdateScrollBars();
+    int Columns() const;
+    int Rows() const;
+
+    RecorderState& s_;
+    QFont font_;
+    int textOffset_ = 2;
+    bool admin_ = false;
+    int selColumn_ = 0;
+    int selRow_ = 0;
+    int dragColumn_ = -1;
+    int dragRow_ = -1;
+};

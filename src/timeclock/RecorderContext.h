@@ -1,0 +1,20 @@
+// The services the recorder's windows get from outside, handed in by main() (or by a test).
+#pragma once
+
+#include "ui/Clock.h"
+#include "ui/Folders.h"
+#include "ui/KeyboardState.h"
+#include "ui/Messages.h"
+#include "ui/Settings.h"
+
+struct RecorderContext {
+    Clock* clock = nullptr;
+    SettingsStore* settings = nullptr;
+    MessageService* messages = nullptr;
+    HelpService* help = nullptr;
+    KeyboardState* keyboard = nullptr;
+    Folders folders;
+    QString version;
+    QString notice;
+    QString homePage;
+};

@@ -1,0 +1,124 @@
+// TfTC: the recorder's main window — the board, the mode panel, the commands of both sides,
+// and the start-up and shutdown of the recorder.
+#pragma once
+
+#include "timeclock/Board.h"
+#include "timeclock/DayRoutine.h"
+#include "timeclock/RecorderContext.h"
+#include "timeclock/RecorderState.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+class BoardGrid;
+class QAction;
+class QFrame;
+class QLabel;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TAboutDlg;
+class TPassWordDlg;
+class TimeChangeNotifier;
+
+class TfTC : public QMainWindow, public BoardView {
+    Q_OBJECT
+public:
+    explicit TfTC(RecorderContext& context, QWidget* parent = nullptr);
+    ~TfTC() override;
+
+    // Start-up. False when the program must end (the reason has been shown).
+    bool Start();
+
+    RecorderState& State() { return state_; }
+    Mode CurrentMode() const { return state_.mode; }
+    QAction* Action(const QString& name) const;
+    BoardGrid* Board() const { return board_; }
+    QTabWidget* Tabs() const { return tabs_; }
+    QLabel* ModeCaption() const { return modeCaption_; }
+    QLabel* KeyPicture() const { return keyPicture_; }
+    QFrame* ModePanel() const { return modePanel_; }
+    QLabel* DayLabel() const { return dayLabel_; }
+    QLabel* WeekLabel() const { return weekLabel_; }
+    QLabel* StatusPanel(int i) const { return status_[i]; }
+    TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
+    QToolButton* GroupHeader(int i) const { return groupHeaders_[i]; }
+
+    // The mode commands.
+    void SetMode(Mode m);
+    // F5, the menu, or a click on the tab "管理" (fromTab).
+    bool EnterAdmin(bool fromTab);
+    void EnableCommands();
+    // A key press on the main window: translation, then undo or punch.
+    void HandleKey(int virtualKey, bool shift, bool alt);
+    // The day routine now (start-up, midnight, clock set).
+    void RunDayRoutine();
+    void OnMidnight();
+    void OnTimeChanged();
+
+    // BoardView
+    void ShowCounts(const QString& text) override;
+    void RepaintBoard() override;
+
+    // Whether the window shows itself as the one that receives the keys.
+    bool ShowsActive() const { return showsActive_; }
+
+signals:
+    // A punch key for the engine (inquiry opens the card).
+    void PunchKeyPressed(int code);
+    void UndoRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildCommands();
+    void BuildMenus();
+    QWidget* BuildEmployeeTab();
+    QWidget* BuildAdminTab();
+    void BuildStatusBar();
+    void ReadWindowSettings();
+    void WriteWindowSettings();
+    void CreateSubWindows();
+    void ShowModePanel(Mode m);
+    void SetActiveLook(bool active);
+    void OnTabChanged(int index);
+    void OnSelectionChanged(int column, int row);
+    void UpdatePasswordCommands();
+    void UpdateHelpCaption();
+    void UpdateNumLock();
+    void ArmMidnightTimer();
+    void ShowHelpForF1();
+    void SuppressInputMethod();
+
+    RecorderContext& ctx_;
+    RecorderState state_;
+    DayRoutineHooks defaultHooks_;
+    DayRoutineHooks* dayHooks_ = &defaultHooks_;
+    Mode panelMode_ = Mode::ClockIn;
+    bool showsActive_ = false;
+    bool tabGuard_ = false;
+    bool started_ = false;
+
+    BoardGrid* board_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QFrame* modePanel_ = nullptr;
+    QLabel* modeCaption_ = nullptr;
+    QLabel* keyPicture_ = nullptr;
+    QFrame* dayPanel_ = nullptr;
+    QLabel* dayLabel_ = nullptr;
+    QLabel* weekLabel_ = nullptr;
+    QLabel* status_[3] = {};
+    QToolButton* groupHeaders_[3] = {};
+    QWidget* groupBodies_[3] = {};
+    QWidget* htmlButton_ = nullptr;
+    QTimer* midnightTimer_ = nullptr;
+    QTimer* numLockTimer_ = nullptr;
+    TimeChangeNotifier* timeChange_ = nullptr;
+    TPassWordDlg* passwordDlg_ = nullptr;
+    TAboutDlg* aboutDlg_ = nullptr;
+};
