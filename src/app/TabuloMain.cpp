@@ -1,7 +1,13 @@
+#include "browse/QtBrowseSeams.h"
+#include "browse/StartArgs.h"
+#include "browse/UTabulo.h"
 #include "ui/Fonts.h"
+#include "ui/HelpWindow.h"
+#include "ui/Messages.h"
+#include "ui/Settings.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -9,9 +15,18 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(u"Tabulo"_s);
     RegisterFontSubstitutes();
-    QMainWindow window;
-    window.setWindowTitle(u"縦覧"_s);
-    window.resize(480, 600);
+
+    HelpWindowService help;
+    CenteredMessageService messages(&help);
+    QtClipboard clipboard;
+    QtFileChooser files;
+    QtShell shell;
+    QtSettingsStore settings;
+    BrowseContext context{settings, clipboard, messages, help, files, shell,
+                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
+
+    const StartArgs start = ParseStartArgs(app.arguments().mid(1), context.documents);
+    TJR window(start, context);
     window.show();
     return app.exec();
 }
