@@ -2,6 +2,8 @@
 
 #include "browse/Csv.h"
 #include "timeclock/Helpers.h"
+#include "ui/CodePage.h"
+#include "ui/FileIO.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +68,16 @@ void ConversionTable::AddError(int row, const QString& message) {
         errors_ << u"[エラー] "_s + QString::number(row) + u" 行目: "_s + message;
     else
         errors_ << u"[エラー] "_s + message;
+}
+
+bool ConversionTable::LoadFile(const QString& path, QString* error) {
+    const auto bytes = ReadFileBytes(path, error);
+    if (!bytes) {
+        SetUnreadable();
+        return false;
+    }
+    Load(SplitLines(DecodeTextFile(*bytes)));
+    return true;
 }
 
 void ConversionTable::Load(const QStringList& lines) {

@@ -26,6 +26,9 @@ public:
 
     // Reads the lines of a table file and checks them; Errors() lists what is wrong.
     void Load(const QStringList& lines);
+    // Reads a table file (through its byte-order mark, else code page 932) and loads it.
+    // When the file cannot be read: false, the system's reason in *error, and SetUnreadable.
+    bool LoadFile(const QString& path, QString* error = nullptr);
     // The table file could not be read: no rows, and the one error "ファイルが開けず".
     void SetUnreadable();
     // No table chosen: no rows, no errors.

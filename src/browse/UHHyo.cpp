@@ -2,8 +2,6 @@
 
 #include "browse/HyoGrid.h"
 #include "browse/UTabulo.h"
-#include "ui/CodePage.h"
-#include "ui/FileIO.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -183,11 +181,9 @@ void THyo::LoadTable(const QString& path) {
     const QFileInfo info(path);
     setWindowTitle(info.fileName() + u" - 時刻変換表"_s);
     QString error;
-    const auto bytes = ReadFileBytes(path, &error);
-    if (!bytes) {
+    if (!table_.LoadFile(path, &error)) {
         browse_.ShowMessage(info.fileName() + u" が開けません。\n\n"_s + error,
                             MsgKind::Error, 750);
-        table_.SetUnreadable();
         tableTime_ = QDateTime();
         FillGrid();
         UpdateTableState();
@@ -195,7 +191,6 @@ void THyo::LoadTable(const QString& path) {
     }
     tableTime_ = info.lastModified();
     browse_.SetDialogFolder(info.absolutePath());
-    table_.Load(SplitLines(DecodeTextFile(*bytes)));
     FillGrid();
     tableUsable_ = !table_.HasErrors();
     UpdateTableState();
