@@ -88,6 +88,12 @@ void TPassWordDlg::Place() {
 }
 
 bool TPassWordDlg::RunEntry() {
+    PrepareEntry();
+    exec();
+    return !notVerified_;
+}
+
+void TPassWordDlg::PrepareEntry() {
     entryForm_ = true;
     setWindowTitle(u"パスワード入力"_s);
     panelInpPW_->show();
@@ -97,11 +103,15 @@ bool TPassWordDlg::RunEntry() {
     pending_.clear();
     Place();
     edP_->setFocus();
-    exec();
-    return !notVerified_;
 }
 
 bool TPassWordDlg::RunSettings() {
+    PrepareSettings();
+    exec();
+    return changed_;
+}
+
+void TPassWordDlg::PrepareSettings() {
     entryForm_ = false;
     setWindowTitle(u"管理用パスワード"_s);
     panelInpPW_->hide();
@@ -113,8 +123,6 @@ bool TPassWordDlg::RunSettings() {
     changed_ = false;
     pending_.clear();
     Place();
-    exec();
-    return changed_;
 }
 
 void TPassWordDlg::OnOk() {

@@ -23,6 +23,12 @@ public:
     bool RunEntry();
     // Settings form: true when the stored password changed (set or removed).
     bool RunSettings();
+    // The two forms without their modal loop, for driving them from outside.
+    void PrepareEntry();
+    void PrepareSettings();
+    bool Verified() const { return !notVerified_; }
+    bool Changed() const { return changed_; }
+    void PressOk() { OnOk(); }
 
     QLineEdit* EdP() const { return edP_; }
     QLineEdit* EdN() const { return edN_; }

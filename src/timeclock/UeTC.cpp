@@ -423,18 +423,31 @@ void TfTC::ReadWindowSettings() {
     Action(u"ActStsBarV"_s)->setChecked(bar);
     statusBar()->setVisible(bar);
 
+    FitIntoWorkArea();
+}
+
+void TfTC::FitIntoWorkArea() {
     // Pull the window into the work area of the screen it is on.
     QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect frame = frameGeometry();
-        const QRect fitted = FitToWorkArea(frame, screen->availableGeometry());
-        if (fitted != frame) {
-            resize(width() - (frame.width() - fitted.width()),
-                   height() - (frame.height() - fitted.height()));
-            move(fitted.topLeft());
-        }
+    if (!screen)
+        return;
+    const QRect frame = frameGeometry();
+    const QRect fitted = FitToWorkArea(frame, screen->availableGeometry());
+    if (fitted != frame) {
+        resize(width() - (frame.width() - fitted.width()),
+               height() - (frame.height() - fitted.height()));
+        move(fitted.topLeft());
+    }
+}
+
+void TfTC::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The frame is known only once the window is shown: fit again with it.
+    if (!fittedShown_) {
+        fittedShown_ = true;
+        FitIntoWorkArea();
     }
 }
 
@@ -577,7 +590,8 @@ bool TfTC::EnterAdmin(bool fromTab) {
     if (state_.mode == Mode::Admin)
         return true;
     if (!state_.master.password.isEmpty()) {
-        const bool ok = passwordDlg_ && passwordDlg_->RunEntry();
+        const bool ok = passwordPrompt_ ? passwordPrompt_()
+                                        : passwordDlg_ && passwordDlg_->RunEntry();
         SuppressInputMethod();
         if (!ok)
             return false;

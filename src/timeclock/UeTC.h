@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <functional>
 
 class BoardGrid;
 class QAction;
@@ -44,6 +45,8 @@ public:
     QLabel* StatusPanel(int i) const { return status_[i]; }
     TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
     QToolButton* GroupHeader(int i) const { return groupHeaders_[i]; }
+    // How the admin password is asked for; the password dialog unless replaced.
+    void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
 
     // The mode commands.
     void SetMode(Mode m);
@@ -73,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildCommands();
@@ -82,6 +86,7 @@ private:
     void BuildStatusBar();
     void ReadWindowSettings();
     void WriteWindowSettings();
+    void FitIntoWorkArea();
     void CreateSubWindows();
     void ShowModePanel(Mode m);
     void SetActiveLook(bool active);
@@ -102,6 +107,7 @@ private:
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
+    bool fittedShown_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -121,4 +127,5 @@ private:
     TimeChangeNotifier* timeChange_ = nullptr;
     TPassWordDlg* passwordDlg_ = nullptr;
     TAboutDlg* aboutDlg_ = nullptr;
+    std::function<bool()> passwordPrompt_;
 };

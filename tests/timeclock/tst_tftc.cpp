@@ -1,0 +1,323 @@
+#include "admin/Password.h"
+#include "admin/UPassWord.h"
+#include "store/MasterFile.h"
+#include "support/Fakes.h"
+#include "timeclock/BoardGrid.h"
+#include "timeclock/UeTC.h"
+#include "ui/Clock.h"
+#include "ui/Settings.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// One installation in a temporary folder, and the seams a window needs.
+struct Fixture {
+    QTemporaryDir tmp;
+    ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(9, 0))};
+    MemorySettingsStore settings;
+    FakeMessages messages;
+    FakeHelp help;
+    FakeKeyboard keyboard;
+    RecorderContext ctx;
+
+    Fixture() {
+        ctx.clock = &clock;
+        ctx.settings = &settings;
+        ctx.messages = &messages;
+        ctx.help = &help;
+        ctx.keyboard = &keyboard;
+        ctx.folders = Folders::From(tmp.filePath(u"docs"_s), tmp.filePath(u"local"_s));
+        ctx.version = u"1.2.3"_s;
+    }
+    std::unique_ptr<TfTC> Start(bool expectOk = true) {
+        auto w = std::make_unique<TfTC>(ctx);
+        const bool ok = w->Start();
+        if (ok != expectOk)
+            qWarning("Start() returned %d", int(ok));
+        if (ok) {
+            w->show();
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w.get()))
+                qWarning("window not active");
+        }
+        return w;
+    }
+    QString Data(const QString& name) const { return ctx.folders.data + u'/' + name; }
+};
+
+bool Enabled(TfTC& w, const char16_t* name) {
+    return w.Action(QString::fromUtf16(name))->isEnabled();
+}
+} // namespace
+
+class TestTfTC : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void firstStart_clockInModeAndMasterWritten();
+    void modeKeysAndEnabling();
+    void adminByTabAndBack();
+    void passwordGuardsAdmin();
+    void keyPreview();
+    void windowSettingsRestored();
+    void missingMasterEndsWithMessage();
+    void passwordDialog_entry();
+    void passwordDialog_settings();
+};
+
+void TestTfTC::firstStart_clockInModeAndMasterWritten() {
+    Fixture f;
+    auto w = f.Start();
+    QCOMPARE(w->CurrentMode(), Mode::ClockIn);
+    QCOMPARE(w->ModeCaption()->text(), u" 出　勤"_s);
+    QCOMPARE(w->Tabs()->currentIndex(), 0);
+    QVERIFY(QFile::exists(f.Data(u"TC100.dat"_s)));
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    QCOMPARE(m.year, quint16(2026));
+    QCOMPARE(m.month, quint16(12));
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 0 　退勤 ： 0"_s);
+    QCOMPARE(w->DayLabel()->text(), u"16"_s);
+    QCOMPARE(w->WeekLabel()->text(), u"(水)"_s);
+    QCOMPARE(QDir::currentPath(), QDir(f.ctx.folders.data).absolutePath());
+    f.keyboard.numLock = true;
+    QTRY_COMPARE(w->StatusPanel(2)->text(), u"Num Lock オン"_s);
+}
+
+void TestTfTC::modeKeysAndEnabling() {
+    Fixture f;
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(11, 0)));
+    auto w = f.Start();
+    QCOMPARE(w->CurrentMode(), Mode::ClockOut);
+    QCOMPARE(w->ModeCaption()->text(), u" 退　勤"_s);
+    QCOMPARE(w->ModePanel()->palette().color(QPalette::Window), QColor(Qt::white));
+
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QCOMPARE(w->CurrentMode(), Mode::Inquiry);
+    QCOMPARE(w->ModeCaption()->text(), u" 照　会"_s);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(w->CurrentMode(), Mode::ClockIn);
+    QCOMPARE(w->ModePanel()->palette().color(QPalette::Window), QColor(0, 128, 0));
+    QVERIFY(Enabled(*w, u"ActDel") && Enabled(*w, u"ActToKanri"));
+    for (const char16_t* a : {u"ActGroup", u"ActShain", u"ActTeisei", u"ActOption", u"ActSetPW"})
+        QVERIFY2(!Enabled(*w, a), qPrintable(QString::fromUtf16(a)));
+
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    QCOMPARE(w->Tabs()->currentIndex(), 1);
+    QVERIFY(!Enabled(*w, u"ActDel") && !Enabled(*w, u"ActToKanri") &&
+            !Enabled(*w, u"ActToKanriPW"));
+    QVERIFY(Enabled(*w, u"ActOption") && Enabled(*w, u"ActSetPW") && Enabled(*w, u"ActCell"));
+    // The selection (0, 0) is a heading: only the group command of the five cell commands.
+    QVERIFY(Enabled(*w, u"ActGroup"));
+    QVERIFY(!Enabled(*w, u"ActShain") && !Enabled(*w, u"ActTeisei") &&
+            !Enabled(*w, u"ActDelShain") && !Enabled(*w, u"ActSample"));
+    w->Board()->Select(2, 3);
+    QVERIFY(!Enabled(*w, u"ActGroup") && Enabled(*w, u"ActShain") && Enabled(*w, u"ActSample"));
+    for (const char16_t* a : {u"ActDe", u"ActTai", u"ActShokai", u"ActHelp", u"ActVer",
+                              u"ActClose"})
+        QVERIFY(Enabled(*w, a));
+    // Employee keys do nothing in admin mode; F2 leaves it.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QCOMPARE(w->CurrentMode(), Mode::ClockIn);
+    QCOMPARE(w->Tabs()->currentIndex(), 0);
+}
+
+void TestTfTC::adminByTabAndBack() {
+    Fixture f;
+    auto w = f.Start();
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTabBar* bar = w->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    QVERIFY(w->Board()->AdminMode());
+    QCOMPARE(w->Board()->SelectedColumn(), 0);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
+    // Back to the mode the panel still shows.
+    QCOMPARE(w->CurrentMode(), Mode::Inquiry);
+    QVERIFY(!w->Board()->AdminMode());
+}
+
+void TestTfTC::passwordGuardsAdmin() {
+    Fixture f;
+    {
+        auto first = f.Start(); // writes TC100.dat
+    }
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    m.password = HashPassword(u"secret"_s);
+    QVERIFY(SaveMaster(f.ctx.folders.data, m).ok);
+
+    auto w = f.Start();
+    QVERIFY(!w->Action(u"ActToKanri"_s)->isVisible());
+    QVERIFY(w->Action(u"ActToKanriPW"_s)->isVisible());
+    int asked = 0;
+    bool answer = false;
+    w->SetPasswordPrompt([&] {
+        ++asked;
+        return answer;
+    });
+    QTabBar* bar = w->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(asked, 1);
+    QCOMPARE(w->Tabs()->currentIndex(), 0);
+    QCOMPARE(w->CurrentMode(), Mode::ClockIn);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(asked, 2);
+    QCOMPARE(w->CurrentMode(), Mode::ClockIn);
+    answer = true;
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    QCOMPARE(w->Tabs()->currentIndex(), 1);
+}
+
+void TestTfTC::keyPreview() {
+    Fixture f;
+    auto w = f.Start();
+    QSignalSpy punch(w.get(), &TfTC::PunchKeyPressed);
+    QSignalSpy undo(w.get(), &TfTC::UndoRequested);
+    // Keys reach the recorder whichever control has the focus.
+    w->Board()->setFocus();
+    QTest::keyClick(w->Board(), Qt::Key_A);
+    QTest::keyClick(w.get(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_A, Qt::AltModifier);
+    QTest::keyClick(w.get(), Qt::Key_5, Qt::KeypadModifier);
+    QTest::keyClick(w.get(), Qt::Key_At);
+    QTest::keyClick(w.get(), Qt::Key_Backspace);
+    QCOMPARE(punch.size(), 4);
+    QCOMPARE(punch[0][0].toInt(), 65);
+    QCOMPARE(punch[1][0].toInt(), 65);
+    QCOMPARE(punch[2][0].toInt(), 53); // pad 5 acts as the main 5 without the option
+    QCOMPARE(punch[3][0].toInt(), 192);
+    QCOMPARE(undo.size(), 1);
+    QTest::keyClick(w.get(), Qt::Key_Delete);
+    QCOMPARE(undo.size(), 2);
+}
+
+void TestTfTC::windowSettingsRestored() {
+    Fixture f;
+    {
+        auto w = f.Start();
+        w->resize(700, 500);
+        w->move(40, 60);
+        w->GroupHeader(0)->setChecked(false);
+        w->Action(u"ActStsBarV"_s)->setChecked(false);
+        w->close();
+    }
+    QCOMPARE(f.settings.ReadInt(u"Wnd"_s, u"fTCW"_s, 0), 700);
+    QCOMPARE(f.settings.ReadBool(u"Wnd"_s, u"fTCP1"_s, false), true);
+    QCOMPARE(f.settings.ReadBool(u"Wnd"_s, u"fTCP2"_s, false), true);
+    {
+        auto w = f.Start();
+        QCOMPARE(w->size(), QSize(700, 500));
+        QVERIFY(!w->GroupHeader(0)->isChecked());
+        QVERIFY(!w->Action(u"ActStsBarV"_s)->isChecked());
+        QVERIFY(!w->statusBar()->isVisible());
+    }
+    // A position far off screen, or garbage, comes back into the work area.
+    f.settings.SetValue(u"Wnd"_s, u"fTCL"_s, 50000);
+    f.settings.SetValue(u"Wnd"_s, u"fTCT"_s, u"junk"_s);
+    auto w = f.Start();
+    const QRect work = w->screen()->availableGeometry();
+    QVERIFY(work.contains(w->frameGeometry().topLeft()));
+    QVERIFY2(w->frameGeometry().right() <= work.right(),
+             qPrintable(u"%1 in %2"_s.arg(w->frameGeometry().right()).arg(work.right())));
+}
+
+void TestTfTC::missingMasterEndsWithMessage() {
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.ctx.folders.data));
+    auto w = f.Start(false);
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].text, u"専用フォルダ内にデータ無し。使用不可です。"_s);
+    QCOMPARE(f.messages.shown[0].helpContext, 380);
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Information);
+    QVERIFY(!QFile::exists(f.Data(u"TC100.dat"_s)));
+}
+
+void TestTfTC::passwordDialog_entry() {
+    QTemporaryDir tmp;
+    FakeMessages messages;
+    TTCH m;
+    m.password = ScramblePassword(u"Pass"_s, LegacyPasswordMask()); // an older installation's
+    QCOMPARE(m.password.size(), 16);
+    QVERIFY(SaveMaster(tmp.path(), m).ok);
+    TPassWordDlg dlg(m, tmp.path(), &messages, nullptr, nullptr);
+
+    dlg.PrepareEntry();
+    dlg.EdP()->setText(u"pass"_s); // letter case matters
+    dlg.PressOk();
+    QCOMPARE(messages.Texts(), QStringList{u"パスワードが違います。"_s});
+    QVERIFY(!dlg.Verified());
+
+    dlg.PrepareEntry();
+    dlg.EdP()->setText(u"Pass"_s);
+    dlg.PressOk();
+    QVERIFY(dlg.Verified());
+    // The older form has been replaced by a hash, in memory and in the file.
+    QVERIFY(IsHashedPassword(m.password));
+    TTCH back;
+    LoadMaster(tmp.path(), back);
+    QCOMPARE(back.password, m.password);
+    QCOMPARE(CheckPassword(u"Pass"_s, back.password, 0), PasswordCheck::Correct);
+    QCOMPARE(CheckPassword(u"Ｐass"_s, back.password, 0), PasswordCheck::Wrong);
+
+    dlg.PrepareEntry();
+    dlg.EdP()->setText(u"Pass"_s);
+    dlg.PressOk();
+    QVERIFY(dlg.Verified());
+}
+
+void TestTfTC::passwordDialog_settings() {
+    QTemporaryDir tmp;
+    FakeMessages messages;
+    TTCH m;
+    TPassWordDlg dlg(m, tmp.path(), &messages, nullptr, nullptr);
+    dlg.PrepareSettings();
+    QVERIFY(!dlg.CBoxPWsiyo()->isChecked());
+    dlg.CBoxPWsiyo()->setChecked(true);
+    dlg.PressOk();
+    dlg.EdN()->setText(u"abc"_s);
+    dlg.EdR()->setText(u"abd"_s);
+    dlg.PressOk();
+    QCOMPARE(messages.Texts(),
+             (QStringList{u"新パスワードが入力されていません。"_s, u"双方不一致です。"_s}));
+    QVERIFY(m.password.isEmpty());
+    dlg.EdR()->setText(u"abc"_s);
+    dlg.PressOk();
+    QVERIFY(dlg.Changed());
+    QCOMPARE(messages.Texts().last(), u"新パスワードを登録しました。"_s);
+    QVERIFY(IsHashedPassword(m.password));
+    QVERIFY(!m.password.contains(u"abc"_s));
+    TTCH back;
+    LoadMaster(tmp.path(), back);
+    QCOMPARE(back.password, m.password);
+
+    dlg.PrepareSettings();
+    QVERIFY(dlg.CBoxPWsiyo()->isChecked());
+    dlg.CBoxPWsiyo()->setChecked(false);
+    dlg.PressOk();
+    QCOMPARE(messages.Texts().last(), u"今後は、パスワード無しの運用となります。"_s);
+    LoadMaster(tmp.path(), back);
+    QVERIFY(back.password.isEmpty());
+}
+
+QTEST_MAIN(TestTfTC)
+#include "tst_tftc.moc"
