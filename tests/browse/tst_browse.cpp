@@ -1,0 +1,497 @@
+// The browse window and the conversion table window, driven offscreen over a card file and
+// tables in a temporary folder, with fakes for clipboard, messages, help, dialogs and shell.
+#include "browse/UHHyo.h"
+#include "browse/UTabulo.h"
+#include "ui/FileIO.h"
+#include "ui/Settings.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class FakeClipboard : public Clipboard {
+public:
+    std::optional<QString> text;
+    std::optional<QString> Text() const override { return text; }
+    void SetText(const QString& t) override { text = t; }
+};
+
+class FakeMessages : public MessageService {
+public:
+    QStringList shown;
+    int answer = MsgYes;
+    int Show(const QString& text, MsgKind, int buttons, int, QWidget*) override {
+        shown << text;
+        return (buttons & answer) ? answer : MsgOk;
+    }
+};
+
+class FakeHelp : public HelpService {
+public:
+    QList<int> contexts;
+    void ShowHelp(int context) override { contexts << context; }
+};
+
+class FakeFiles : public FileChooser {
+public:
+    std::optional<QString> next;
+    QString lastFolder;
+    std::optional<QString> OpenFile(const QString&, const QString&, const QString& folder) override {
+        lastFolder = folder;
+        return std::exchange(next, std::nullopt);
+    }
+};
+
+class FakeShell : public Shell {
+public:
+    QStringList opened;
+    bool OpenFile(const QString& path, const QString&) override {
+        opened << path;
+        return true;
+    }
+};
+
+const QStringList kNames = {u"山田"_s, u"鈴木 一郎"_s, u"佐藤"_s};
+
+// One month (days) of every employee as the recorder writes TCJ00.csv, two pairs a day.
+QStringList CardFileLines(int days, const QStringList& names = kNames) {
+    QStringList lines;
+    const QString weekdays = u"日月火水木金土"_s;
+    for (int e = 0; e < names.size(); ++e) {
+        const QString name = names[e].contains(u' ') ? u'"' + names[e] + u'"' : names[e];
+        lines << name + u",,,,,,"_s << u"法定 %1,,,,,,"_s.arg(e) << u"メモ%1,,,,,,"_s.arg(e)
+              << u"\"　 日\",メモ,出勤,退勤,出,退,備考"_s;
+        for (int d = 1; d <= days; ++d) {
+            const QString label = u"04/%1 %2"_s.arg(d, 2, 10, QChar(u'0')).arg(weekdays[d % 7]);
+            const QString in = u"08:%1"_s.arg(10 * e + d % 10, 2, 10, QChar(u'0'));
+            lines << u"\"%1\",%2,%3,17:30,,,%4"_s.arg(label, d == 3 ? u"有休"_s : QString(), in,
+                                                        d == 5 ? u"外出 %1"_s.arg(e) : QString());
+        }
+        lines << QString();
+    }
+    return lines;
+}
+
+// The example table of the conversion: 08:30 gives the two values 1 and A.
+const QStringList kTable = {u"区分,値,記号"_s, u"0:00,0,Z"_s, u"8:01,1,A"_s, u"8:31,2,B"_s,
+                            u"他,,X"_s};
+} // namespace
+
+class TestBrowse : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startShowsEveryEmployee();
+    void tabsWrapAroundAndResetTheCount();
+    void copyModes_data();
+    void copyModes();
+    void keysReachTheCommands();
+    void tableListFlow();
+    void reloadAfterAFailedLoad();
+    void unreadableOrShortCardFile();
+    void badArgumentsFallBack();
+    void fontLimitsAndStoredValues();
+    void tableWindowConverts();
+    void tableWindowShowsErrors();
+
+private:
+    std::unique_ptr<TJR> Start(const QStringList& args);
+    QAction* Act(const char* name) { return tjr_->findChild<QAction*>(QString::fromLatin1(name)); }
+    QString WriteTable(const QString& name, const QStringList& lines) {
+        const QString p = dir_->filePath(name);
+        SaveTextFile(p, lines);
+        return p;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString cardPath_;
+    MemorySettingsStore settings_;
+    FakeClipboard clipboard_;
+    FakeMessages messages_;
+    FakeHelp help_;
+    FakeFiles files_;
+    FakeShell shell_;
+    std::unique_ptr<BrowseContext> context_;
+    std::unique_ptr<TJR> tjr_;
+};
+
+void TestBrowse::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+void TestBrowse::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    cardPath_ = dir_->filePath(u"TCJ00.csv"_s);
+    QVERIFY(SaveTextFile(cardPath_, CardFileLines(30)));
+    settings_ = MemorySettingsStore();
+    clipboard_ = FakeClipboard();
+    messages_ = FakeMessages();
+    context_.reset(new BrowseContext{settings_, clipboard_, messages_, help_, files_, shell_,
+                                     dir_->filePath(u"docs"_s)});
+}
+
+void TestBrowse::cleanup() {
+    tjr_.reset();
+    context_.reset();
+    dir_.reset();
+}
+
+std::unique_ptr<TJR> TestBrowse::Start(const QStringList& args) {
+    return std::make_unique<TJR>(ParseStartArgs(args, context_->documents), *context_);
+}
+
+void TestBrowse::startShowsEveryEmployee() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QCOMPARE(tjr_->TabCount(), 3);
+    QCOMPARE(tjr_->TabCaption(1), u"鈴木 一郎"_s);
+    QCOMPARE(tjr_->windowTitle(), u"山田 - 縦覧"_s);
+    QCOMPARE(tjr_->GridRows(), 35);
+    QCOMPARE(tjr_->GridColumns(), 7);
+    QCOMPARE(tjr_->CellText(1, 0), u"山田"_s);
+    QCOMPARE(tjr_->CellText(4, 0), u"　 日"_s);
+    QCOMPARE(tjr_->CellText(4, 6), u"備考"_s);
+    QCOMPARE(tjr_->CellText(5, 0), u"04/01 月"_s);
+    QCOMPARE(tjr_->CellText(34, 0), u"04/30 火"_s);
+    QCOMPARE(tjr_->CellText(34, 2), u"08:00"_s);
+    QCOMPARE(tjr_->CellText(7, 1), u"有休"_s);
+    QCOMPARE(tjr_->StatusText(), u"時刻変換不可：時刻変換表の指定無し。"_s);
+    QVERIFY(messages_.shown.isEmpty());
+    QVERIFY(tjr_->NoticeText().isEmpty());
+    QVERIFY(!Act("ActXY")->isEnabled());
+    QVERIFY(Act("ActXX")->isChecked());
+
+    tjr_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tjr_.get()));
+}
+
+void TestBrowse::tabsWrapAroundAndResetTheCount() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    Act("ActPreviousTab")->trigger();
+    QCOMPARE(tjr_->CurrentTab(), 2);
+    QCOMPARE(tjr_->windowTitle(), u"佐藤 - 縦覧"_s);
+    QCOMPARE(tjr_->CellText(5, 2), u"08:21"_s);
+    tjr_->SelectCells(5, 2, 5, 2);
+    tjr_->CopySelection();
+    tjr_->CopySelection();
+    QCOMPARE(tjr_->windowTitle(), u"佐藤 (2) - 縦覧"_s);
+    QCOMPARE(tjr_->StatusText(), u"佐藤 のコピー( 2 回目)"_s);
+    Act("ActNextTab")->trigger();
+    QCOMPARE(tjr_->CurrentTab(), 0);
+    QCOMPARE(tjr_->CopyCount(), 0);
+    QCOMPARE(tjr_->windowTitle(), u"山田 - 縦覧"_s);
+}
+
+void TestBrowse::copyModes_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("blanks");
+    QTest::addColumn<QRect>("selection"); // grid columns and rows
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("status");
+    const QRect twoRowsBToD(QPoint(1, 6), QPoint(3, 7)); // columns B … D, rows 6 and 7
+    QTest::newRow("plain") << u"ActXX"_s << false << twoRowsBToD
+                           << u"\t08:12\t17:30\r\n有休\t08:13\t17:30\r\n"_s
+                           << u"鈴木 一郎 のコピー( 1 回目)"_s;
+    QTest::newRow("plain + blanks") << u"ActXX"_s << true << twoRowsBToD
+                                    << u" 08:12 17:30\r\n有休 08:13 17:30\r\n"_s
+                                    << u"鈴木 一郎 のコピー( 1 回目)"_s;
+    const QRect inColumnToRemarks(QPoint(2, 4), QPoint(6, 6)); // heading, 04/01, 04/02; C … G
+    QTest::newRow("convert, leftmost column only")
+        << u"ActXY"_s << false << inColumnToRemarks << u"\tX\r\n0\tZ\r\n1\tA\r\n"_s
+        << u"鈴木 一郎 の転記( 1 回目)"_s;
+    QTest::newRow("convert + blanks") << u"ActXY"_s << true << inColumnToRemarks
+                                      << u" X\r\n0 Z\r\n1 A\r\n"_s
+                                      << u"鈴木 一郎 の転記( 1 回目)"_s;
+    QTest::newRow("add converted") << u"ActXXY"_s << false << inColumnToRemarks
+                                   << u"出勤\t\tX\r\n07:31\t0\tZ\r\n08:12\t1\tA\r\n"_s
+                                   << u"鈴木 一郎 の転記( 1 回目)"_s;
+    QTest::newRow("add converted + blanks") << u"ActXXY"_s << true << inColumnToRemarks
+                                            << u"出勤  X\r\n07:31 0 Z\r\n08:12 1 A\r\n"_s
+                                            << u"鈴木 一郎 の転記( 1 回目)"_s;
+}
+
+void TestBrowse::copyModes() {
+    QFETCH(QString, mode);
+    QFETCH(bool, blanks);
+    QFETCH(QRect, selection);
+    QFETCH(QString, text);
+    QFETCH(QString, status);
+    // The second employee's card, with one changed time so that a row falls before 08:01.
+    QStringList lines = CardFileLines(30);
+    lines[35 + 4] = u"\"04/01 月\",,07:31,17:30,,,"_s;
+    QVERIFY(SaveTextFile(cardPath_, lines));
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    files_.next = WriteTable(u"hyo.csv"_s, kTable);
+    Act("ActFileOpen")->trigger();
+    QVERIFY(tjr_->Hyo().TableUsable());
+    QCOMPARE(tjr_->StatusText(), u"時刻変換可"_s);
+    Act("ActNextTab")->trigger();
+    Act(mode.toLatin1().constData())->trigger();
+    QVERIFY(Act(mode.toLatin1().constData())->isChecked());
+    if (blanks)
+        Act("ActSpc")->trigger();
+    tjr_->SelectCells(selection.top(), selection.left(), selection.bottom(), selection.right());
+    Act("ActCopy")->trigger();
+    QCOMPARE(clipboard_.text.value_or(u"(none)"_s), text);
+    QCOMPARE(tjr_->windowTitle(), u"鈴木 一郎 (1) - 縦覧"_s);
+    QCOMPARE(tjr_->StatusText(), status);
+}
+
+void TestBrowse::keysReachTheCommands() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    tjr_->show();
+    QApplication::setActiveWindow(tjr_.get());
+    QVERIFY(QTest::qWaitForWindowActive(tjr_.get()));
+    QWidget* grid = tjr_->findChild<QWidget*>(u"DG"_s);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(tjr_->CurrentTab(), 1);
+    tjr_->SelectCells(5, 2, 5, 3);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard_.text.value_or(QString()), u"08:11\t17:30\r\n"_s);
+    QTest::keyClick(tjr_.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(tjr_->FontHeight(), -17);
+    QTest::keyClick(tjr_.get(), Qt::Key_F1);
+    QCOMPARE(help_.contexts.value(0), 700);
+}
+
+void TestBrowse::tableListFlow() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QTemporaryDir other;
+    const QString early = WriteTable(u"早出.csv"_s, kTable);
+    const QString broken = WriteTable(u"broken.csv"_s, {u"0:00,a"_s});
+    files_.next = early;
+    Act("ActFileOpen")->trigger();
+    files_.next = broken;
+    Act("ActFileOpen")->trigger();
+    QVERIFY(!tjr_->Hyo().TableUsable());
+    QVERIFY(tjr_->Hyo().isVisible()); // its errors are to be seen
+    QCOMPARE(tjr_->StatusText(), u"時刻変換不可：指定した時刻変換表にエラー有り。"_s);
+    QCOMPARE(tjr_->Tables().Count(), 2);
+    QCOMPARE(tjr_->Tables().At(0).name, u"broken.csv"_s);
+    QCOMPARE(tjr_->OpenFolder(), dir_->path());
+
+    // The same name chosen from another folder keeps the stored path but loads the new file.
+    const QString sameName = other.filePath(u"早出.csv"_s);
+    QVERIFY(SaveTextFile(sameName, kTable));
+    files_.next = sameName;
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(tjr_->Tables().Count(), 2);
+    QCOMPARE(tjr_->Tables().At(1).path, early);
+    QCOMPARE(tjr_->Hyo().TablePath(), sameName);
+    QVERIFY(tjr_->Hyo().TableUsable());
+    QVERIFY(Act("ActXXY")->isEnabled());
+    Act("ActXXY")->trigger();
+    Act("ActFileRun")->trigger();
+    QCOMPARE(shell_.opened, QStringList{early});
+
+    // A listed file that vanished is reported when chosen and leaves the list.
+    QVERIFY(QFile::remove(early));
+    tjr_->ChooseTable(1);
+    QCOMPARE(messages_.shown.last(),
+             u"早出.csv\nこのファイルはリストから削除します。\n途中で移動・削除等があったようです。"_s);
+    QCOMPARE(tjr_->Tables().Count(), 1);
+    QVERIFY(Act("ActXX")->isChecked());
+    QVERIFY(!Act("ActXXY")->isEnabled());
+    QCOMPARE(tjr_->StatusText(), u"時刻変換不可：時刻変換表の指定無し。"_s);
+
+    // Deleting needs a selected entry and a Yes.
+    tjr_->ChooseTable(0);
+    messages_.answer = MsgNo;
+    Act("ActDel")->trigger();
+    QCOMPARE(tjr_->Tables().Count(), 1);
+    messages_.answer = MsgYes;
+    Act("ActDel")->trigger();
+    QCOMPARE(messages_.shown.last(), u"broken.csv\n\nこのファイルをリストから削除しますか？"_s);
+    QCOMPARE(tjr_->Tables().Count(), 0);
+    QVERIFY(QFile::exists(broken));
+
+    // The list is kept beside the card file and read back, without a table chosen.
+    files_.next = broken;
+    Act("ActFileOpen")->trigger();
+    tjr_.reset();
+    const auto list = ReadTextFile(dir_->filePath(u"TCJ0H.dat"_s));
+    QVERIFY(list);
+    QCOMPARE(*list, QStringList{broken});
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QCOMPARE(tjr_->Tables().Count(), 1);
+    QVERIFY(tjr_->Hyo().TablePath().isEmpty());
+}
+
+void TestBrowse::reloadAfterAFailedLoad() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    Act("ActReload")->trigger();
+    QCOMPARE(messages_.shown.last(), u"更新時刻が取得できませんでした。"_s);
+
+    // A file that cannot be opened (here a folder in its place) …
+    const QString path = dir_->filePath(u"locked.csv"_s);
+    QVERIFY(QDir().mkpath(path));
+    files_.next = path;
+    Act("ActFileOpen")->trigger();
+    QVERIFY(messages_.shown.last().startsWith(u"locked.csv が開けません。\n\n"_s));
+    QCOMPARE(tjr_->Hyo().ErrorLines(), QStringList{u"[エラー] ファイルが開けず"_s});
+    QVERIFY(!tjr_->Hyo().TableUsable());
+    // … is loaded by ActReload as soon as it can be read.
+    QVERIFY(QDir(path).removeRecursively());
+    WriteTable(u"locked.csv"_s, kTable);
+    Act("ActReload")->trigger();
+    QCOMPARE(messages_.shown.last(), u"再読み込み完了しました。"_s);
+    QVERIFY(tjr_->Hyo().TableUsable());
+    Act("ActReload")->trigger();
+    QCOMPARE(messages_.shown.last(), u"更新（上書き保存など）されていません。"_s);
+}
+
+void TestBrowse::unreadableOrShortCardFile() {
+    // A missing file: the reason is shown, no employee, and the window closes cleanly.
+    tjr_ = Start({dir_->filePath(u"none.csv"_s), u"6"_s, u"30"_s});
+    QCOMPARE(messages_.shown.size(), 1);
+    QVERIFY(messages_.shown[0].startsWith(dir_->filePath(u"none.csv"_s) + u" が開けません。"_s));
+    QCOMPARE(tjr_->TabCount(), 0);
+    QCOMPARE(tjr_->windowTitle(), u"タイムカード縦覧"_s);
+    QVERIFY(!tjr_->NoticeText().isEmpty());
+    Act("ActNextTab")->trigger();
+    tjr_->CopySelection();
+    tjr_->close();
+    tjr_.reset();
+
+    // A file cut inside the third block: three tabs, the third shows what there is and
+    // nothing of the employee before it.
+    QVERIFY(SaveTextFile(cardPath_, CardFileLines(30).mid(0, 72)));
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QCOMPARE(tjr_->TabCount(), 3);
+    QCOMPARE(tjr_->NoticeText(), u"最後の社員のデータが途中で切れています。"_s);
+    Act("ActNextTab")->trigger();
+    QCOMPARE(tjr_->CellText(34, 0), u"04/30 火"_s);
+    Act("ActNextTab")->trigger();
+    QCOMPARE(tjr_->CellText(1, 0), u"佐藤"_s);
+    QCOMPARE(tjr_->CellText(2, 0), u"法定 2"_s);
+    QCOMPARE(tjr_->CellText(3, 0), QString());
+    QCOMPARE(tjr_->CellText(34, 0), QString());
+    tjr_.reset();
+
+    // An empty file.
+    QVERIFY(SaveFileBytes(cardPath_, QByteArray()));
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QCOMPARE(tjr_->TabCount(), 0);
+    QCOMPARE(tjr_->NoticeText(), u"ファイルに社員のデータがありません。"_s);
+}
+
+void TestBrowse::badArgumentsFallBack() {
+    // 31-day blocks as the defaults expect; the arguments are not numbers.
+    QVERIFY(SaveTextFile(cardPath_, CardFileLines(31)));
+    tjr_ = Start({cardPath_, u"six"_s, u""_s});
+    QCOMPARE(tjr_->GridColumns(), 7);
+    QCOMPARE(tjr_->GridRows(), 36);
+    QCOMPARE(tjr_->TabCount(), 3);
+    QVERIFY(tjr_->NoticeText().contains(u"「six」"_s));
+    QVERIFY(tjr_->NoticeText().contains(u"31"_s));
+    tjr_.reset();
+
+    // Without arguments the card file is looked for in the documents folder.
+    QDir().mkpath(context_->documents);
+    QVERIFY(SaveTextFile(context_->documents + u"/TCJ00.csv"_s, CardFileLines(31).mid(0, 36)));
+    tjr_ = Start({});
+    QCOMPARE(tjr_->TabCount(), 1);
+    QCOMPARE(tjr_->CellText(35, 0), u"04/31 水"_s);
+    QVERIFY(tjr_->NoticeText().isEmpty());
+}
+
+void TestBrowse::fontLimitsAndStoredValues() {
+    settings_.SetValue(u"Tool"_s, u"JRL"_s, -5000); // outside every screen
+    settings_.SetValue(u"Tool"_s, u"JRT"_s, 40);
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QVERIFY(tjr_->x() >= 0);
+    for (int i = 0; i < 30; ++i)
+        Act("ActFontL")->trigger();
+    QCOMPARE(tjr_->FontHeight(), -33);
+    for (int i = 0; i < 40; ++i)
+        Act("ActFontS")->trigger();
+    QCOMPARE(tjr_->FontHeight(), -9);
+    const int narrow = tjr_->Metrics().charWidth;
+    Act("ActFontD")->trigger();
+    QCOMPARE(tjr_->FontHeight(), -16);
+    QVERIFY(tjr_->Metrics().charWidth > narrow);
+    Act("ActFontS")->trigger();
+    tjr_.reset();
+    QCOMPARE(settings_.ReadInt(u"Tool"_s, u"JRFH"_s, 0), -15);
+    QCOMPARE(settings_.ReadInt(u"Tool"_s, u"JRT"_s, 0), 40);
+    QCOMPARE(settings_.ReadString(u"Tool"_s, u"JRO"_s, {}), context_->documents);
+    QVERIFY(settings_.Value(u"Tool"_s, u"JRW"_s).isValid());
+}
+
+void TestBrowse::tableWindowConverts() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    files_.next = WriteTable(u"hyo.csv"_s, kTable);
+    Act("ActFileOpen")->trigger();
+    THyo& hyo = tjr_->Hyo();
+    QCOMPARE(hyo.windowTitle(), u"hyo.csv - 時刻変換表"_s);
+    QCOMPARE(hyo.TimeText(), u"00:00"_s);
+    QCOMPARE(hyo.GridCell(3, 1), u"08:01"_s);
+
+    hyo.findChild<QAction*>(u"m2"_s)->trigger();
+    hyo.findChild<QAction*>(u"mSpc"_s)->trigger();
+    hyo.SetTimeText(u"08:20"_s);
+    hyo.Convert();
+    QCOMPARE(hyo.ImageText(), u"08:20 1 A"_s);
+    QCOMPARE(clipboard_.text.value_or(QString()), u"08:20 1 A"_s);
+    QCOMPARE(hyo.MessageText(), u" 08:20 の処理完"_s);
+    QCOMPARE(hyo.CurrentTableRow(), 3);
+
+    hyo.findChild<QAction*>(u"mSpc"_s)->trigger();
+    hyo.findChild<QAction*>(u"mClipB"_s)->trigger();
+    hyo.SetTimeText(u"12:00"_s);
+    hyo.Convert();
+    QCOMPARE(hyo.ImageText(), u"12:00|2|B"_s);
+    QCOMPARE(clipboard_.text.value_or(QString()), u"08:20 1 A"_s); // clipboard copying is off
+
+    clipboard_.text = u"7:05\t8:00\r\nmore"_s;
+    hyo.Paste();
+    QCOMPARE(hyo.TimeText(), u"07:05"_s);
+    clipboard_.text = u"total\t8:00"_s;
+    hyo.Paste();
+    QCOMPARE(hyo.MessageText(), u"時刻以外の「貼り付け」不可"_s);
+    clipboard_.text.reset();
+    hyo.Paste();
+    QCOMPARE(hyo.MessageText(), u"「貼り付け」のデータ無し"_s);
+
+    auto* field = hyo.findChild<QLineEdit*>(u"EdHHMM"_s);
+    hyo.SetTimeText(u"00:00"_s);
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(hyo.TimeText(), u"23:59"_s);
+    QTest::keyClick(field, Qt::Key_Up);
+    QCOMPARE(hyo.TimeText(), u"00:00"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(hyo.ImageText(), u"00:00|0|Z"_s);
+
+    // Closing the window releases the browse window's button.
+    auto* button = tjr_->findChild<QAbstractButton*>(u"BtnHenkanHyo"_s);
+    button->click();
+    QVERIFY(hyo.isVisible());
+    hyo.close();
+    QVERIFY(!button->isChecked());
+}
+
+void TestBrowse::tableWindowShowsErrors() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    QCOMPARE(tjr_->Hyo().ErrorLines(), QStringList{u" 時刻変換表の指定無し。"_s});
+    files_.next = WriteTable(u"bad.csv"_s, {u"7:00,a"_s, u"0:00,b"_s, u"他,c"_s});
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(tjr_->Hyo().ErrorLines(), QStringList{u"[エラー] 1 行目: 上に『0:00』がない"_s});
+    QCOMPARE(tjr_->Hyo().MessageText(), u" エラーあり。時刻の変換不可。"_s);
+    QCOMPARE(tjr_->Hyo().TimeText(), u":"_s);
+    QCOMPARE(files_.lastFolder, context_->documents);
+}
+
+QTEST_MAIN(TestBrowse)
+#include "tst_browse.moc"
