@@ -24,16 +24,36 @@ int MinutesOf(const QString& time) {
 }
 } // namespace
 
+namespace {
+bool IsBlankEnd(QChar c) { return c.unicode() <= 0x20 || c.unicode() == 0x3000; }
+
+// H:MM or HH:MM without blanks around it, as "HH:MM"; otherwise empty.
+QString StrictTime(QStringView t) {
+    if (t.size() != 4 && t.size() != 5)
+        return QString();
+    const QChar h1 = t.size() == 5 ? t[0] : QChar(u'0');
+    const QStringView rest = t.right(4);
+    if (rest[1] != u':' || !IsDigit(h1) || !IsDigit(rest[0]) || !IsDigit(rest[2]) ||
+        !IsDigit(rest[3]))
+        return QString();
+    if (TwoDigits(h1, rest[0]) > 23 || TwoDigits(rest[2], rest[3]) > 59)
+        return QString();
+    QString time(5, Qt::Uninitialized);
+    time[0] = h1;
+    time[1] = rest[0];
+    time[2] = u':';
+    time[3] = rest[2];
+    time[4] = rest[3];
+    return time;
+}
+} // namespace
+
 QString NormalizeTime(const QString& text) {
-    QString t = TrimBlanks(text);
-    if (t.size() == 4)
-        t.prepend(u'0');
-    if (t.size() != 5 || t[2] != u':' || !IsDigit(t[0]) || !IsDigit(t[1]) || !IsDigit(t[3]) ||
-        !IsDigit(t[4]))
-        return QString();
-    if (TwoDigits(t[0], t[1]) > 23 || TwoDigits(t[3], t[4]) > 59)
-        return QString();
-    return t;
+    // Most texts have no blanks around them; trimming (which allocates) is only needed for
+    // the others. A time holds no blank inside, so both ways give the same result.
+    if (!text.isEmpty() && !IsBlankEnd(text.front()) && !IsBlankEnd(text.back()))
+        return StrictTime(text);
+    return StrictTime(TrimBlanks(text));
 }
 
 QString StepMinute(const QString& text, int delta) {

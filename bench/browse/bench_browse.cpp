@@ -1,0 +1,128 @@
+// Opening the browse window on a card file of 108 employees (31 days) against opening it on
+// an empty file, and loading a 1,000-line conversion table against reading its bytes.
+#include "browse/ConversionTable.h"
+#include "browse/StartArgs.h"
+#include "browse/UTabulo.h"
+#include "ui/FileIO.h"
+#include "ui/Fonts.h"
+#include "ui/Settings.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class NullClipboard : public Clipboard {
+public:
+    std::optional<QString> Text() const override { return std::nullopt; }
+    void SetText(const QString&) override {}
+};
+class NullMessages : public MessageService {
+public:
+    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
+};
+class NullHelp : public HelpService {
+public:
+    void ShowHelp(int) override {}
+};
+class NullFiles : public FileChooser {
+public:
+    std::optional<QString> OpenFile(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+};
+class NullShell : public Shell {
+public:
+    bool OpenFile(const QString&, const QString&) override { return true; }
+};
+
+QStringList CardFile(int employees, int days) {
+    QStringList lines;
+    for (int e = 0; e < employees; ++e) {
+        lines << u"社員%1,,,,,,"_s.arg(e) << u"山田 太郎 営業部主任,,,,,,"_s
+              << u"内線 2%1,,,,,,"_s.arg(e) << u"\"　 日\",メモ,出勤,退勤,出,退,備考"_s;
+        for (int d = 1; d <= days; ++d)
+            lines << u"\"03/%1 月\",有休,08:30,12:00,13:00,17:45,外出 %2件"_s
+                         .arg(d, 2, 10, QChar(u'0'))
+                         .arg(d);
+        lines << QString();
+    }
+    return lines;
+}
+
+QStringList Table(int lines) {
+    QStringList t{u"区分,丸め,コード"_s, u"0:00,0:00,A"_s};
+    for (int i = 1; i < lines - 2; ++i)
+        t << u"%1:%2,%1:%3,コード%4"_s.arg(i / 60 % 24)
+                 .arg(i % 60, 2, 10, QChar(u'0'))
+                 .arg(i % 60 / 15 * 15, 2, 10, QChar(u'0'))
+                 .arg(i % 7);
+    t << u"他,,X"_s;
+    return t;
+}
+
+template <typename F> double MedianMs(int rounds, F f) {
+    std::vector<double> t;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        t.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    RegisterFontSubstitutes();
+    QTemporaryDir dir;
+    const QString full = dir.filePath(u"full/TCJ00.csv"_s);
+    const QString empty = dir.filePath(u"empty/TCJ00.csv"_s);
+    QDir().mkpath(dir.filePath(u"full"_s));
+    QDir().mkpath(dir.filePath(u"empty"_s));
+    if (!SaveTextFile(full, CardFile(108, 31)) || !SaveFileBytes(empty, QByteArray()))
+        return 1;
+
+    MemorySettingsStore settings;
+    NullClipboard clipboard;
+    NullMessages messages;
+    NullHelp help;
+    NullFiles files;
+    NullShell shell;
+    BrowseContext context{settings, clipboard, messages, help, files, shell, dir.path()};
+    auto open = [&](const QString& path) {
+        TJR window(ParseStartArgs({path, u"6"_s, u"31"_s}, dir.path()), context);
+        window.show();
+        QApplication::processEvents();
+        if (window.TabCount() == 0 && path == full)
+            std::exit(2);
+    };
+    open(full); // warm-up: fonts, styles
+    const double emptyMs = MedianMs(21, [&] { open(empty); });
+    const double fullMs = MedianMs(21, [&] { open(full); });
+    std::printf("open empty card file          %8.3f ms\n", emptyMs);
+    std::printf("open 108 employees x 31 days  %8.3f ms  (%.2fx, target <= 1.5x)\n", fullMs,
+                fullMs / emptyMs);
+
+    const QString table = dir.filePath(u"hyo.csv"_s);
+    if (!SaveTextFile(table, Table(1000)))
+        return 1;
+    const double readMs = MedianMs(201, [&] { (void)ReadFileBytes(table); });
+    ConversionTable t;
+    const double loadMs = MedianMs(201, [&] { t.LoadFile(table); });
+    if (t.HasErrors())
+        return 3;
+    std::printf("read 1000-line table bytes    %8.3f ms\n", readMs);
+    std::printf("LoadTable 1000 lines          %8.3f ms  (%.2fx, target <= 3x)\n", loadMs,
+                loadMs / readMs);
+    return 0;
+}
