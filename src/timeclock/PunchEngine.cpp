@@ -1,0 +1,270 @@
+#include "timeclock/PunchEngine.h"
+
+#include "ui/DateTimeValue.h"
+
+using namespace Qt::StringLiterals;
+
+// What a punch or an undo may change in memory, so that a failed save can be taken back
+// and the tables match the file on disk again.
+struct EmployeeSnapshot {
+    quint8 punchState;
+    double lastPunch;
+    quint8 todayFlags;
+    quint8 cellState;
+    CellPos cell;
+    UndoTarget undo;
+};
+
+namespace {
+const QString kNotRecorded = u"[いいえ]なら、入力が無かったことにします。"_s;
+
+bool ValidCell(const CellPos& p) {
+    return p.column >= 0 && p.column < kBoardMaxColumns && p.row >= 0 && p.row < kBoardMaxRows;
+}
+
+EmployeeSnapshot Snapshot(const RecorderState& s, int n) {
+    const CellPos p = s.employeeCell[n];
+    return {s.punchState[n], s.lastPunch[n], s.todayFlags[n],
+            ValidCell(p) ? s.cellState[p.column][p.row] : quint8(0), p, s.undo};
+}
+} // namespace
+
+QString PunchEngine::PunchHeader(int n) const {
+    return s_.names[n] + u" さんの "_s +
+           (s_.mode == Mode::ClockIn ? u"出勤 の入力について"_s : u"退勤 の入力について"_s);
+}
+
+int PunchEngine::Today(const QDateTime& now) const {
+    return s_.calendar.today.isValid() ? s_.calendar.day : now.date().day();
+}
+
+void PunchEngine::SaveOrRestore(int n, const EmployeeSnapshot& before) {
+    const SaveResult r = s_.card.SaveCard();
+    if (r)
+        return;
+    // Nothing reached the disk: put the tables back as they were and read the card anew
+    // next time, so that nothing shows a punch that was not saved.
+    s_.punchState[n] = before.punchState;
+    s_.lastPunch[n] = before.lastPunch;
+    s_.todayFlags[n] = before.todayFlags;
+    if (ValidCell(before.cell))
+        s_.cellState[before.cell.column][before.cell.row] = before.cellState;
+    s_.undo = before.undo;
+    s_.card.Clear();
+    UpdateCounts(s_, view_);
+    if (view_)
+        view_->RepaintBoard();
+    ui_.ReportSaveError(r.error);
+}
+
+void PunchEngine::PunchKey(int code, const QDateTime& now) {
+    if (s_.mode == Mode::Admin)
+        return;
+    const int n = s_.OwnerOfKey(code);
+    if (n < 100)
+        return;
+    if (s_.mode == Mode::Inquiry) {
+        if (s_.card.Ensure(n))
+            ui_.OpenCard(n);
+        ui_.SuppressInputMethod();
+        return;
+    }
+    s_.now = now;
+    const double nowValue = DateTimeToValue(now);
+    if (code == s_.repeat.keyCode && s_.mode == s_.repeat.mode && s_.repeat.time.isValid() &&
+        nowValue - DateTimeToValue(s_.repeat.time) < 0.00002)
+        return;
+    s_.repeat = {code, s_.mode, now};
+
+    const int mode = int(s_.mode);
+    if (s_.punchState[n] != mode) {
+        PunchMessage m{PunchHeader(n), QString(), QString()};
+        bool yes = false;
+        switch (s_.punchState[n]) {
+        case 0:
+            m.line1 = u"出勤の記録が無い、退勤でイイですか？。"_s;
+            m.line2 = kNotRecorded;
+            yes = ui_.Ask(m);
+            break;
+        case 1: {
+            const QDateTime last = ValueToDateTime(s_.lastPunch[n]);
+            if (last.isValid() && last.date() == now.date()) {
+                if (!s_.master.twoPairs) {
+                    m.line1 = u"既に出勤済みです。入力が無かったことにします。"_s;
+                    ui_.Tell(m);
+                    break;
+                }
+                m.line1 = u"１度目の退勤の記録が無い、２度目の出勤でイイですか？。"_s;
+            } else {
+                m.line1 = u"昨日の退勤の記録が無い、今日の出勤でイイですか？。"_s;
+            }
+            m.line2 = kNotRecorded;
+            yes = ui_.Ask(m);
+            break;
+        }
+        default:
+            m.line1 = u"今日は既に勤務終了です。入力が無かったことにします。"_s;
+            ui_.Tell(m);
+            break;
+        }
+        ui_.SuppressInputMethod();
+        if (!yes)
+            return;
+    }
+
+    // A card that cannot be read now is not punched: the buffer may hold another's card.
+    if (!s_.card.Ensure(n))
+        return;
+    const EmployeeSnapshot before = Snapshot(s_, n);
+    const int t = 10000 + now.time().hour() * 100 + now.time().minute();
+    const int day = Today(now);
+    TTCA& a = s_.card.Header();
+    const CellPos cell{a.column, a.row};
+    UndoTarget undo;
+    undo.employeeNo = n;
+    undo.keyCode = code;
+    undo.day = day;
+    undo.punchStateBefore = s_.punchState[n];
+    undo.cellStateBefore = ValidCell(cell) && s_.cellState[cell.column][cell.row];
+    undo.columnFlagsBefore = s_.todayFlags[n];
+    undo.lastPunchBefore = s_.lastPunch[n];
+
+    if (s_.mode == Mode::ClockOut) {
+        a.cellState = false;
+        int yesterdayColumn = 0, yesterday = 0;
+        if (ResolveOvernight(n, t, now, &yesterdayColumn, &yesterday)) {
+            a.punchState = 0;
+            s_.punchState[n] = 0;
+            a.lastPunch = nowValue;
+            s_.lastPunch[n] = nowValue;
+            // Outside every undo window: an overnight clock-out cannot be taken back.
+            undo.referenceTime = now.addSecs(-(3600 + 60));
+            undo.column = yesterdayColumn;
+            undo.day = yesterday;
+        } else {
+            int column = 2;
+            if (s_.master.twoPairs && (s_.todayFlags[n] & (0x20 | 0x10)))
+                column = 4;
+            s_.card.Card().Current().Time(column, day) = quint16(t);
+            const quint8 state = column == 2 && s_.master.twoPairs ? 0 : 2;
+            a.punchState = state;
+            s_.punchState[n] = state;
+            s_.todayFlags[n] |= quint8(128 >> column);
+            a.lastPunch = nowValue;
+            s_.lastPunch[n] = nowValue;
+            undo.column = column;
+            undo.referenceTime = now;
+        }
+        ui_.PlaySound(false);
+    } else {
+        a.cellState = true;
+        const int column = (s_.todayFlags[n] & (0x40 | 0x20)) ? 3 : 1;
+        a.punchState = 1;
+        s_.punchState[n] = 1;
+        s_.card.Card().Current().Time(column, day) = quint16(t);
+        ui_.PlaySound(true);
+        s_.todayFlags[n] |= quint8(128 >> column);
+        a.lastPunch = nowValue;
+        s_.lastPunch[n] = nowValue;
+        undo.column = column;
+        undo.referenceTime = now;
+    }
+    s_.undo = undo;
+
+    if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != a.cellState) {
+        s_.cellState[cell.column][cell.row] = a.cellState ? 1 : 0;
+        if (view_)
+            view_->RepaintBoard();
+        UpdateCounts(s_, view_);
+    }
+    SaveOrRestore(n, before);
+}
+
+bool PunchEngine::ResolveOvernight(int n, int t, const QDateTime& now, int* writtenColumn,
+                                   int* writtenDay) {
+    const TTCA& a = s_.card.Card().header;
+    const QDateTime last = ValueToDateTime(a.lastPunch);
+    if (s_.punchState[n] == 0)
+        return false;
+    if (last.isValid() && last.date() == now.date())
+        return false;
+    if (s_.master.overnightRule == 1)
+        return false;
+    if (DateTimeToValue(now) - a.lastPunch >= 1.0)
+        return false;
+    if (last.isValid() && last.time().hour() == now.time().hour() &&
+        last.time().minute() == now.time().minute())
+        return false;
+    if (s_.master.overnightRule == 2) {
+        const bool yes = ui_.Ask({PunchHeader(n), u"お疲れ様でした！。昨日の退勤欄に記入しますか？"_s,
+                                  u"[いいえ]なら、今日の退勤欄に記入します。"_s});
+        ui_.SuppressInputMethod();
+        if (!yes)
+            return false;
+    }
+    const int today = Today(now);
+    const bool previousMonth = today == 1;
+    TTCB& month = previousMonth ? s_.card.Card().Previous() : s_.card.Card().Current();
+    const int day = previousMonth ? (s_.calendar.prevDays > 0 ? s_.calendar.prevDays
+                                                              : now.date().addDays(-1).day())
+                                  : today - 1;
+    int column = 2;
+    if (s_.master.twoPairs && (month.Time(2, day) != 0 || month.Time(3, day) != 0))
+        column = 4;
+    month.Time(column, day) = quint16(t);
+    *writtenColumn = column;
+    *writtenDay = day;
+    return true;
+}
+
+void PunchEngine::UndoLastPunch(const QDateTime& now) {
+    const UndoTarget u = s_.undo;
+    if (u.employeeNo == 0) {
+        ui_.Tell({u"取消しの入力について"_s, u"出退勤の入力に連続してないと、取消せません。"_s,
+                  QString()});
+        ui_.SuppressInputMethod();
+        return;
+    }
+    const int n = u.employeeNo;
+    const QString header = s_.names[n] + u" さんの "_s +
+                           (u.column == 1 || u.column == 3 ? u"出勤 の入力について"_s
+                                                           : u"退勤 の入力について"_s);
+    if (now > u.referenceTime.addSecs(qint64(s_.master.undoMinutes) * 60 + 59)) {
+        ui_.Tell({header, u"取消せません。取消しが設定時間より遅れました。"_s, QString()});
+        ui_.SuppressInputMethod();
+        return;
+    }
+    const bool yes = ui_.Ask({header,
+                              u.referenceTime.toString(u"hh:mm"_s) + u" の入力を取り消しますか？"_s,
+                              u"[いいえ]ならそのままです。"_s});
+    ui_.SuppressInputMethod();
+    if (!yes)
+        return;
+    // Refused without a change when the card cannot be read now.
+    if (!s_.card.Ensure(n))
+        return;
+    const EmployeeSnapshot before = Snapshot(s_, n);
+    CardRecord& card = s_.card.Card();
+    const int today = Today(now);
+    const bool previousMonth = today == 1 && u.day == s_.calendar.prevDays;
+    TTCB& month = previousMonth ? card.Previous() : card.Current();
+    if (u.column >= 1 && u.column <= 4 && u.day >= 1 && u.day <= 31)
+        month.Time(u.column, u.day) = 0;
+    card.header.punchState = u.punchStateBefore;
+    s_.punchState[n] = u.punchStateBefore;
+    if (u.column >= 1 && u.column <= 4)
+        s_.todayFlags[n] &= quint8(~(128 >> u.column));
+    const CellPos cell{card.header.column, card.header.row};
+    if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != u.cellStateBefore) {
+        card.header.cellState = u.cellStateBefore;
+        s_.cellState[cell.column][cell.row] = u.cellStateBefore ? 1 : 0;
+        if (view_)
+            view_->RepaintBoard();
+        UpdateCounts(s_, view_);
+    }
+    const double ref = DateTimeToValue(u.referenceTime);
+    card.header.lastPunch = ref;
+    s_.lastPunch[n] = ref;
+    s_.undo = UndoTarget{};
+    SaveOrRestore(n, before);
+}
