@@ -51,8 +51,10 @@ MarksResult Holidays::ApplyMarksToAllCards(RecorderState& state, const QString& 
         ApplyMarks(marks_.previous, state.calendar.prevDays, oldChar, card.Previous());
         ApplyMarks(marks_.current, state.calendar.daysInMonth, oldChar, card.Current());
         const SaveResult saved = buffer.SaveCard();
-        if (!saved)
+        if (!saved) {
             result.errors << saved.error;
+            buffer.Clear(); // the file keeps the old marks; read it again next time
+        }
     }
     return result;
 }

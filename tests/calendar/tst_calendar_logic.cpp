@@ -1,6 +1,7 @@
 #include "CalendarFixture.h"
 
 #include "calendar/CalenderMonth.h"
+#include "calendar/HolidayHooks.h"
 #include "calendar/Holidays.h"
 #include "ui/FileIO.h"
 
@@ -45,6 +46,8 @@ private slots:
     void saveWritesChangedPartsOnly();
     void saveFailureKeepsCardsAndChange();
     void cancelReloadsChangedParts();
+    void dayRoutineMarksNewMonths_data();
+    void dayRoutineMarksNewMonths();
     void monthCells();
     void monthNavigation_data();
     void monthNavigation();
@@ -526,6 +529,42 @@ void TestCalendarLogic::cancelReloadsChangedParts() {
     QCOMPARE(h.WeeklyHolidays(), u"1000001"_s);
     QCOMPARE(h.HolidayDates(), QStringList{u"2012/05/03"_s});
     QCOMPARE(h.HolidayRules(), QStringList{u"  5/ 3"_s});
+}
+
+// The day routine, through the hooks, marks the months a month change clears.
+void TestCalendarLogic::dayRoutineMarksNewMonths_data() {
+    QTest::addColumn<QDate>("stored"); // the cards' current month
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("previousMemo"); // memo of the previous month's 1st
+    QTest::addColumn<QString>("currentMemo");  // memo of the current month's 6th
+
+    // The old current month moves on as it was, the new one takes the marks.
+    QTest::newRow("next month") << QDate(2012, 4, 1) << QDate(2012, 5, 1) << u"April"_s
+                                << u"休"_s;
+    // Both months cleared: April 1st 2012 is a Sunday.
+    QTest::newRow("after a gap") << QDate(2012, 2, 1) << QDate(2012, 5, 1) << u"休"_s
+                                 << u"休"_s;
+}
+
+void TestCalendarLogic::dayRoutineMarksNewMonths() {
+    QFETCH(QDate, stored);
+    QFETCH(QDate, today);
+    QFETCH(QString, previousMemo);
+    QFETCH(QString, currentMemo);
+    CalendarFixture f(stored);
+    f.state->master.holidayMark = true;
+    Holidays h(f.share);
+    h.LoadHolidays(BothParts);
+    CardRecord card = f.MakeCard(101);
+    card.Current().memoColumn[0] = u"April"_s;
+    f.WriteCard(card);
+    HolidayHooks hooks(h);
+    DayRoutine(*f.state, QDateTime(today, QTime(0, 0, 0, 50)), hooks, nullptr);
+    const CardRecord after = f.ReadCard(101);
+    QCOMPARE(after.Previous().memoColumn[0], previousMemo);
+    QCOMPARE(after.Current().memoColumn[5], currentMemo); // 2012/05/06, a Sunday
+    QVERIFY(after.Current().memoColumn[0].isEmpty());
+    QCOMPARE(h.Marks().current[5], u"休"_s);
 }
 
 // October 2011 begins on a Saturday and needs the sixth row.
