@@ -264,6 +264,10 @@ void TJR::BuildControls() {
     dg_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     dg_->horizontalHeader()->setMinimumSectionSize(1);
     dg_->setWordWrap(false);
+    // Columns are measured for their text plus a few pixels, as the cards are: no elision
+    // and no extra item padding.
+    dg_->setTextElideMode(Qt::ElideNone);
+    dg_->setStyleSheet(u"QTableView::item { padding: 0px 2px 0px 2px; }"_s);
     dg_->setContextMenuPolicy(Qt::ActionsContextMenu);
     dg_->addActions({actXX_, actXY_, actXXY_, actSpc_, actCopy_});
     column->addWidget(dg_, 1);
