@@ -20,7 +20,9 @@ CalenderGrid::CalenderGrid(const CalenderMonth& month, const Holidays& holidays,
     setFixedSize(sizeHint());
 }
 
-QSize CalenderGrid::sizeHint() const { return QSize(7 * kStride + 1, 7 * kStride + 1); }
+QSize CalenderGrid::sizeHint() const {
+    return QSize(7 * kStride + 1, 7 * kStride + 1);
+}
 
 QRect CalenderGrid::CellRect(int column, int row) const {
     return QRect(1 + column * kStride, 1 + row * kStride, kCellSize, kCellSize);

@@ -9,7 +9,7 @@
 class CalenderGrid : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     static constexpr int kCellSize = 30;
     static constexpr int kLineWidth = 1;
 
@@ -18,15 +18,15 @@ public:
     // The rectangle of cell (column 0..6, row 0..6).
     QRect CellRect(int column, int row) const;
 
-signals:
+  signals:
     // A left click on a cell.
     void CellClicked(int column, int row);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const CalenderMonth& month_;
     const Holidays& holidays_;
 };

@@ -13,7 +13,8 @@ void CalenderMonth::ShowMonth(const Holidays& holidays) {
     offset_ = 2 - WeekdayOf(QDate(year_, month_, 1));
     listed_ = QString(31, u' ');
     todayCell_ = IsCurrentMonth() ? today_.day() : 99;
-    const QString prefix = u"%1/%2"_s.arg(year_, 4, 10, QChar(u'0')).arg(month_, 2, 10, QChar(u'0'));
+    const QString prefix =
+        u"%1/%2"_s.arg(year_, 4, 10, QChar(u'0')).arg(month_, 2, 10, QChar(u'0'));
     for (const QString& key : holidays.HolidayDates()) {
         const QString head = key.left(7);
         if (head > prefix)

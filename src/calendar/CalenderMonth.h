@@ -9,7 +9,7 @@
 #include <QString>
 
 class CalenderMonth {
-public:
+  public:
     // Shows today's month; today is the main window's date.
     void Reset(const QDate& today, const Holidays& holidays);
     // Rebuilds the listed-holiday flags of the shown month (ShowMonth).
@@ -33,7 +33,7 @@ public:
         return holidays.IsWeeklyHoliday(column + 1) || IsListed(day);
     }
 
-private:
+  private:
     QDate today_;
     int year_ = 0;
     int month_ = 0;

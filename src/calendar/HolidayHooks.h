@@ -8,7 +8,7 @@
 #include "timeclock/DayRoutine.h"
 
 class HolidayHooks : public DayRoutineHooks {
-public:
+  public:
     explicit HolidayHooks(Holidays& holidays) : holidays_(holidays) {}
     bool IsWeeklyHoliday(int weekday) const override {
         return weekday >= 1 && weekday <= 7 && holidays_.IsWeeklyHoliday(weekday);
@@ -21,6 +21,6 @@ public:
         holidays_.PutPreviousMonthMarks(previous);
     }
 
-private:
+  private:
     Holidays& holidays_;
 };

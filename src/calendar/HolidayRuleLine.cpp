@@ -7,7 +7,9 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr std::array<int, 12> kPlainDays{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-QString Pad2(int value) { return QString::number(value).rightJustified(2, u' '); }
+QString Pad2(int value) {
+    return QString::number(value).rightJustified(2, u' ');
+}
 
 // A two-character number as the rule lines write it: blank or digit, then a digit.
 int TwoCharNumber(QStringView s) {
@@ -18,12 +20,18 @@ int TwoCharNumber(QStringView s) {
     return (s[0] == u' ' ? 0 : s[0].unicode() - u'0') * 10 + (s[1].unicode() - u'0');
 }
 
-QString WeekdayName(int weekday) { return kWeekdayLetters[weekday - 1] + u"曜日"_s; }
+QString WeekdayName(int weekday) {
+    return kWeekdayLetters[weekday - 1] + u"曜日"_s;
+}
 } // namespace
 
-int PlainDaysOfMonth(int month) { return month >= 1 && month <= 12 ? kPlainDays[month - 1] : 0; }
+int PlainDaysOfMonth(int month) {
+    return month >= 1 && month <= 12 ? kPlainDays[month - 1] : 0;
+}
 
-int WeekdayOf(const QDate& date) { return date.dayOfWeek() % 7 + 1; }
+int WeekdayOf(const QDate& date) {
+    return date.dayOfWeek() % 7 + 1;
+}
 
 QString DateKey(const QDate& date) {
     return u"%1/%2/%3"_s.arg(date.year(), 4, 10, QChar(u'0'))
@@ -40,11 +48,12 @@ QDate DateOfKey(const QString& key) {
     return QDate(key.left(4).toInt(), key.mid(5, 2).toInt(), key.mid(8, 2).toInt());
 }
 
-QString FixedDateKey(int month, int day) { return u" "_s + Pad2(month) + u"/"_s + Pad2(day); }
+QString FixedDateKey(int month, int day) {
+    return u" "_s + Pad2(month) + u"/"_s + Pad2(day);
+}
 
 QString FixedDateRule(int month, int day, bool substitute) {
-    return substitute ? FixedDateKey(month, day) + u" "_s + kFurikaeText
-                      : FixedDateKey(month, day);
+    return substitute ? FixedDateKey(month, day) + u" "_s + kFurikaeText : FixedDateKey(month, day);
 }
 
 QString NthWeekdayRule(int month, int n, int weekday) {
@@ -83,11 +92,11 @@ std::optional<RuleLine> ParseRuleLine(const QString& line) {
 
 QStringList DefaultHolidayRules() {
     return {
-        FixedDateRule(1, 1, false),   FixedDateRule(1, 2, false),   FixedDateRule(1, 3, false),
-        NthWeekdayRule(1, 2, 2),      FixedDateRule(2, 11, true),   FixedDateRule(4, 29, true),
-        FixedDateRule(5, 3, false),   FixedDateRule(5, 4, false),   FixedDateRule(5, 5, true),
-        NthWeekdayRule(7, 3, 2),      NthWeekdayRule(9, 3, 2),      NthWeekdayRule(10, 2, 2),
-        FixedDateRule(11, 3, true),   FixedDateRule(11, 23, true),  FixedDateRule(12, 23, true),
+        FixedDateRule(1, 1, false),   FixedDateRule(1, 2, false),  FixedDateRule(1, 3, false),
+        NthWeekdayRule(1, 2, 2),      FixedDateRule(2, 11, true),  FixedDateRule(4, 29, true),
+        FixedDateRule(5, 3, false),   FixedDateRule(5, 4, false),  FixedDateRule(5, 5, true),
+        NthWeekdayRule(7, 3, 2),      NthWeekdayRule(9, 3, 2),     NthWeekdayRule(10, 2, 2),
+        FixedDateRule(11, 3, true),   FixedDateRule(11, 23, true), FixedDateRule(12, 23, true),
         FixedDateRule(12, 31, false),
     };
 }

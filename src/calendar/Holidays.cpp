@@ -21,8 +21,12 @@ void InsertSorted(QStringList& list, const QString& item) {
 }
 } // namespace
 
-QString Holidays::DatesPath() const { return QDir(folder_).filePath(kHolidayDatesFileName); }
-QString Holidays::RulesPath() const { return QDir(folder_).filePath(kHolidayRulesFileName); }
+QString Holidays::DatesPath() const {
+    return QDir(folder_).filePath(kHolidayDatesFileName);
+}
+QString Holidays::RulesPath() const {
+    return QDir(folder_).filePath(kHolidayRulesFileName);
+}
 
 void Holidays::LoadHolidays(int parts) {
     if (parts & DatesPart)
@@ -95,7 +99,9 @@ bool Holidays::IsHoliday(const QDate& date) const {
     return IsWeeklyHoliday(WeekdayOf(date)) || IsListed(DateKey(date));
 }
 
-void Holidays::AddDate(const QString& key) { InsertSorted(dates_, key); }
+void Holidays::AddDate(const QString& key) {
+    InsertSorted(dates_, key);
+}
 
 void Holidays::ToggleWeekday(int weekday, bool holiday) {
     if (weekday < 1 || weekday > 7)

@@ -45,13 +45,13 @@ struct MarksResult {
 };
 
 struct HolidaysSaveResult {
-    QString fileError;  // a holiday file could not be written: its part stays changed
-    MarksResult marks;  // the cards, when the dates part was saved
+    QString fileError; // a holiday file could not be written: its part stays changed
+    MarksResult marks; // the cards, when the dates part was saved
     bool ok() const { return fileError.isEmpty() && marks.ok(); }
 };
 
 class Holidays {
-public:
+  public:
     explicit Holidays(QString shareFolder) : folder_(std::move(shareFolder)) {}
 
     // Reads the parts asked for (HolidayPart bits) from their files; a missing or unreadable
@@ -103,7 +103,7 @@ public:
     QString DatesPath() const;
     QString RulesPath() const;
 
-private:
+  private:
     void AddDate(const QString& key);
     void LoadDates();
     void LoadRules();

@@ -290,9 +290,8 @@ int TCalender::ShowModal(CalenderMode mode, const QRect& mainWindowFrame) {
 void TCalender::ShowMonth() {
     pnlMonth_->setText(month_.Caption());
     QPalette pal = pnlMonth_->palette();
-    pal.setColor(QPalette::Window, month_.IsCurrentMonth()
-                                       ? pal.color(QPalette::ToolTipBase)
-                                       : QColor(Qt::white));
+    pal.setColor(QPalette::Window,
+                 month_.IsCurrentMonth() ? pal.color(QPalette::ToolTipBase) : QColor(Qt::white));
     pnlMonth_->setPalette(pal);
     grid_->update();
 }
@@ -391,7 +390,7 @@ bool TCalender::HandleKey(QKeyEvent* event) {
         return true;
     case Qt::Key_F1:
         help_.ShowHelp(mode_ == CalenderMode::HolidaySetting ? kHolidayHelpContext
-                                                              : kCalendarHelpContext);
+                                                             : kCalendarHelpContext);
         return true;
     default:
         return false;
@@ -399,8 +398,8 @@ bool TCalender::HandleKey(QKeyEvent* event) {
 }
 
 bool TCalender::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && !(static_cast<QKeyEvent*>(event)->modifiers() &
-                                               (Qt::AltModifier | Qt::ControlModifier)))
+    if (event->type() == QEvent::KeyPress &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & (Qt::AltModifier | Qt::ControlModifier)))
         return HandleKey(static_cast<QKeyEvent*>(event));
     return QDialog::eventFilter(watched, event);
 }

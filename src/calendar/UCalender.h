@@ -29,9 +29,9 @@ inline constexpr int kHolidayHelpContext = 180;
 class TCalender : public QDialog {
     Q_OBJECT
 
-public:
-    TCalender(Holidays& holidays, RecorderState& state, MessageService& messages,
-              HelpService& help, QWidget* parent = nullptr);
+  public:
+    TCalender(Holidays& holidays, RecorderState& state, MessageService& messages, HelpService& help,
+              QWidget* parent = nullptr);
 
     // Sets the window up for one showing in the given mode at today's month (the date of
     // the day routine); at the first showing it is placed by the main window's frame.
@@ -44,12 +44,12 @@ public:
     const CalenderMonth& Month() const { return month_; }
     CalenderGrid* Grid() const { return grid_; }
 
-protected:
+  protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void BuildLeftPanel();
     void BuildRightPanel();
     void BuildBottomPanel();

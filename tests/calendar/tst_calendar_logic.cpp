@@ -21,7 +21,7 @@ QStringList Sorted(QStringList list) {
 class TestCalendarLogic : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void fileBytes();
@@ -87,11 +87,9 @@ void TestCalendarLogic::loadDates_data() {
     QTest::newRow("short weekly line")
         << QByteArray("10000\r\n2012/05/03\r\n") << u"1000000"_s << QStringList{u"2012/05/03"_s};
     QTest::newRow("weekly line of other characters")
-        << QByteArray("1000002\r\n2012/05/03\r\n") << u"1000000"_s
-        << QStringList{u"2012/05/03"_s};
-    QTest::newRow("first line a date")
-        << QByteArray("2012/05/04\r\n2012/05/03") << u"1000000"_s
-        << QStringList{u"2012/05/03"_s, u"2012/05/04"_s};
+        << QByteArray("1000002\r\n2012/05/03\r\n") << u"1000000"_s << QStringList{u"2012/05/03"_s};
+    QTest::newRow("first line a date") << QByteArray("2012/05/04\r\n2012/05/03") << u"1000000"_s
+                                       << QStringList{u"2012/05/03"_s, u"2012/05/04"_s};
     QTest::newRow("garbage dates")
         << QByteArray("1000001\r\n2012/13/01\r\nabc\r\n2012/1/9\r\n2012/02/30\r\n\r\n"
                       "2012/02/29\r\n2011/02/29\r\n\x81\x01\xff\r\n 2012/05/05 \n2012-05-06\r\n")
@@ -202,8 +200,8 @@ void TestCalendarLogic::applyRulesToYear_data() {
         << u"1100000"_s << QStringList{s211} << 2018 << 0 << QStringList{};
     QTest::newRow("2/11 without the suffix on a Sunday")
         << u"1000000"_s << QStringList{u"  2/11"_s} << 2018 << 0 << QStringList{};
-    QTest::newRow("2/11 on a weekly Saturday") << u"1000001"_s << QStringList{s211} << 2012 << 0
-                                               << QStringList{};
+    QTest::newRow("2/11 on a weekly Saturday")
+        << u"1000001"_s << QStringList{s211} << 2012 << 0 << QStringList{};
     QTest::newRow("5/31 on a Sunday gives June 1st, next year")
         << u"1000000"_s << QStringList{u"  5/31"_s + kS} << 2014 << 1
         << QStringList{u"2015/06/01"_s};
@@ -368,12 +366,11 @@ void TestCalendarLogic::applyMarks_data() {
 
     const QString k = u"休"_s, o = u"○"_s, e;
     QTest::newRow("listed day, empty") << false << 3 << e << true << k << k << k;
-    QTest::newRow("listed day, user's text") << false << 3 << u"出張"_s << true << k << k
-                                             << u"出張"_s;
+    QTest::newRow("listed day, user's text")
+        << false << 3 << u"出張"_s << true << k << k << u"出張"_s;
     QTest::newRow("Sunday, empty") << false << 6 << e << true << k << k << k;
     QTest::newRow("no longer a holiday") << false << 4 << k << true << k << k << e;
-    QTest::newRow("workday, user's text") << false << 4 << u"出張"_s << true << k << k
-                                          << u"出張"_s;
+    QTest::newRow("workday, user's text") << false << 4 << u"出張"_s << true << k << k << u"出張"_s;
     QTest::newRow("previous month, listed") << true << 30 << e << true << k << k << k;
     QTest::newRow("previous month, Sunday") << true << 29 << e << true << k << k << k;
     QTest::newRow("previous month, workday") << true << 27 << k << true << k << k << e;
@@ -381,8 +378,8 @@ void TestCalendarLogic::applyMarks_data() {
     QTest::newRow("new character, previous month") << true << 30 << k << true << o << k << o;
     QTest::newRow("old character on a workday") << false << 4 << k << true << o << k << e;
     QTest::newRow("option off, holiday") << false << 6 << k << false << k << k << e;
-    QTest::newRow("option off, user's text") << false << 6 << u"出張"_s << false << k << k
-                                             << u"出張"_s;
+    QTest::newRow("option off, user's text")
+        << false << 6 << u"出張"_s << false << k << k << u"出張"_s;
 }
 
 void TestCalendarLogic::applyMarks() {
@@ -539,11 +536,9 @@ void TestCalendarLogic::dayRoutineMarksNewMonths_data() {
     QTest::addColumn<QString>("currentMemo");  // memo of the current month's 6th
 
     // The old current month moves on as it was, the new one takes the marks.
-    QTest::newRow("next month") << QDate(2012, 4, 1) << QDate(2012, 5, 1) << u"April"_s
-                                << u"休"_s;
+    QTest::newRow("next month") << QDate(2012, 4, 1) << QDate(2012, 5, 1) << u"April"_s << u"休"_s;
     // Both months cleared: April 1st 2012 is a Sunday.
-    QTest::newRow("after a gap") << QDate(2012, 2, 1) << QDate(2012, 5, 1) << u"休"_s
-                                 << u"休"_s;
+    QTest::newRow("after a gap") << QDate(2012, 2, 1) << QDate(2012, 5, 1) << u"休"_s << u"休"_s;
 }
 
 void TestCalendarLogic::dayRoutineMarksNewMonths() {
@@ -596,7 +591,8 @@ void TestCalendarLogic::monthNavigation_data() {
     QTest::newRow("to December of next year") << QDate(2012, 3, 31) << 40 << 21 << u"2013年 12月"_s;
     QTest::newRow("to January of last year") << QDate(2012, 3, 31) << -40 << 14 << u"2011年 1月"_s;
     QTest::newRow("December, over the year") << QDate(2012, 12, 1) << 1 << 1 << u"2013年 1月"_s;
-    QTest::newRow("January, back over the year") << QDate(2012, 1, 9) << -1 << 1 << u"2011年 12月"_s;
+    QTest::newRow("January, back over the year")
+        << QDate(2012, 1, 9) << -1 << 1 << u"2011年 12月"_s;
     QTest::newRow("from January, forward") << QDate(2012, 1, 9) << 30 << 23 << u"2013年 12月"_s;
 }
 

@@ -20,7 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 class FakeMessages : public MessageService {
-public:
+  public:
     int Show(const QString& text, MsgKind, int, int helpContext, QWidget*) override {
         texts << text;
         contexts << helpContext;
@@ -31,7 +31,7 @@ public:
 };
 
 class FakeHelp : public HelpService {
-public:
+  public:
     void ShowHelp(int context) override { contexts << context; }
     QList<int> contexts;
 };
@@ -85,7 +85,7 @@ struct Window {
 class TestCalendarWindow : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         RegisterFontSubstitutes();
