@@ -6,6 +6,7 @@
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/Settings.h"
+#include "ui/Sound.h"
 
 struct RecorderContext {
     Clock* clock = nullptr;
@@ -13,6 +14,7 @@ struct RecorderContext {
     MessageService* messages = nullptr;
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
+    SoundService* sound = nullptr;
     Folders folders;
     QString version;
     QString notice;

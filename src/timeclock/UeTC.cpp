@@ -6,6 +6,7 @@
 #include "timeclock/Helpers.h"
 #include "timeclock/KeyTable.h"
 #include "timeclock/Startup.h"
+#include "timeclock/UYMSG.h"
 #include "ui/KeyMap.h"
 #include "ui/TimeChangeNotifier.h"
 
@@ -60,7 +61,8 @@ QPixmap KeyCapPixmap() {
 } // namespace
 
 TfTC::TfTC(RecorderContext& context, QWidget* parent)
-    : QMainWindow(parent), ctx_(context), state_(context.folders.data) {
+    : QMainWindow(parent), ctx_(context), state_(context.folders.data),
+      engine_(state_, *this, this) {
     setObjectName(u"TfTC"_s);
     setWindowTitle(u"ポントレック"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -85,6 +87,12 @@ TfTC::TfTC(RecorderContext& context, QWidget* parent)
     board_ = new BoardGrid(state_);
     board_->setMinimumWidth(1);
     connect(board_, &BoardGrid::SelectionChanged, this, &TfTC::OnSelectionChanged);
+    connect(board_, &BoardGrid::CellDropped, this, &TfTC::DropCell);
+    connect(board_, &BoardGrid::CellDoubleClicked, this, &TfTC::DoubleClickCell);
+    connect(this, &TfTC::PunchKeyPressed, this,
+            [this](int code) { engine_.PunchKey(code, ctx_.clock->Now()); });
+    connect(this, &TfTC::UndoRequested, this,
+            [this] { engine_.UndoLastPunch(ctx_.clock->Now()); });
     connect(board_, &BoardGrid::ContextMenuAt, this, [this](const QPoint& pos) {
         QMenu menu(this);
         for (const char16_t* n : {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"})
@@ -514,7 +522,11 @@ void TfTC::CreateSubWindows() {
     passwordDlg_ = new TPassWordDlg(state_.master, ctx_.folders.data, ctx_.messages, ctx_.help,
                                     this);
     UpdatePasswordCommands();
-    // 8. message dialog, 9. time card window, 10. file correction: not yet part of this program.
+    // 8. message dialog.
+    tymsg_ = new TYMsg(ctx_.help, this);
+    if (!punchDialog_)
+        punchDialog_ = tymsg_;
+    // 9. time card window, 10. file correction: not yet part of this program.
     // 11. version dialog.
     aboutDlg_ = new TAboutDlg(ctx_.version, ctx_.notice, ctx_.homePage, this);
 }
@@ -754,4 +766,80 @@ void TfTC::closeEvent(QCloseEvent* event) {
     // window's own settings remain.
     WriteWindowSettings();
     event->accept();
+}
+
+bool TfTC::Ask(const PunchMessage& m) { return punchDialog_ && punchDialog_->Ask(m); }
+
+void TfTC::Tell(const PunchMessage& m) {
+    if (punchDialog_)
+        punchDialog_->Tell(m);
+}
+
+void TfTC::OpenCard(int) {
+    // The card is in the buffer; the card window shows it once it is part of the program.
+}
+
+void TfTC::PlaySound(bool clockIn) {
+    // The sound settings belong to the options ("Set"): on/off and the two WAV files.
+    SettingsStore& s = *ctx_.settings;
+    if (!ctx_.sound || !s.ReadBool(u"Set"_s, u"Oto"_s, false))
+        return;
+    ctx_.sound->Play(s.ReadString(u"Set"_s, clockIn ? u"OFd"_s : u"OFt"_s, QString()));
+}
+
+void TfTC::ReportSaveError(const QString& error) {
+    ctx_.messages->Show(error, MsgKind::Error, MsgOk, 0, this);
+}
+
+void TfTC::DropCell(int fromColumn, int fromRow, int toColumn, int toRow) {
+    if (state_.mode != Mode::Admin || fromColumn < 0 || fromRow < 0)
+        return;
+    if ((fromRow == 0) != (toRow == 0) || !CellText(state_, toColumn, toRow).isEmpty())
+        return;
+    if (fromColumn == toColumn && fromRow == toRow)
+        return;
+    if (fromRow == 0) {
+        TTCH& m = state_.master;
+        const QString moved = m.groupNames[fromColumn];
+        m.groupNames[toColumn] = moved;
+        m.groupNames[fromColumn].clear();
+        if (const SaveResult r = SaveMaster(state_.card.Folder(), m); !r) {
+            m.groupNames[fromColumn] = moved;
+            m.groupNames[toColumn].clear();
+            ReportSaveError(r.error);
+        }
+        RepaintBoard();
+        return;
+    }
+    const int n = state_.cellEmployee[fromColumn][fromRow];
+    if (n < kFirstEmployeeNo || !state_.card.Ensure(n))
+        return;
+    TTCA& a = state_.card.Header();
+    a.column = toColumn;
+    a.row = toRow;
+    if (const SaveResult r = state_.card.SaveCard(); !r) {
+        a.column = fromColumn;
+        a.row = fromRow;
+        ReportSaveError(r.error);
+        return;
+    }
+    state_.employeeCell[n] = {toColumn, toRow};
+    state_.cellEmployee[toColumn][toRow] = n;
+    state_.cellEmployee[fromColumn][fromRow] = 0;
+    state_.cellState[toColumn][toRow] = state_.cellState[fromColumn][fromRow];
+    state_.cellState[fromColumn][fromRow] = 0;
+    RecountBoard(state_, this);
+    board_->Select(toColumn, toRow);
+    RepaintBoard();
+}
+
+void TfTC::DoubleClickCell(int column, int row) {
+    if (state_.mode == Mode::Admin || !state_.master.doubleClickInput)
+        return;
+    if (column != board_->SelectedColumn() || row != board_->SelectedRow())
+        return;
+    const int n = state_.cellEmployee[column][row];
+    if (n <= 100 || !state_.card.Ensure(n))
+        return;
+    engine_.PunchKey(state_.card.Header().keyCode, ctx_.clock->Now());
 }

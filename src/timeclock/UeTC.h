@@ -4,6 +4,7 @@
 
 #include "timeclock/Board.h"
 #include "timeclock/DayRoutine.h"
+#include "timeclock/PunchEngine.h"
 #include "timeclock/RecorderContext.h"
 #include "timeclock/RecorderState.h"
 
@@ -23,7 +24,10 @@ class TAboutDlg;
 class TPassWordDlg;
 class TimeChangeNotifier;
 
-class TfTC : public QMainWindow, public BoardView {
+class PunchDialogService;
+class TYMsg;
+
+class TfTC : public QMainWindow, public BoardView, public PunchUi {
     Q_OBJECT
 public:
     explicit TfTC(RecorderContext& context, QWidget* parent = nullptr);
@@ -64,6 +68,22 @@ public:
     void ShowCounts(const QString& text) override;
     void RepaintBoard() override;
 
+    // PunchUi
+    bool Ask(const PunchMessage& m) override;
+    void Tell(const PunchMessage& m) override;
+    void OpenCard(int employeeNo) override;
+    void PlaySound(bool clockIn) override;
+    void ReportSaveError(const QString& error) override;
+    void SuppressInputMethod() override;
+
+    PunchEngine& Engine() { return engine_; }
+    TYMsg* MessageDialog() const { return tymsg_; }
+    // Where the engine's questions go; the message dialog unless replaced.
+    void SetPunchDialog(PunchDialogService* dialog) { punchDialog_ = dialog; }
+    // A dropped board cell (administrator's drag).
+    void DropCell(int fromColumn, int fromRow, int toColumn, int toRow);
+    void DoubleClickCell(int column, int row);
+
     // Whether the window shows itself as the one that receives the keys.
     bool ShowsActive() const { return showsActive_; }
 
@@ -97,7 +117,6 @@ private:
     void UpdateNumLock();
     void ArmMidnightTimer();
     void ShowHelpForF1();
-    void SuppressInputMethod();
 
     RecorderContext& ctx_;
     RecorderState state_;
@@ -127,5 +146,8 @@ private:
     TimeChangeNotifier* timeChange_ = nullptr;
     TPassWordDlg* passwordDlg_ = nullptr;
     TAboutDlg* aboutDlg_ = nullptr;
+    TYMsg* tymsg_ = nullptr;
+    PunchDialogService* punchDialog_ = nullptr;
+    PunchEngine engine_;
     std::function<bool()> passwordPrompt_;
 };

@@ -4,6 +4,8 @@
 #include "support/Fakes.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/UeTC.h"
+#include "timeclock/UYMSG.h"
+#include "ui/DateTimeValue.h"
 #include "ui/Clock.h"
 #include "ui/Settings.h"
 
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -27,6 +30,17 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+class ScriptedDialog : public PunchDialogService {
+public:
+    QList<bool> answers;
+    QList<PunchMessage> asked, told;
+    bool Ask(const PunchMessage& m) override {
+        asked << m;
+        return !answers.isEmpty() && answers.takeFirst();
+    }
+    void Tell(const PunchMessage& m) override { told << m; }
+};
+
 // One installation in a temporary folder, and the seams a window needs.
 struct Fixture {
     QTemporaryDir tmp;
@@ -35,6 +49,7 @@ struct Fixture {
     FakeMessages messages;
     FakeHelp help;
     FakeKeyboard keyboard;
+    ScriptedDialog dialog;
     RecorderContext ctx;
 
     Fixture() {
@@ -48,6 +63,7 @@ struct Fixture {
     }
     std::unique_ptr<TfTC> Start(bool expectOk = true) {
         auto w = std::make_unique<TfTC>(ctx);
+        w->SetPunchDialog(&dialog);
         const bool ok = w->Start();
         if (ok != expectOk)
             qWarning("Start() returned %d", int(ok));
@@ -60,7 +76,37 @@ struct Fixture {
         return w;
     }
     QString Data(const QString& name) const { return ctx.folders.data + u'/' + name; }
+    // An installation of December 2026 with employees on the board.
+    void Register(const QList<CardRecord>& cards, bool doubleClick = false) {
+        QDir().mkpath(ctx.folders.data);
+        TTCH m;
+        m.year = 2026;
+        m.month = 12;
+        m.doubleClickInput = doubleClick;
+        m.groupNames[0] = u"営業"_s;
+        CardBuffer b(ctx.folders.data);
+        for (const CardRecord& c : cards) {
+            m.SetInUse(c.header.employeeNo, true);
+            b.Put(c);
+            QVERIFY(b.SaveCard().ok);
+        }
+        QVERIFY(SaveMaster(ctx.folders.data, m).ok);
+    }
+    QByteArray Bytes(const QString& name) const {
+        QFile f(Data(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
+
+CardRecord Employee(int n, int key, int column, int row, const QString& name) {
+    CardRecord c;
+    c.header.employeeNo = quint8(n);
+    c.header.keyCode = quint16(key);
+    c.header.column = column;
+    c.header.row = row;
+    c.header.displayName = name;
+    return c;
+}
 
 bool Enabled(TfTC& w, const char16_t* name) {
     return w.Action(QString::fromUtf16(name))->isEnabled();
@@ -78,6 +124,9 @@ private slots:
     void keyPreview();
     void windowSettingsRestored();
     void missingMasterEndsWithMessage();
+    void punchesThroughKeys();
+    void dragAndDoubleClick();
+    void messageDialogLayouts();
     void passwordDialog_entry();
     void passwordDialog_settings();
 };
@@ -250,6 +299,107 @@ void TestTfTC::missingMasterEndsWithMessage() {
     QCOMPARE(f.messages.shown[0].helpContext, 380);
     QCOMPARE(f.messages.shown[0].kind, MsgKind::Information);
     QVERIFY(!QFile::exists(f.Data(u"TC100.dat"_s)));
+}
+
+void TestTfTC::punchesThroughKeys() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 192, 0, 2, u"井上"_s)});
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(8, 52, 10)));
+    auto w = f.Start();
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 0 　退勤 ： 2"_s);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QTest::keyClick(w.get(), Qt::Key_At);
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 2 　退勤 ： 0"_s);
+    CardRecord expected = Employee(101, 'A', 0, 1, u"青木"_s);
+    expected.header.cellState = true;
+    expected.header.punchState = 1;
+    expected.header.lastPunch = DateTimeToValue(f.clock.Now());
+    expected.Current().Time(1, 16) = 10852;
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), EncodeCard(expected));
+
+    // Del takes the last punch back after the employee's Yes.
+    f.clock.Advance(20000);
+    f.dialog.answers = {true};
+    QTest::keyClick(w.get(), Qt::Key_Delete);
+    QCOMPARE(f.dialog.asked.last().header, u"井上 さんの 出勤 の入力について"_s);
+    QCOMPARE(f.dialog.asked.last().line1, u"08:52 の入力を取り消しますか？"_s);
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 1 　退勤 ： 1"_s);
+
+    // Clock-out mode, then inquiry mode clears the undo target.
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(17, 45)));
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 0 　退勤 ： 2"_s);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_Backspace);
+    QCOMPARE(f.dialog.told.last().line1, u"出退勤の入力に連続してないと、取消せません。"_s);
+    w->close();
+
+    // Restarted, the board shows what is on disk.
+    auto again = f.Start();
+    QCOMPARE(again->State().punchState[101], quint8(0)); // out at 17:45: two pairs
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().Current().Time(2, 16), quint16(11745));
+}
+
+void TestTfTC::dragAndDoubleClick() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 1, 1, u"井上"_s)}, true);
+    auto w = f.Start();
+    const QByteArray card102 = f.Bytes(u"TC102.dat"_s);
+    const QByteArray master = f.Bytes(u"TC100.dat"_s);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    // Onto an occupied cell, or from a name to a heading: nothing.
+    w->DropCell(0, 1, 1, 1);
+    w->DropCell(0, 1, 3, 0);
+    QCOMPARE(w->State().cellEmployee[0][1], 101);
+    // A heading to an empty heading: the master file is rewritten.
+    w->DropCell(0, 0, 2, 0);
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    QCOMPARE(m.groupNames[2], u"営業"_s);
+    QVERIFY(m.groupNames[0].isEmpty());
+    // An employee to an empty cell: only that card changes.
+    const QByteArray masterAfterHeading = f.Bytes(u"TC100.dat"_s);
+    w->DropCell(0, 1, 3, 5);
+    QCOMPARE(w->State().cellEmployee[3][5], 101);
+    QCOMPARE(w->State().cellEmployee[0][1], 0);
+    QCOMPARE(w->Board()->SelectedColumn(), 3);
+    QCOMPARE(f.Bytes(u"TC100.dat"_s), masterAfterHeading);
+    QCOMPARE(f.Bytes(u"TC102.dat"_s), card102);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().header.column, 3);
+    QCOMPARE(b.Card().header.row, 5);
+    QCOMPARE(b.Card().header.keyCode, quint16('A'));
+    QVERIFY(master != masterAfterHeading);
+
+    // With the option, a double click punches for the selected employee.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    w->Board()->Select(1, 1);
+    w->DoubleClickCell(1, 1);
+    QCOMPARE(w->State().punchState[102], quint8(1));
+    w->Board()->Select(2, 2);
+    w->DoubleClickCell(2, 2); // an empty cell
+    QVERIFY(f.dialog.asked.isEmpty() && f.dialog.told.isEmpty());
+}
+
+void TestTfTC::messageDialogLayouts() {
+    TYMsg dlg(nullptr, nullptr);
+    dlg.PrepareQuestion({u"青木 さんの 退勤 の入力について"_s, u"出勤の記録が無い、退勤でイイですか？。"_s,
+                         u"[いいえ]なら、入力が無かったことにします。"_s});
+    QCOMPARE(dlg.windowTitle(), u"問い合わせ"_s);
+    QVERIFY(!dlg.PanelYN()->isHidden() && dlg.PanelInfo()->isHidden());
+    QCOMPARE(dlg.YNH()->text(), u"青木 さんの 退勤 の入力について"_s);
+    QCOMPARE(dlg.YNL2()->text(), u"[いいえ]なら、入力が無かったことにします。"_s);
+    QVERIFY(dlg.YesButton()->isDefault());
+    dlg.PrepareInfo({u"取消しの入力について"_s, u"出退勤の入力に連続してないと、取消せません。"_s, {}});
+    QCOMPARE(dlg.windowTitle(), u"情報"_s);
+    QVERIFY(dlg.PanelYN()->isHidden() && !dlg.PanelInfo()->isHidden());
+    QCOMPARE(dlg.IL()->text(), u"出退勤の入力に連続してないと、取消せません。"_s);
+    QCOMPARE(dlg.YNL1()->font().pixelSize(), 18);
+    QVERIFY(dlg.YNL1()->font().bold());
 }
 
 void TestTfTC::passwordDialog_entry() {
