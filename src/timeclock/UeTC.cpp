@@ -2,6 +2,9 @@
 
 #include "admin/UAboutDlg.h"
 #include "admin/UPassWord.h"
+#include "calendar/HolidayHooks.h"
+#include "calendar/Holidays.h"
+#include "calendar/UCalender.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/Helpers.h"
 #include "timeclock/KeyTable.h"
@@ -203,6 +206,19 @@ void TfTC::BuildCommands() {
     connect(Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
         if (passwordDlg_ && passwordDlg_->RunSettings())
             UpdatePasswordCommands();
+        SuppressInputMethod();
+    });
+    connect(Action(u"ActCalender"_s), &QAction::triggered, this, [this] {
+        if (calender_)
+            calender_->ShowModal(CalenderMode::MonthCalendar, frameGeometry());
+        SuppressInputMethod();
+    });
+    connect(Action(u"ActKyujitu"_s), &QAction::triggered, this, [this] {
+        if (calender_) {
+            calender_->ShowModal(CalenderMode::HolidaySetting, frameGeometry());
+            // The day panel's colours follow the weekly holidays.
+            ShowDayPanel(DayPanelFor(ctx_.clock->Now().date(), *dayHooks_));
+        }
         SuppressInputMethod();
     });
     connect(Action(u"ActVer"_s), &QAction::triggered, this, [this] {
@@ -509,8 +525,14 @@ bool TfTC::Start() {
 void TfTC::CreateSubWindows() {
     // 1. options dialog, 2. key list, 3. log window, 4. group and employee dialog,
     // 5. cell settings: not yet part of this program.
-    // 6. calendar: the first day routine (which may shift every card by a month) and the
-    //    midnight timer.
+    // 6. calendar: the holidays, the first day routine (which may shift every card by a
+    //    month) and the midnight timer.
+    QDir().mkpath(ctx_.folders.share);
+    holidays_ = std::make_unique<Holidays>(ctx_.folders.share);
+    holidays_->LoadHolidays(BothParts);
+    holidayHooks_ = std::make_unique<HolidayHooks>(*holidays_);
+    dayHooks_ = holidayHooks_.get();
+    calender_ = new TCalender(*holidays_, state_, *ctx_.messages, *ctx_.help, this);
     midnightTimer_ = new QTimer(this);
     midnightTimer_->setSingleShot(true);
     midnightTimer_->setTimerType(Qt::PreciseTimer);
@@ -532,7 +554,11 @@ void TfTC::CreateSubWindows() {
 }
 
 void TfTC::RunDayRoutine() {
-    const DayPanel panel = DayRoutine(state_, ctx_.clock->Now(), *dayHooks_, this);
+    ShowDayPanel(DayRoutine(state_, ctx_.clock->Now(), *dayHooks_, this));
+    ArmMidnightTimer();
+}
+
+void TfTC::ShowDayPanel(const DayPanel& panel) {
     dayLabel_->setText(panel.dayText);
     weekLabel_->setText(panel.weekText);
     QPalette dp = dayLabel_->palette();
@@ -541,7 +567,6 @@ void TfTC::RunDayRoutine() {
     QPalette wp = weekLabel_->palette();
     wp.setColor(QPalette::WindowText, panel.weekColor);
     weekLabel_->setPalette(wp);
-    ArmMidnightTimer();
 }
 
 void TfTC::ArmMidnightTimer() {

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class BoardGrid;
 class QAction;
@@ -24,7 +25,10 @@ class TAboutDlg;
 class TPassWordDlg;
 class TimeChangeNotifier;
 
+class Holidays;
+class HolidayHooks;
 class PunchDialogService;
+class TCalender;
 class TYMsg;
 
 class TfTC : public QMainWindow, public BoardView, public PunchUi {
@@ -78,6 +82,8 @@ public:
 
     PunchEngine& Engine() { return engine_; }
     TYMsg* MessageDialog() const { return tymsg_; }
+    TCalender* Calender() const { return calender_; }
+    Holidays* HolidayData() const { return holidays_.get(); }
     // Where the engine's questions go; the message dialog unless replaced.
     void SetPunchDialog(PunchDialogService* dialog) { punchDialog_ = dialog; }
     // A dropped board cell (administrator's drag).
@@ -116,12 +122,16 @@ private:
     void UpdateHelpCaption();
     void UpdateNumLock();
     void ArmMidnightTimer();
+    void ShowDayPanel(const DayPanel& panel);
     void ShowHelpForF1();
 
     RecorderContext& ctx_;
     RecorderState state_;
     DayRoutineHooks defaultHooks_;
     DayRoutineHooks* dayHooks_ = &defaultHooks_;
+    std::unique_ptr<Holidays> holidays_;
+    std::unique_ptr<HolidayHooks> holidayHooks_;
+    TCalender* calender_ = nullptr;
     Mode panelMode_ = Mode::ClockIn;
     bool showsActive_ = false;
     bool tabGuard_ = false;
