@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     app.setApplicationName(u"Tabulo"_s);
     RegisterFontSubstitutes();
 
-    HelpWindowService help;
+    HelpWindowService help(u"縦覧 ヘルプ"_s);
     CenteredMessageService messages(&help);
     QtClipboard clipboard;
     QtFileChooser files;

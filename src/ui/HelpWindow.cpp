@@ -20,7 +20,7 @@ QWidget* HelpWindowService::Window() const { return window_.data(); }
 void HelpWindowService::ShowHelp(int context) {
     if (!window_) {
         window_ = new QWidget(parent_, Qt::Window);
-        window_->setWindowTitle(u"ポントレック ヘルプ"_s);
+        window_->setWindowTitle(title_);
         window_->resize(560, 480);
         browser_ = new QTextBrowser(window_);
         browser_->setOpenExternalLinks(true);

@@ -13,12 +13,15 @@ QString HelpPagePath(int context);
 
 class HelpWindowService : public HelpService {
 public:
-    explicit HelpWindowService(QWidget* parent = nullptr) : parent_(parent) {}
+    explicit HelpWindowService(QString title = QStringLiteral(u"ポントレック ヘルプ"),
+                               QWidget* parent = nullptr)
+        : title_(std::move(title)), parent_(parent) {}
     ~HelpWindowService() override;
     void ShowHelp(int context) override;
     QWidget* Window() const;
 
 private:
+    QString title_;
     QWidget* parent_;
     QPointer<QWidget> window_;
     QTextBrowser* browser_ = nullptr;
