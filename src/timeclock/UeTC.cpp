@@ -1,6 +1,8 @@
 #include "timeclock/UeTC.h"
 
 #include "admin/UAboutDlg.h"
+#include "admin/Roster.h"
+#include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
 #include "calendar/HolidayHooks.h"
 #include "calendar/Holidays.h"
@@ -221,6 +223,10 @@ void TfTC::BuildCommands() {
         }
         SuppressInputMethod();
     });
+    connect(Action(u"ActGroup"_s), &QAction::triggered, this, [this] { RunRosterCommand(0); });
+    connect(Action(u"ActShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(1); });
+    connect(Action(u"ActDelShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(2); });
+    connect(Action(u"ActSample"_s), &QAction::triggered, this, [this] { RunRosterCommand(3); });
     connect(Action(u"ActVer"_s), &QAction::triggered, this, [this] {
         if (aboutDlg_)
             aboutDlg_->ShowOver();
@@ -523,7 +529,17 @@ bool TfTC::Start() {
 // The windows around the main window, created once, in this order: each may read what the
 // ones before it have set up.
 void TfTC::CreateSubWindows() {
-    // 1. options dialog, 2. key list, 3. log window, 4. group and employee dialog,
+    // 1. options dialog, 2. key list, 3. log window: not yet part of this program.
+    // 4. group and employee dialog.
+    rng_.seed(quint32(ctx_.clock->Now().toMSecsSinceEpoch()));
+    roster_ = std::make_unique<Roster>(state_, this, marksForwarder_, rng_);
+    roster_->saveCardForDeletion = [this](const CardRecord&) {
+        ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
+                            u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
+                            MsgKind::Information, MsgOk, 120, this);
+        return false;
+    };
+    entryDlg_ = new TEntryDlg(state_, *roster_, ctx_.messages, ctx_.help, this);
     // 5. cell settings: not yet part of this program.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
@@ -867,4 +883,40 @@ void TfTC::DoubleClickCell(int column, int row) {
     if (n <= 100 || !state_.card.Ensure(n))
         return;
     engine_.PunchKey(state_.card.Header().keyCode, ctx_.clock->Now());
+}
+
+QPoint TfTC::PointBelowSelectedCell() const {
+    const int c = board_->SelectedColumn(), r = board_->SelectedRow();
+    QPoint local;
+    if (c > board_->VisibleColumns() || r > board_->VisibleRows())
+        local = QPoint(0, state_.master.cellHeight);
+    else
+        local = board_->CellRect(c, r).bottomLeft() + QPoint(0, 1);
+    return board_->viewport()->mapToGlobal(local);
+}
+
+void TfTC::RunRosterCommand(int mode) {
+    if (state_.mode != Mode::Admin || !roster_)
+        return;
+    const int c = board_->SelectedColumn(), r = board_->SelectedRow();
+    const bool emptyCell = r >= 1 && state_.cellEmployee[c][r] < kFirstEmployeeNo;
+    if ((mode == 3 || (mode == 1 && emptyCell)) && !HasFreeKey(state_)) {
+        ctx_.messages->Show(u"新規登録の社員に割当てるキーがありません。"_s, MsgKind::Information,
+                            MsgOk, 200, this);
+        SuppressInputMethod();
+        return;
+    }
+    if (entryRunner_) {
+        entryRunner_(mode);
+    } else {
+        QScreen* screen = this->screen();
+        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        entryDlg_->Run(EntryMode(mode), c, mode == 0 ? 0 : r, ctx_.clock->Now().date(),
+                       PointBelowSelectedCell(), work.bottom(), state_.master.cellHeight);
+    }
+    SuppressInputMethod();
+    RepaintBoard();
+    EnableCommands();
+    Action(u"ActZenTC"_s)->setEnabled(state_.onBoard > 0);
+    Action(u"ActKonTC"_s)->setEnabled(state_.onBoard > 0);
 }

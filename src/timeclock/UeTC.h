@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <random>
 
 class BoardGrid;
 class QAction;
@@ -26,6 +27,8 @@ class TPassWordDlg;
 class TimeChangeNotifier;
 
 class Holidays;
+class Roster;
+class TEntryDlg;
 class HolidayHooks;
 class PunchDialogService;
 class TCalender;
@@ -84,6 +87,12 @@ public:
     TYMsg* MessageDialog() const { return tymsg_; }
     TCalender* Calender() const { return calender_; }
     Holidays* HolidayData() const { return holidays_.get(); }
+    TEntryDlg* EntryDialog() const { return entryDlg_; }
+    Roster* RosterLogic() const { return roster_.get(); }
+    // The screen point at the bottom-left corner of the selected board cell.
+    QPoint PointBelowSelectedCell() const;
+    // How the roster dialog is run; the real modal dialog unless replaced.
+    void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
     // Where the engine's questions go; the message dialog unless replaced.
     void SetPunchDialog(PunchDialogService* dialog) { punchDialog_ = dialog; }
     // A dropped board cell (administrator's drag).
@@ -123,6 +132,7 @@ private:
     void UpdateNumLock();
     void ArmMidnightTimer();
     void ShowDayPanel(const DayPanel& panel);
+    void RunRosterCommand(int mode);
     void ShowHelpForF1();
 
     RecorderContext& ctx_;
@@ -132,6 +142,17 @@ private:
     std::unique_ptr<Holidays> holidays_;
     std::unique_ptr<HolidayHooks> holidayHooks_;
     TCalender* calender_ = nullptr;
+    // Hands the roster's new cards the holiday marks of whatever hooks the day routine has.
+    struct MarksForwarder : DayRoutineHooks {
+        DayRoutineHooks** target;
+        explicit MarksForwarder(DayRoutineHooks** t) : target(t) {}
+        void PutCurrentMonthMarks(TTCB& m) override { (*target)->PutCurrentMonthMarks(m); }
+        void PutPreviousMonthMarks(TTCB& m) override { (*target)->PutPreviousMonthMarks(m); }
+    } marksForwarder_{&dayHooks_};
+    std::mt19937 rng_;
+    std::unique_ptr<Roster> roster_;
+    TEntryDlg* entryDlg_ = nullptr;
+    std::function<void(int mode)> entryRunner_;
     Mode panelMode_ = Mode::ClockIn;
     bool showsActive_ = false;
     bool tabGuard_ = false;
