@@ -1,0 +1,158 @@
+#include "admin/UEntryDlg.h"
+#include "support/TfTCFixture.h"
+#include "timeclock/BoardGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardPaths>
+
+namespace {
+// What the administrator types into the roster dialog for the next command.
+struct Typed {
+    QString name, key, legal, memo;
+    bool saveFirst = false;
+};
+
+// Runs the real roster dialog for the main window's selected cell, typing as told, then OK.
+void DriveEntryDialog(TfTC& w, Fixture& f, std::function<Typed()> next) {
+    w.SetEntryRunner([&w, &f, next](int mode) {
+        TEntryDlg* d = w.EntryDialog();
+        const int c = w.Board()->SelectedColumn(), r = w.Board()->SelectedRow();
+        d->Prepare(EntryMode(mode), c, mode == 0 ? 0 : r, f.clock.Now().date());
+        const Typed t = next();
+        switch (EntryMode(mode)) {
+        case EntryMode::GroupName:
+            d->EditGroupName()->setText(t.name);
+            break;
+        case EntryMode::Employee:
+            d->EditName()->setText(t.name);
+            if (!t.key.isEmpty())
+                d->KeyLBox()->setCurrentText(t.key);
+            d->EditLName()->setText(t.legal);
+            d->EditMemoH()->setText(t.memo);
+            break;
+        case EntryMode::Delete:
+            d->CBoxSaveFile()->setChecked(t.saveFirst);
+            break;
+        case EntryMode::Sample:
+            break;
+        }
+        d->PressOk();
+    });
+}
+} // namespace
+
+class TestEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void dialogForms();
+    void newInstallationStory();
+};
+
+void TestEntry::dialogForms() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    auto w = f.Start();
+    TEntryDlg* d = w->EntryDialog();
+    d->Prepare(EntryMode::Employee, 0, 1, f.clock.Now().date());
+    QVERIFY(!d->Panel(EntryMode::Employee)->isHidden());
+    QVERIFY(d->Panel(EntryMode::GroupName)->isHidden());
+    QCOMPARE(d->windowTitle(), u"社員の登録・変更"_s);
+    QCOMPARE(d->EditName()->text(), u"青木"_s);
+    QCOMPARE(d->KeyLBox()->currentText(), u" [A] → a"_s);
+    QCOMPARE(d->KeyLBox()->count(), 47);
+    d->Prepare(EntryMode::Employee, 0, 2, f.clock.Now().date());
+    QCOMPARE(d->KeyLBox()->count(), 46);
+    QCOMPARE(d->KeyLBox()->currentIndex(), -1);
+    QVERIFY(d->EditName()->text().isEmpty());
+    d->PressOk();
+    QCOMPARE(f.messages.Texts().last(), u"必須項目が未入力です。"_s);
+    d->Prepare(EntryMode::Delete, 0, 1, f.clock.Now().date());
+    QCOMPARE(d->LbDelName()->text(), u"青木"_s);
+    QVERIFY(d->CBoxSaveFile()->isChecked());
+    d->Prepare(EntryMode::Sample, 0, 2, f.clock.Now().date());
+    QCOMPARE(d->MEdDe()->text(), u"08:45"_s);
+    QCOMPARE(d->MEdTai()->text(), u"18:00"_s);
+    QCOMPARE(d->windowTitle(), u"サンプルの登録"_s);
+}
+
+void TestEntry::newInstallationStory() {
+    Fixture f;
+    auto w = f.Start();
+    QList<Typed> script = {
+        {u"営業部"_s, {}, {}, {}},
+        {u"製造部"_s, {}, {}, {}},
+        {u"青木"_s, u" [A] → a"_s, u"青木 一郎 課長"_s, u"内線 101"_s},
+        {u"井上"_s, u" [S] → s"_s, {}, {}},
+        {u"上田"_s, u" [D] → d"_s, {}, {}},
+        {u"江藤"_s, u" [F] → f"_s, {}, {}},
+        {}, // the sample
+    };
+    DriveEntryDialog(*w, f, [&script] { return script.takeFirst(); });
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    auto at = [&](int c, int r, const char16_t* action) {
+        w->Board()->Select(c, r);
+        QVERIFY(w->Action(QString::fromUtf16(action))->isEnabled());
+        w->Action(QString::fromUtf16(action))->trigger();
+    };
+    at(0, 0, u"ActGroup");
+    at(1, 0, u"ActGroup");
+    at(0, 1, u"ActShain");
+    at(0, 2, u"ActShain");
+    at(1, 1, u"ActShain");
+    at(1, 2, u"ActShain");
+    at(1, 3, u"ActSample");
+    QVERIFY(script.isEmpty());
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 0 　退勤 ： 5"_s);
+    QCOMPARE(f.messages.shown.size(), 0);
+
+    // Punch in and out with real keys.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QTest::keyClick(w.get(), Qt::Key_S);
+    QTest::keyClick(w.get(), Qt::Key_0); // the sample's key
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 3 　退勤 ： 2"_s);
+    f.clock.Advance(8 * 3600 * 1000);
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_S);
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 2 　退勤 ： 3"_s);
+
+    // Move 上田 by dragging, delete 江藤.
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    w->DropCell(1, 1, 2, 4);
+    script = {{{}, {}, {}, {}, false}};
+    at(1, 2, u"ActDelShain");
+    QVERIFY(!QFile::exists(f.Data(u"TC104.dat"_s)));
+    w->close();
+
+    // Everything as left after a restart.
+    auto again = f.Start();
+    RecorderState& s = again->State();
+    QCOMPARE(s.master.groupNames[0], u"営業部"_s);
+    QCOMPARE(s.master.groupNames[1], u"製造部"_s);
+    QVERIFY(s.master.InUse(101) && s.master.InUse(102) && s.master.InUse(103) &&
+            !s.master.InUse(104) && s.master.InUse(105));
+    QCOMPARE(s.cellEmployee[2][4], 103);
+    QCOMPARE(s.cellEmployee[1][1], 0);
+    QCOMPARE(s.names[105], u"社員 0"_s);
+    QCOMPARE(s.OwnerOfKey('F'), 0);
+    QCOMPARE(s.punchState[101], quint8(1));
+    QCOMPARE(s.punchState[102], quint8(0)); // out after one pair of two
+    QCOMPARE(again->StatusPanel(0)->text(), u" 出勤 ： 2 　退勤 ： 2"_s);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().header.legalName, u"青木 一郎 課長"_s);
+    QCOMPARE(b.Card().Current().Time(1, 16), quint16(10900));
+    QVERIFY(b.LoadCard(102));
+    QCOMPARE(b.Card().Current().Time(2, 16), quint16(11700));
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    QCOMPARE(m.groupNames[1], u"製造部"_s);
+}
+
+QTEST_MAIN(TestEntry)
+#include "tst_entry.moc"

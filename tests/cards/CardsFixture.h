@@ -1,0 +1,67 @@
+// A recorder state over a temporary data folder with one employee's card in the buffer,
+// dated 5 March 2012 (February 2012 has 29 days), and a clock that stands still.
+#pragma once
+
+#include "cards/CorrectionLog.h"
+#include "timeclock/DayRoutine.h"
+#include "ui/Clock.h"
+
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+struct CardsFixture {
+    QTemporaryDir tmp;
+    ManualClock clock{QDateTime(QDate(2012, 3, 6), QTime(9, 15, 30))};
+    RecorderState state{tmp.path()};
+    CorrectionLog log{state, clock, tmp.path()};
+
+    explicit CardsFixture(bool twoPairs = true, QDate today = QDate(2012, 3, 6)) {
+        state.master.twoPairs = twoPairs;
+        state.master.year = quint16(today.year());
+        state.master.month = quint16(today.month());
+        SetToday(today);
+        state.now = clock.Now();
+        PutEmployee(105, u"山田"_s, 0, 1);
+    }
+    void SetToday(const QDate& today) {
+        CalendarValues& c = state.calendar;
+        c.today = today;
+        c.year = today.year();
+        c.month = today.month();
+        c.day = today.day();
+        c.firstDay = QDate(c.year, c.month, 1);
+        c.daysInMonth = DaysInMonth(c.year, c.month);
+        c.prevFirstDay = c.firstDay.addMonths(-1);
+        c.prevYear = c.prevFirstDay.year();
+        c.prevMonth = c.prevFirstDay.month();
+        c.prevDays = DaysInMonth(c.prevYear, c.prevMonth);
+    }
+    // A registered employee on the board, with its card in the buffer and on disk.
+    void PutEmployee(int n, const QString& name, int column, int row) {
+        CardRecord c;
+        c.header.employeeNo = quint8(n);
+        c.header.displayName = name;
+        c.header.column = column;
+        c.header.row = row;
+        c.header.keyCode = quint16(65 + n - 101);
+        state.master.SetInUse(n, true);
+        state.card.Put(c);
+        state.card.SaveCard();
+        state.cellEmployee[column][row] = n;
+        state.employeeCell[n] = {column, row};
+        state.names[n] = name;
+        state.highestColumn = std::max(state.highestColumn, column);
+        state.highestRow = std::max(state.highestRow, row);
+        state.onBoard += 1;
+    }
+    int Row(const QDate& d) const { return int(state.calendar.prevFirstDay.daysTo(d)) + 1; }
+    int TodayRow() const { return Row(state.calendar.today); }
+    QStringList Corrections() const {
+        QStringList out;
+        for (const QString& e : log.Entries())
+            if (!e.startsWith(u'3'))
+                out << e;
+        return out;
+    }
+};
