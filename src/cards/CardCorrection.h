@@ -1,0 +1,79 @@
+// What the time card window does with a card, without the window: the marks of the changed
+// cells, the pending requests taken from the log and put back, applying the blue cells,
+// and today's state of the employee after closing.
+#pragma once
+
+#include "cards/CardGrid.h"
+#include "cards/CorrectionLog.h"
+#include "timeclock/CorrectionState.h"
+
+#include <array>
+#include <optional>
+
+class BoardView;
+
+enum class CardWindowMode { Inquiry, Correction };
+
+class CardCorrection {
+public:
+    CardCorrection(RecorderState& state, CorrectionLog& log, CardGrid& grid);
+
+    // An opening for the card in the buffer: marks reset, the grid filled, the employee's
+    // pending requests brought in as changes and taken out of the log.
+    void Open(CardWindowMode mode);
+    // The one way a change enters a cell. Returns the status panel's text.
+    QString SetCorrection(int column, int row, const QString& text);
+    // " 訂正前：" and the stored text for a changed cell, else empty.
+    QString StatusFor(int column, int row) const;
+
+    CardWindowMode Mode() const { return mode_; }
+    CardMark EditMark() const {
+        return mode_ == CardWindowMode::Correction ? CardMark::Candidate : CardMark::OnHold;
+    }
+    CardMark Mark(int column, int row) const;
+    int Candidates() const { return candidates_; }
+    int OnHold() const { return onHold_; }
+    int Invalid() const { return invalid_; }
+    void Recount();
+
+    // Memo and remarks cells of every row, time cells up to today.
+    bool Editable(int column, int row) const;
+    int LastTimeRow() const { return lastTimeRow_; }
+
+    // Restores the stored value of a cell.
+    void Modosu(int column, int row);
+    // Blue ⇔ purple.
+    void Hazusu(int column, int row);
+    // The confirmation text of applying.
+    QString KosinQuestion() const;
+    // Applies every blue cell; true when one of today's row was among them.
+    bool Kosin();
+
+    // The board cell only, no time recorded: in becomes out and out in.
+    bool WasIn() const { return wasIn_; }
+    void HyojiDake(BoardView* view);
+
+    // Closing: changes still blue or purple go back to the log as requests, today's state is
+    // derived again and the card is saved when it changed. Runs once per opening.
+    SaveResult Close();
+    bool IsOpen() const { return open_; }
+    bool CardChanged() const { return cardChanged_; }
+
+private:
+    RecorderState& s_;
+    CorrectionLog& log_;
+    CardGrid& grid_;
+    std::optional<CorrectionState> today_;
+    CardWindowMode mode_ = CardWindowMode::Inquiry;
+    std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
+    int candidates_ = 0, onHold_ = 0, invalid_ = 0;
+    int lastTimeRow_ = 0;
+    bool wasIn_ = false;
+    bool cardChanged_ = false;
+    bool open_ = false;
+};
+
+// Blanks and control characters cut from both ends (the ideographic space is kept).
+QString TrimControls(const QString& text);
+// The text of a cell as the window shows it in the status panel before a change.
+QString StoredTextStatus(const QString& stored);
