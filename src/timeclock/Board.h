@@ -11,6 +11,8 @@ public:
     // The first status-bar panel.
     virtual void ShowCounts(const QString& text) = 0;
     virtual void RepaintBoard() = 0;
+    // One cell changed colour; the whole board unless the view can do better.
+    virtual void RepaintCell(int /*column*/, int /*row*/) { RepaintBoard(); }
     // Called after every count; the HTML output hangs here.
     virtual void CountsUpdated() {}
 };

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -23,6 +24,8 @@ BoardGrid::BoardGrid(RecorderState& state, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    // Every pixel is painted here: nothing underneath needs painting first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ApplyGeometry();
@@ -116,15 +119,15 @@ void BoardGrid::Select(int column, int row) {
     emit SelectionChanged(column, row);
 }
 
-void BoardGrid::paintEvent(QPaintEvent*) {
+void BoardGrid::paintEvent(QPaintEvent* e) {
     QPainter p(viewport());
-    p.fillRect(viewport()->rect(), palette().color(QPalette::Window).darker(115));
+    p.fillRect(e->rect(), palette().color(QPalette::Window).darker(115));
     p.setFont(font_);
     const int cols = Columns(), rows = Rows();
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rows; ++r) {
             const QRect rect = CellRect(c, r);
-            if (!rect.intersects(viewport()->rect()))
+            if (!rect.intersects(e->rect()))
                 continue;
             QColor back = Qt::white, fore = Qt::black;
             if (r == 0) {

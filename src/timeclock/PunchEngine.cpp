@@ -174,7 +174,7 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != a.cellState) {
         s_.cellState[cell.column][cell.row] = a.cellState ? 1 : 0;
         if (view_)
-            view_->RepaintBoard();
+            view_->RepaintCell(cell.column, cell.row);
         UpdateCounts(s_, view_);
     }
     SaveOrRestore(n, before);
@@ -259,7 +259,7 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
         card.header.cellState = u.cellStateBefore;
         s_.cellState[cell.column][cell.row] = u.cellStateBefore ? 1 : 0;
         if (view_)
-            view_->RepaintBoard();
+            view_->RepaintCell(cell.column, cell.row);
         UpdateCounts(s_, view_);
     }
     const double ref = DateTimeToValue(u.referenceTime);

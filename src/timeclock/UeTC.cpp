@@ -766,6 +766,10 @@ void TfTC::ShowCounts(const QString& text) { status_[0]->setText(text); }
 
 void TfTC::RepaintBoard() { board_->viewport()->update(); }
 
+void TfTC::RepaintCell(int column, int row) {
+    board_->viewport()->update(board_->CellRect(column, row));
+}
+
 void TfTC::HandleKey(int virtualKey, bool shift, bool alt) {
     const TranslatedKey k = TranslateKey(virtualKey, shift, alt, state_.master.numPadKeys,
                                          state_.master.shiftKeys);

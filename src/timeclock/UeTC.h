@@ -74,6 +74,7 @@ public:
     // BoardView
     void ShowCounts(const QString& text) override;
     void RepaintBoard() override;
+    void RepaintCell(int column, int row) override;
 
     // PunchUi
     bool Ask(const PunchMessage& m) override;

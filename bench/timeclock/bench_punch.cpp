@@ -1,0 +1,207 @@
+// A punch through the real main window (key event to card saved and board repainted) against
+// a bare QSaveFile write of the same card; and the month change over 108 full cards against
+// reading and writing those files raw.
+#include "store/CardFile.h"
+#include "store/MasterFile.h"
+#include "timeclock/DayRoutine.h"
+#include "timeclock/KeyTable.h"
+#include "timeclock/Startup.h"
+#include "timeclock/UYMSG.h"
+#include "timeclock/UeTC.h"
+#include "ui/Clock.h"
+#include "ui/Settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class SilentMessages : public MessageService {
+public:
+    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
+};
+class SilentDialog : public PunchDialogService {
+public:
+    bool Ask(const PunchMessage&) override { return true; }
+    void Tell(const PunchMessage&) override {}
+};
+class NoHelp : public HelpService {
+public:
+    void ShowHelp(int) override {}
+};
+
+CardRecord FullCard(int n, int key) {
+    CardRecord c;
+    c.header.employeeNo = quint8(n);
+    c.header.keyCode = quint16(key);
+    c.header.column = (n - 101) / 20;
+    c.header.row = (n - 101) % 20 + 1;
+    c.header.displayName = u"山田%1"_s.arg(n);
+    c.header.legalName = u"山田 太郎 営業部主任"_s;
+    for (auto& m : c.months)
+        for (int d = 1; d <= 31; ++d) {
+            m.Time(1, d) = 10830;
+            m.Time(2, d) = 11745;
+            m.Time(3, d) = 11900;
+            m.Time(4, d) = 12130;
+            m.remarksColumn[d - 1] = u"外出 %1件"_s.arg(d);
+        }
+    for (int col = 1; col <= 4; ++col)
+        c.Current().Time(col, 16) = 0; // today is still to be punched
+    return c;
+}
+
+// 108 employees with the 108 keys, every card full, in `folder`, month as given.
+void WriteInstallation(const QString& folder, int year, int month) {
+    QDir().mkpath(folder);
+    TTCH m;
+    m.year = quint16(year);
+    m.month = quint16(month);
+    m.numPadKeys = m.shiftKeys = true;
+    CardBuffer b(folder);
+    const QStringList keys = KeyTableEntries();
+    for (int i = 0; i < 108; ++i) {
+        const int n = 101 + i;
+        m.SetInUse(n, true);
+        b.Put(FullCard(n, keys[i].left(3).trimmed().toInt()));
+        b.SaveCard();
+    }
+    SaveMaster(folder, m);
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir tmp;
+    const Folders folders = Folders::From(tmp.filePath(u"docs"_s), tmp.filePath(u"local"_s));
+    WriteInstallation(folders.data, 2026, 12);
+
+    ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+    MemorySettingsStore settings;
+    SilentMessages messages;
+    NoHelp help;
+    SilentDialog dialog;
+    RecorderContext ctx;
+    ctx.clock = &clock;
+    ctx.settings = &settings;
+    ctx.messages = &messages;
+    ctx.help = &help;
+    ctx.folders = folders;
+    TfTC w(ctx);
+    w.SetPunchDialog(&dialog);
+    if (!w.Start())
+        return 1;
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        return 1;
+    QApplication::processEvents();
+
+    // 47 main keys: each a clock-in for another employee (load, write, save, repaint).
+    const QList<int> qtKeys = [] {
+        QList<int> k;
+        for (int d = 0; d <= 9; ++d)
+            k << Qt::Key_0 + d;
+        for (int i = 0; i < 26; ++i)
+            k << Qt::Key_A + i;
+        return k;
+    }();
+    // Four rounds (in, out, in, out: two pairs a day), each against as many bare writes;
+    // the medians of the rounds are compared.
+    const QByteArray bytes = EncodeCard(FullCard(150, 65));
+    const QString path = QDir(folders.data).filePath(u"bare.dat"_s);
+    QElapsedTimer t;
+    std::vector<double> punches, bares, paints;
+    for (int round = 0; round < 4; ++round) {
+        QTest::keyClick(&w, round % 2 ? Qt::Key_F3 : Qt::Key_F2);
+        clock.Advance(60000);
+        qint64 painting = 0;
+        t.restart();
+        for (int key : qtKeys) {
+            QTest::keyClick(&w, Qt::Key(key));
+            const qint64 before = t.nsecsElapsed();
+            QApplication::processEvents(); // the repaint
+            painting += t.nsecsElapsed() - before;
+        }
+        punches.push_back(double(t.nsecsElapsed()) / 1e6 / qtKeys.size());
+        paints.push_back(double(painting) / 1e6 / qtKeys.size());
+        t.restart();
+        for (int i = 0; i < qtKeys.size(); ++i) {
+            QSaveFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(bytes);
+            f.commit();
+        }
+        bares.push_back(double(t.nsecsElapsed()) / 1e6 / qtKeys.size());
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return (v[1] + v[2]) / 2;
+    };
+    int complete = 0; // employees with all four columns of today written
+    for (int n = 101; n <= 208; ++n)
+        complete += w.State().todayFlags[n] == 0x78;
+    std::printf("employees with a full day punched: %d of %lld\n", complete,
+                (long long)qtKeys.size());
+    const double punch = median(punches), bare = median(bares);
+    std::printf("punch through the window: %.3f ms (of which repainting %.3f ms), bare QSaveFile "
+                "write: %.3f ms, ratio %.2f (target <= 2)\n",
+                punch, median(paints), bare, punch / bare);
+
+    // The same punches straight into the engine: no key event, no window.
+    {
+        class NullUi : public PunchUi {
+        public:
+            bool Ask(const PunchMessage&) override { return true; }
+            void Tell(const PunchMessage&) override {}
+            void OpenCard(int) override {}
+            void PlaySound(bool) override {}
+            void ReportSaveError(const QString&) override {}
+        } ui;
+        const QString folder3 = tmp.filePath(u"engine"_s);
+        WriteInstallation(folder3, 2026, 12);
+        RecorderState es(folder3);
+        LoadInstallation(es, clock.Now());
+        es.mode = Mode::ClockIn;
+        PunchEngine engine(es, ui, nullptr);
+        t.restart();
+        for (int i = 0; i < 47; ++i)
+            engine.PunchKey(KeyTableEntries()[i].left(3).trimmed().toInt(), clock.Now());
+        std::printf("engine alone: %.3f ms a punch\n", double(t.nsecsElapsed()) / 1e6 / 47);
+    }
+
+    // Month change over 108 full cards.
+    const QString folder2 = tmp.filePath(u"month"_s);
+    WriteInstallation(folder2, 2026, 11);
+    RecorderState s(folder2);
+    LoadInstallation(s, QDateTime(QDate(2026, 11, 30), QTime(23, 0)));
+    DayRoutineHooks hooks;
+    t.restart();
+    // The day routine of the new month's first midnight: the month change of every card.
+    DayRoutine(s, QDateTime(QDate(2026, 12, 1), QTime(0, 0, 0, 50)), hooks, nullptr);
+    const double monthChange = double(t.nsecsElapsed()) / 1e6;
+    t.restart();
+    for (int n = 101; n <= 208; ++n) {
+        const QString p = QDir(folder2).filePath(CardFileName(n));
+        QFile in(p);
+        in.open(QIODevice::ReadOnly);
+        const QByteArray raw = in.readAll();
+        in.close();
+        QSaveFile out(p);
+        out.open(QIODevice::WriteOnly);
+        out.write(raw);
+        out.commit();
+    }
+    const double raw = double(t.nsecsElapsed()) / 1e6;
+    std::printf("month change of 108 cards: %.2f ms, raw read and write: %.2f ms, ratio %.2f "
+                "(target <= 3)\n", monthChange, raw, monthChange / raw);
+    return 0;
+}
