@@ -1,0 +1,717 @@
+#include "cards/UfTCR.h"
+
+#include "cards/CardGridView.h"
+#include "cards/ULogs.h"
+#include "timeclock/Helpers.h"
+#include "ui/Messages.h"
+#include "ui/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kSection = u"SubWnd"_s;
+constexpr int kDesignHeight = 560;
+const QString kGridFont = u"ＭＳ ゴシック"_s;
+} // namespace
+
+TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices services,
+             BoardView* board, QWidget* parent)
+    : QDialog(parent), s_(state), log_(log), services_(services), board_(board),
+      correction_(state, log, data_) {
+    setObjectName(u"TfTCR"_s);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setModal(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    BuildCommands();
+    BuildMenus();
+    layout->addWidget(toolBar_);
+
+    panelPerson_ = new QWidget(this);
+    panelPerson_->setObjectName(u"PanelPerson"_s);
+    panelPerson_->setToolTip(u"変更は社員の登録・変更で行う"_s);
+    auto* person = new QHBoxLayout(panelPerson_);
+    auto* labels = new QVBoxLayout;
+    for (int i = 0; i < 3; ++i) {
+        personLabels_[i] = new QLabel(panelPerson_);
+        personLabels_[i]->setObjectName(u"Lb%1"_s.arg(i + 1));
+        labels->addWidget(personLabels_[i]);
+    }
+    person->addLayout(labels, 1);
+    auto* personClose = new QToolButton(panelPerson_);
+    personClose->setObjectName(u"SBtnPersonClose"_s);
+    personClose->setText(u"×"_s);
+    personClose->setToolTip(u"ここだけ消す"_s);
+    person->addWidget(personClose, 0, Qt::AlignTop);
+    connect(personClose, &QToolButton::clicked, this, [this] {
+        panelPerson_->hide();
+        actions_[u"ActPerson"_s]->setChecked(false);
+    });
+    panelPerson_->hide();
+    layout->addWidget(panelPerson_);
+
+    grid_ = new CardGridView(data_, this);
+    grid_->setObjectName(u"TCSG"_s);
+    grid_->SetMarks([this](int c, int r) { return correction_.Mark(c, r); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        UpdateActions();
+        popup_->popup(grid_->viewport()->mapToGlobal(pos));
+    });
+    connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { ActInpCell(); });
+    connect(grid_, &CardGridView::SelectionMoved, this, [this] {
+        ShowSelectionStatus();
+        UpdateActions();
+    });
+    layout->addWidget(grid_, 1);
+
+    edHHMM_ = new QLineEdit(grid_->viewport());
+    edHHMM_->setObjectName(u"EdHHMM"_s);
+    edHHMM_->setInputMask(u"99:99;_"_s);
+    edHHMM_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    boxKyu_ = new QComboBox(grid_->viewport());
+    boxKyu_->setObjectName(u"BoxKyu"_s);
+    boxMemo_ = new QComboBox(grid_->viewport());
+    boxMemo_->setObjectName(u"BoxMemo"_s);
+    for (QComboBox* box : {boxKyu_, boxMemo_}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+    }
+    for (QWidget* editor : {static_cast<QWidget*>(edHHMM_), static_cast<QWidget*>(boxKyu_),
+                            static_cast<QWidget*>(boxMemo_)}) {
+        editor->hide();
+        editor->installEventFilter(this);
+    }
+    connect(edHHMM_, &QLineEdit::selectionChanged, this, &TfTCR::UpdateActions);
+
+    panelDake_ = new QWidget(this);
+    panelDake_->setObjectName(u"PanelDake"_s);
+    auto* dake = new QHBoxLayout(panelDake_);
+    dake->setContentsMargins(4, 2, 4, 2);
+    btnHyojiDake_ = new QPushButton(panelDake_);
+    btnHyojiDake_->setObjectName(u"BtnHyojiDake"_s);
+    btnHyojiDake_->setToolTip(u"出退表示ボードの表示が切り替わるが、時刻の記録はしない"_s);
+    btnHyojiDake_->setFocusPolicy(Qt::NoFocus);
+    connect(btnHyojiDake_, &QPushButton::clicked, this, &TfTCR::ActHyojiDake);
+    dake->addWidget(btnHyojiDake_);
+    dake->addStretch();
+    layout->addWidget(panelDake_);
+
+    auto* bar = new QStatusBar(this);
+    BuildStatusBar(bar);
+    layout->addWidget(bar);
+
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (isVisible())
+            UpdateActions();
+    });
+
+    ReadSettings();
+    BuildCardLayout(data_, s_);
+    ApplyFont();
+    SetExportCaptions();
+}
+
+TfTCR::~TfTCR() { WriteSettings(); }
+
+QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
+                          void (TfTCR::*slot)(), const QString& hint) {
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!key.isEmpty())
+        a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    if (!hint.isEmpty()) {
+        a->setToolTip(hint);
+        a->setStatusTip(hint);
+    }
+    if (slot)
+        connect(a, &QAction::triggered, this, slot);
+    addAction(a);
+    actions_.insert(name, a);
+    return a;
+}
+
+void TfTCR::BuildCommands() {
+    const struct {
+        const char16_t* name;
+        CardExportRange range;
+        Qt::Key key;
+        const char16_t* hint;
+    } exports[] = {
+        {u"ActFZen", CardExportRange::PreviousMonth, Qt::Key_F10,
+         u"前月分のタイムカードファイルを作成する"},
+        {u"ActFKon", CardExportRange::CurrentMonth, Qt::Key_F11,
+         u"今月分のタイムカードファイルを作成する"},
+        {u"ActFZenKon", CardExportRange::BothMonths, Qt::Key_F12,
+         u"前月分と今月分のタイムカードファイルを作成する"},
+    };
+    for (const auto& e : exports) {
+        QAction* a = AddAction(QString::fromUtf16(e.name), QString(), e.key, nullptr,
+                               QString::fromUtf16(e.hint));
+        const CardExportRange range = e.range;
+        connect(a, &QAction::triggered, this, [this, range] {
+            if (services_.exporter)
+                services_.exporter->Export(range);
+        });
+    }
+    AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,
+              u"選択中のセルの訂正開始"_s);
+    AddAction(u"ActModosu"_s, u"訂正入力前に戻す(&Z)"_s, QKeySequence(u"Ctrl+Z"_s),
+              &TfTCR::ActModosu, u"訂正前の元データに戻す"_s);
+    AddAction(u"ActCut"_s, u"切り取り(&T)"_s, QKeySequence(u"Ctrl+X"_s), &TfTCR::ActCut);
+    AddAction(u"ActCopy"_s, u"コピー(&C)"_s, QKeySequence(u"Ctrl+C"_s), &TfTCR::ActCopy);
+    AddAction(u"ActPaste"_s, u"貼り付け(&P)"_s, QKeySequence(u"Ctrl+V"_s), &TfTCR::ActPaste);
+    AddAction(u"ActDel"_s, u"削除(&D)"_s, Qt::Key_Delete, &TfTCR::ActDel,
+              u"削除して空白にする"_s);
+    AddAction(u"ActHazusu"_s, u"訂正データの青⇔紫の切替え(&K)"_s, QKeySequence(u"Ctrl+K"_s),
+              &TfTCR::ActHazusu, u"訂正候補（青の字）と訂正保留（紫の字）を切り替える"_s);
+    AddAction(u"ActKosin"_s, u"青の訂正データで訂正を行う(&T)"_s, QKeySequence(u"Ctrl+T"_s),
+              &TfTCR::ActKosin, u"訂正候補（青の字）で訂正する"_s);
+    // Ctrl+L belongs to the larger font; the log is reached through the menu.
+    AddAction(u"ActTCRLog"_s, u"訂正済みのログを表示(&L)..."_s, QKeySequence(),
+              &TfTCR::ActTCRLog);
+    AddAction(u"ActPerson"_s, u"社員名・メモ(&P)..."_s, QKeySequence(u"Ctrl+P"_s),
+              &TfTCR::ActPerson, u"社員名、書類上の名前、メモを表示"_s)
+        ->setCheckable(true);
+    connect(AddAction(u"ActFontLL"_s, u"大きくする(&L)"_s, QKeySequence(u"Ctrl+L"_s), nullptr),
+            &QAction::triggered, this, [this] {
+                if (fontHeight_ < kCardFontMax)
+                    ChangeFont(fontHeight_ + 1);
+            });
+    connect(AddAction(u"ActFontSS"_s, u"小さくする(&S)"_s, QKeySequence(u"Ctrl+S"_s), nullptr),
+            &QAction::triggered, this, [this] {
+                if (fontHeight_ > kCardFontMin)
+                    ChangeFont(fontHeight_ - 1);
+            });
+    connect(AddAction(u"ActFontII"_s, u"初期の大きさにする(&M)"_s, QKeySequence(u"Ctrl+M"_s),
+                      nullptr),
+            &QAction::triggered, this, [this] {
+                if (fontHeight_ != kCardFontDefault)
+                    ChangeFont(kCardFontDefault);
+            });
+    connect(AddAction(u"ActTCRClose"_s, u"閉じる(Ｆ４)"_s, Qt::Key_F4, nullptr),
+            &QAction::triggered, this, [this] { accept(); });
+    connect(AddAction(u"ActTCRHelp"_s, u"ヘルプ(Ｆ１)"_s, Qt::Key_F1, nullptr),
+            &QAction::triggered, this, [this] {
+                services_.help.ShowHelp(correction_.Mode() == CardWindowMode::Correction
+                                            ? kCardCorrectionHelp
+                                            : kCardInquiryHelp);
+            });
+    AddAction(u"ActHyojiDake"_s, QString(), Qt::Key_F5, &TfTCR::ActHyojiDake,
+              u"時刻記入はナシとなる"_s);
+
+    QStyle* st = style();
+    actions_[u"ActInpCell"_s]->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
+    actions_[u"ActModosu"_s]->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    actions_[u"ActDel"_s]->setIcon(st->standardIcon(QStyle::SP_TrashIcon));
+    actions_[u"ActKosin"_s]->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
+    actions_[u"ActHazusu"_s]->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
+    actions_[u"ActPerson"_s]->setIcon(st->standardIcon(QStyle::SP_FileDialogInfoView));
+    for (const char16_t* name : {u"ActFZen", u"ActFKon", u"ActFZenKon"})
+        actions_[QString::fromUtf16(name)]->setIcon(st->standardIcon(QStyle::SP_DialogSaveButton));
+}
+
+void TfTCR::BuildMenus() {
+    auto* menuBar = new QMenuBar(this);
+    layout()->setMenuBar(menuBar);
+    auto a = [this](const char16_t* name) { return actions_[QString::fromUtf16(name)]; };
+    QMenu* file = menuBar->addMenu(u"ファイル作成(&F)"_s);
+    file->addActions({a(u"ActFZen"), a(u"ActFKon"), a(u"ActFZenKon")});
+    QMenu* edit = menuBar->addMenu(u"セル編集(&E)"_s);
+    edit->addAction(a(u"ActInpCell"));
+    edit->addSeparator();
+    edit->addAction(a(u"ActModosu"));
+    edit->addSeparator();
+    edit->addActions({a(u"ActCut"), a(u"ActCopy"), a(u"ActPaste"), a(u"ActDel")});
+    correctionMenu_ = menuBar->addMenu(u"管理-訂正実行(&U)"_s);
+    correctionMenu_->addActions({a(u"ActHazusu"), a(u"ActKosin"), a(u"ActTCRLog")});
+    QMenu* other = menuBar->addMenu(u"その他(&S)"_s);
+    other->addAction(a(u"ActPerson"));
+    QMenu* fonts = other->addMenu(u"文字の大きさ(&M)"_s);
+    fonts->addActions({a(u"ActFontLL"), a(u"ActFontSS"), a(u"ActFontII")});
+    other->addAction(a(u"ActTCRHelp"));
+
+    popup_ = new QMenu(this);
+    popup_->addAction(a(u"ActInpCell"));
+    popup_->addAction(a(u"ActModosu"));
+    popup_->addSeparator();
+    popup_->addActions({a(u"ActCut"), a(u"ActCopy"), a(u"ActPaste"), a(u"ActDel")});
+    popup_->addSeparator();
+    popup_->addAction(a(u"ActHazusu"));
+
+    toolBar_ = new QToolBar(this);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar_->addActions({a(u"ActFZen"), a(u"ActFKon"), a(u"ActFZenKon")});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a(u"ActInpCell"), a(u"ActModosu")});
+    toolBar_->addSeparator();
+    toolBar_->addActions({a(u"ActCut"), a(u"ActCopy"), a(u"ActPaste"), a(u"ActDel")});
+    correctionToolActions_ << toolBar_->addSeparator();
+    toolBar_->addActions({a(u"ActHazusu"), a(u"ActKosin")});
+    personSeparator_ = toolBar_->addSeparator();
+    toolBar_->addAction(a(u"ActPerson"));
+}
+
+void TfTCR::BuildStatusBar(QWidget* barWidget) {
+    auto* bar = static_cast<QStatusBar*>(barWidget);
+    bar->setSizeGripEnabled(true);
+    auto* panel = new QWidget(bar);
+    panel->setFixedSize(216, 28);
+    auto* close = new QPushButton(u"閉じる(Ｆ４)"_s, panel);
+    close->setObjectName(u"BtnClose"_s);
+    close->setGeometry(3, 3, 105, 22);
+    connect(close, &QPushButton::clicked, this, [this] { accept(); });
+    auto* help = new QPushButton(u"ヘルプ(Ｆ１)"_s, panel);
+    help->setObjectName(u"BtnHelp"_s);
+    help->setToolTip(u"解説ページへ"_s);
+    help->setGeometry(111, 3, 100, 22);
+    connect(help, &QPushButton::clicked, actions_[u"ActTCRHelp"_s], &QAction::trigger);
+    for (QPushButton* b : {close, help})
+        b->setFocusPolicy(Qt::NoFocus);
+    bar->addWidget(panel);
+    status_ = new QLabel(bar);
+    status_->setObjectName(u"StsB1"_s);
+    status_->setToolTip(u"選択セルの元のデータ"_s);
+    bar->addWidget(status_, 1);
+}
+
+void TfTCR::SetWordLists(const QStringList& memoWords, const QStringList& remarksWords) {
+    boxKyu_->clear();
+    boxKyu_->addItems(memoWords);
+    boxMemo_->clear();
+    boxMemo_->addItems(remarksWords);
+}
+
+void TfTCR::ReadSettings() {
+    SettingsStore& st = services_.settings;
+    hasStoredPlace_ = st.Value(kSection, u"TCRL"_s).isValid();
+    storedLeft_ = st.ReadInt(kSection, u"TCRL"_s, 0);
+    storedTop_ = st.ReadInt(kSection, u"TCRT"_s, 0);
+    storedHeight_ = st.ReadInt(kSection, u"TCRH"_s, kDesignHeight);
+    fontHeight_ = std::clamp(-st.ReadInt(kSection, u"TCRFH"_s, -kCardFontDefault), kCardFontMin,
+                             kCardFontMax);
+    exportFolder_ = st.ReadString(
+        kSection, u"TCRDi"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
+
+void TfTCR::WriteSettings() {
+    SettingsStore& st = services_.settings;
+    const QRect frame = placed_ ? geometry() : QRect(storedLeft_, storedTop_, 0, storedHeight_);
+    st.SetValue(kSection, u"TCRH"_s, frame.height());
+    st.SetValue(kSection, u"TCRL"_s, frame.x());
+    st.SetValue(kSection, u"TCRT"_s, frame.y());
+    st.SetValue(kSection, u"TCRFH"_s, -fontHeight_);
+    st.SetValue(kSection, u"TCRDi"_s, exportFolder_);
+}
+
+void TfTCR::ApplyFont() {
+    QFont font(kGridFont);
+    font.setPixelSize(fontHeight_);
+    font.setStyleHint(QFont::TypeWriter);
+    grid_->setFont(font);
+    grid_->horizontalHeader()->setFont(font);
+    grid_->verticalHeader()->setFont(font);
+    const QFontMetrics fm(font);
+    ApplyCardFont(data_, fm.horizontalAdvance(u'1'), fm.height());
+    for (QWidget* editor : {static_cast<QWidget*>(edHHMM_), static_cast<QWidget*>(boxKyu_),
+                            static_cast<QWidget*>(boxMemo_)})
+        editor->setFont(font);
+}
+
+void TfTCR::ChangeFont(int height) {
+    fontHeight_ = height;
+    ApplyFont();
+    FitCardColumns(data_, s_);
+    grid_->ApplyWidths();
+}
+
+void TfTCR::SetExportCaptions() {
+    const QString prev = QString::number(s_.calendar.prevMonth);
+    const QString cur = QString::number(s_.calendar.month);
+    actions_[u"ActFZen"_s]->setText(u"前月"_s + prev + u"月分(&Z)"_s);
+    actions_[u"ActFKon"_s]->setText(u"今月"_s + cur + u"月分(&K)"_s);
+    actions_[u"ActFZenKon"_s]->setText(prev + u"月と"_s + cur + u"月分(&R)"_s);
+}
+
+bool TfTCR::Prepare() {
+    const TTCA& a = s_.card.Card().header;
+    if (!s_.card.Holds(a.employeeNo))
+        return false;
+    const bool correction = s_.mode == Mode::Admin;
+    panelPerson_->hide();
+    actions_[u"ActPerson"_s]->setChecked(false);
+    if (!data_.BuiltFor(s_)) {
+        BuildCardLayout(data_, s_);
+        SetExportCaptions();
+    }
+    editor_ = Editor::None;
+    editing_ = false;
+    for (QWidget* e : {static_cast<QWidget*>(edHHMM_), static_cast<QWidget*>(boxKyu_),
+                       static_cast<QWidget*>(boxMemo_)})
+        e->hide();
+
+    correction_.Open(correction ? CardWindowMode::Correction : CardWindowMode::Inquiry);
+    setWindowTitle(u" "_s + a.displayName +
+                   (correction ? u" - タイムカード 訂正"_s : u" - タイムカード 照会"_s));
+    grid_->SetCellBackground(correction ? QColor(Qt::white)
+                                        : palette().color(QPalette::ToolTipBase));
+    QAction* dake = actions_[u"ActHyojiDake"_s];
+    dake->setText(correction_.WasIn() ? u"閉じて出勤の\"緑\"を\"白\"に(Ｆ５)"_s
+                                      : u"閉じて退勤の\"白\"を\"緑\"に(Ｆ５)"_s);
+    btnHyojiDake_->setText(dake->text());
+    panelDake_->setVisible(!correction);
+    dake->setEnabled(!correction);
+    correctionMenu_->menuAction()->setVisible(correction);
+    for (const char16_t* name : {u"ActHazusu", u"ActKosin", u"ActTCRLog"})
+        actions_[QString::fromUtf16(name)]->setVisible(correction);
+    personSeparator_->setVisible(correction);
+    for (QAction* sep : std::as_const(correctionToolActions_))
+        sep->setVisible(correction);
+
+    grid_->Reload();
+    const int width = FitCardColumns(data_, s_);
+    grid_->ApplyWidths();
+    if (!placed_) {
+        const QRect parentFrame =
+            parentWidget() ? parentWidget()->frameGeometry() : QRect(0, 0, 0, 0);
+        const QPoint at = hasStoredPlace_ ? QPoint(storedLeft_, storedTop_)
+                                          : parentFrame.topLeft() + QPoint(20, 20);
+        setGeometry(QRect(at, QSize(width, storedHeight_)));
+        placed_ = true;
+    } else {
+        resize(width, height());
+    }
+    if (QScreen* sc = screen())
+        setGeometry(FitToWorkArea(geometry(), sc->availableGeometry()));
+
+    const int today = correction_.LastTimeRow();
+    grid_->Select(1, today);
+    grid_->ScrollRowToBottom(today);
+    ShowSelectionStatus();
+    grid_->setFocus();
+    UpdateActions();
+    return true;
+}
+
+int TfTCR::ShowModal() {
+    if (!Prepare())
+        return QDialog::Rejected;
+    return exec();
+}
+
+void TfTCR::done(int result) {
+    if (correction_.IsOpen()) {
+        if (editing_)
+            LeaveEditor();
+        const SaveResult saved = correction_.Close();
+        if (!saved.ok) {
+            // The card on disk is the older one: read it again next time.
+            s_.card.Clear();
+            services_.messages.Show(saved.error, MsgKind::Error, MsgOk, 0, this);
+        }
+    }
+    QDialog::done(result);
+}
+
+bool TfTCR::CellEditable(int column, int row) const {
+    if (!correction_.Editable(column, row))
+        return false;
+    return grid_->viewport()->rect().intersects(grid_->CellRect(column, row));
+}
+
+QWidget* TfTCR::OpenEditor() const {
+    switch (editor_) {
+    case Editor::Time:
+        return edHHMM_;
+    case Editor::Memo:
+        return boxKyu_;
+    case Editor::Remarks:
+        return boxMemo_;
+    case Editor::None:
+        break;
+    }
+    return nullptr;
+}
+
+QLineEdit* TfTCR::EditorLine() const {
+    if (editor_ == Editor::Time)
+        return edHHMM_;
+    auto* box = static_cast<QComboBox*>(OpenEditor());
+    return box ? box->lineEdit() : nullptr;
+}
+
+bool TfTCR::EditorHasFocus() const {
+    QWidget* e = OpenEditor();
+    return editing_ && e && (e->hasFocus() || e->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TfTCR::ActInpCell() {
+    if (editing_)
+        return;
+    const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
+    if (!CellEditable(c, r))
+        return;
+    editColumn_ = c;
+    editRow_ = r;
+    editOriginal_ = data_.Cell(c, r);
+    editor_ = c == 1 ? Editor::Memo : c == s_.LastColumn() ? Editor::Remarks : Editor::Time;
+    QWidget* editor = OpenEditor();
+    const QRect cell = grid_->CellRect(c, r);
+    editor->setGeometry(cell.x() + 1, cell.y() + 1, cell.width() + 3, cell.height() + 3);
+    if (editor_ == Editor::Time) {
+        edHHMM_->setText(editOriginal_);
+        edHHMM_->setCursorPosition(0);
+    } else {
+        static_cast<QComboBox*>(editor)->setEditText(editOriginal_);
+        editor->setAttribute(Qt::WA_InputMethodEnabled, true);
+    }
+    editing_ = true;
+    commit_ = true;
+    editor->show();
+    editor->raise();
+    editor->setFocus();
+    UpdateActions();
+}
+
+bool TfTCR::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != OpenEditor() || !editing_)
+        return QDialog::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int c = editColumn_, r = editRow_;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            LeaveEditor();
+            if (r < data_.RowCount() - 1)
+                grid_->Select(c, r + 1);
+            return true;
+        case Qt::Key_Escape:
+            commit_ = false;
+            LeaveEditor();
+            return true;
+        case Qt::Key_Tab: {
+            const Editor was = editor_;
+            LeaveEditor();
+            if (was == Editor::Time && c < s_.LastColumn())
+                grid_->Select(c + 1, r);
+            else if (was == Editor::Memo)
+                grid_->Select(2, r);
+            return true;
+        }
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            LeaveEditor();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfTCR::LeaveEditor() {
+    if (!editing_ || leaving_)
+        return;
+    leaving_ = true;
+    editing_ = false;
+    QWidget* editor = OpenEditor();
+    QString text;
+    if (editor_ == Editor::Time) {
+        text = edHHMM_->displayText().replace(u'_', u' ');
+        if (text == u"  :  "_s)
+            text.clear();
+    } else {
+        text = TrimBlanks(static_cast<QComboBox*>(editor)->currentText());
+    }
+    editor->hide();
+    if (editor_ != Editor::Time)
+        editor->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (commit_ && text != editOriginal_) {
+        const QString status = correction_.SetCorrection(editColumn_, editRow_, text);
+        correction_.Recount();
+        SetStatus(status);
+    }
+    editor_ = Editor::None;
+    grid_->setFocus();
+    grid_->viewport()->update();
+    leaving_ = false;
+    UpdateActions();
+}
+
+void TfTCR::SetStatus(const QString& text) { status_->setText(text); }
+
+void TfTCR::ShowSelectionStatus() {
+    SetStatus(correction_.StatusFor(grid_->SelectedColumn(), grid_->SelectedRow()));
+}
+
+void TfTCR::AfterChange(const QString& status) {
+    correction_.Recount();
+    SetStatus(status);
+    grid_->viewport()->update();
+    UpdateActions();
+}
+
+void TfTCR::ActCopy() {
+    if (EditorHasFocus()) {
+        QLineEdit* e = EditorLine();
+        services_.clipboard.SetText(e->selectedText());
+        return;
+    }
+    services_.clipboard.SetText(data_.Cell(grid_->SelectedColumn(), grid_->SelectedRow()));
+}
+
+void TfTCR::ActPaste() {
+    const auto clip = services_.clipboard.Text();
+    if (!clip)
+        return;
+    if (EditorHasFocus()) {
+        QLineEdit* e = EditorLine();
+        e->insert(*clip);
+        return;
+    }
+    QString text = *clip;
+    text = text.left(text.indexOf(u'\r'));
+    text = text.left(text.indexOf(u'\t'));
+    const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
+    if (!CellEditable(c, r))
+        return;
+    AfterChange(correction_.SetCorrection(c, r, text));
+}
+
+void TfTCR::ActDel() {
+    if (EditorHasFocus()) {
+        QLineEdit* e = EditorLine();
+        e->del();
+        return;
+    }
+    const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
+    if (!correction_.Editable(c, r))
+        return;
+    AfterChange(correction_.SetCorrection(c, r, QString()));
+}
+
+void TfTCR::ActCut() {
+    if (EditorHasFocus()) {
+        QLineEdit* e = EditorLine();
+        services_.clipboard.SetText(e->selectedText());
+        e->del();
+        return;
+    }
+    ActCopy();
+    ActDel();
+}
+
+void TfTCR::ActModosu() {
+    const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
+    correction_.Modosu(c, r);
+    grid_->RefreshCell(c, r);
+    AfterChange(QString());
+}
+
+void TfTCR::ActHazusu() {
+    if (correction_.Mode() != CardWindowMode::Correction)
+        return;
+    correction_.Hazusu(grid_->SelectedColumn(), grid_->SelectedRow());
+    grid_->viewport()->update();
+    UpdateActions();
+}
+
+void TfTCR::ActKosin() {
+    if (correction_.Mode() != CardWindowMode::Correction || correction_.Candidates() == 0)
+        return;
+    const int answer =
+        services_.messages.Show(correction_.KosinQuestion(), MsgKind::Confirmation,
+                                MsgOk | MsgCancel | MsgHelp, kCardCorrectionHelp, this);
+    if (answer != MsgOk)
+        return;
+    correction_.Kosin();
+    grid_->viewport()->update();
+    if (correction_.Mark(grid_->SelectedColumn(), grid_->SelectedRow()) == CardMark::Unchanged)
+        SetStatus(QString());
+    UpdateActions();
+}
+
+void TfTCR::ActTCRLog() {
+    if (logs_)
+        logs_->ShowAppliedOfBufferedEmployee();
+}
+
+void TfTCR::ActPerson() {
+    QAction* a = actions_[u"ActPerson"_s];
+    const TTCA& h = s_.card.Card().header;
+    personLabels_[0]->setText(u"表示上の名前："_s + h.displayName);
+    personLabels_[1]->setText(u"氏名・役職等："_s + h.legalName);
+    personLabels_[2]->setText(u"メモ　　　　："_s + h.memo);
+    panelPerson_->setVisible(a->isChecked());
+}
+
+void TfTCR::ActHyojiDake() {
+    if (correction_.Mode() != CardWindowMode::Inquiry || !correction_.IsOpen())
+        return;
+    correction_.HyojiDake(board_);
+    accept();
+}
+
+void TfTCR::UpdateActions() {
+    auto set = [this](const char16_t* name, bool on) {
+        actions_[QString::fromUtf16(name)]->setEnabled(on);
+    };
+    const bool correction = correction_.Mode() == CardWindowMode::Correction;
+    const bool clipText = services_.clipboard.Text().has_value();
+    if (editing_) {
+        QLineEdit* e = EditorLine();
+        const bool selection = e && e->hasSelectedText();
+        set(u"ActModosu", false);
+        set(u"ActInpCell", false);
+        set(u"ActCut", selection);
+        set(u"ActCopy", selection);
+        set(u"ActDel", selection);
+        set(u"ActPaste", clipText);
+    } else {
+        const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
+        const CardMark m = correction_.Mark(c, r);
+        const bool changed = m == CardMark::Candidate || m == CardMark::OnHold;
+        const bool hasText = !data_.Cell(c, r).isEmpty();
+        const bool editable = c >= 1 && r >= 1 && CellEditable(c, r);
+        set(u"ActModosu", changed);
+        set(u"ActCut", hasText);
+        set(u"ActCopy", hasText);
+        set(u"ActDel", hasText);
+        set(u"ActInpCell", editable);
+        set(u"ActPaste", editable && clipText);
+        set(u"ActHazusu", correction && changed);
+        set(u"ActKosin", correction && correction_.Candidates() > 0);
+    }
+    if (!correction) {
+        set(u"ActHazusu", false);
+        set(u"ActKosin", false);
+    }
+    for (const char16_t* name : {u"ActFZen", u"ActFKon", u"ActFZenKon", u"ActPerson",
+                                 u"ActFontLL", u"ActFontSS", u"ActFontII"})
+        set(name, !editing_);
+}

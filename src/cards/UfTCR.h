@@ -1,0 +1,150 @@
+// TfTCR: the time card window. Shows the card in the buffer; in inquiry mode the employee's
+// changes become requests (purple), in correction mode the administrator's become
+// candidates (blue) that are applied at once. Created once, shown modally.
+#pragma once
+
+#include "cards/CardCorrection.h"
+#include "cards/CardGrid.h"
+#include "cards/CardSeams.h"
+
+#include <QDialog>
+#include <QHash>
+
+class BoardView;
+class CardGridView;
+class HelpService;
+class MessageService;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolBar;
+class SettingsStore;
+class TLogs;
+
+inline constexpr int kCardCorrectionHelp = 150;
+inline constexpr int kCardInquiryHelp = 95;
+
+// What the card window is handed at creation.
+struct CardWindowServices {
+    SettingsStore& settings;
+    MessageService& messages;
+    HelpService& help;
+    TextClipboard& clipboard;
+    CardExporter* exporter = nullptr; // the F10–F12 exports; none yet: the commands do nothing
+};
+
+class TfTCR : public QDialog {
+    Q_OBJECT
+public:
+    // parent: the main window, whose frame places the window the first time.
+    TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices services,
+          BoardView* board, QWidget* parent = nullptr);
+    ~TfTCR() override;
+
+    // The log window, for the applied corrections of this employee (ActTCRLog).
+    void SetLogWindow(TLogs* logs) { logs_ = logs; }
+    // The word lists of the memo and remarks columns (WordsL.dat, WordsR.dat).
+    void SetWordLists(const QStringList& memoWords, const QStringList& remarksWords);
+
+    // Sets the window up for the card in the buffer, in the mode the main window is in.
+    // False when the buffer holds no complete card (nothing is shown then).
+    bool Prepare();
+    // Prepare, then modal; the card is written back when it closes.
+    int ShowModal();
+
+    QAction* Action(const QString& name) const { return actions_.value(name); }
+    CardGridView* Grid() const { return grid_; }
+    const CardGrid& GridData() const { return data_; }
+    const CardCorrection& Correction() const { return correction_; }
+    QLabel* StatusText() const { return status_; }
+    QLineEdit* TimeEditor() const { return edHHMM_; }
+    QComboBox* MemoList() const { return boxKyu_; }
+    QComboBox* RemarksList() const { return boxMemo_; }
+    QWidget* PersonPanel() const { return panelPerson_; }
+    QWidget* DakePanel() const { return panelDake_; }
+    QPushButton* DakeButton() const { return btnHyojiDake_; }
+    QLabel* PersonLabel(int i) const { return personLabels_[i]; }
+    int FontHeight() const { return fontHeight_; }
+    bool Editing() const { return editing_; }
+
+    // Recomputes which commands may run now.
+    void UpdateActions();
+
+    // The commands.
+    void ActInpCell();
+    void ActModosu();
+    void ActCut();
+    void ActCopy();
+    void ActPaste();
+    void ActDel();
+    void ActHazusu();
+    void ActKosin();
+    void ActTCRLog();
+    void ActPerson();
+    void ActHyojiDake();
+    void ChangeFont(int height);
+
+protected:
+    void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    enum class Editor { None, Time, Memo, Remarks };
+    QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key,
+                       void (TfTCR::*slot)(), const QString& hint = QString());
+    void BuildCommands();
+    void BuildMenus();
+    void BuildStatusBar(QWidget* bar);
+    void ApplyFont();
+    void Fit();
+    void SetExportCaptions();
+    void LeaveEditor();
+    void AfterChange(const QString& status);
+    void ShowSelectionStatus();
+    bool EditorHasFocus() const;
+    QWidget* OpenEditor() const;
+    QLineEdit* EditorLine() const;
+    bool CellEditable(int column, int row) const;
+    void SetStatus(const QString& text);
+    void ReadSettings();
+    void WriteSettings();
+
+    RecorderState& s_;
+    CorrectionLog& log_;
+    CardWindowServices services_;
+    BoardView* board_;
+    TLogs* logs_ = nullptr;
+    CardGrid data_;
+    CardCorrection correction_;
+    int fontHeight_ = kCardFontDefault;
+    bool placed_ = false;
+    int storedLeft_ = 0, storedTop_ = 0, storedHeight_ = 0;
+    bool hasStoredPlace_ = false;
+    QString exportFolder_;
+
+    Editor editor_ = Editor::None;
+    int editColumn_ = 0, editRow_ = 0;
+    QString editOriginal_;
+    bool editing_ = false;
+    bool commit_ = false;
+    bool leaving_ = false;
+
+    QHash<QString, QAction*> actions_;
+    QMenu* correctionMenu_ = nullptr;
+    QMenu* popup_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QAction* personSeparator_ = nullptr;
+    QList<QAction*> correctionToolActions_;
+    CardGridView* grid_ = nullptr;
+    QLineEdit* edHHMM_ = nullptr;
+    QComboBox* boxKyu_ = nullptr;
+    QComboBox* boxMemo_ = nullptr;
+    QLabel* status_ = nullptr;
+    QWidget* panelDake_ = nullptr;
+    QPushButton* btnHyojiDake_ = nullptr;
+    QWidget* panelPerson_ = nullptr;
+    QLabel* personLabels_[3] = {};
+};
