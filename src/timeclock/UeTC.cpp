@@ -185,7 +185,7 @@ void TfTC::BuildCommands() {
         a->setShortcutContext(Qt::WindowShortcut);
         const QString hint = QString::fromUtf16(d.hint);
         a->setToolTip(hint.isEmpty() ? a->text().remove(u'&') : hint);
-        a->setStatusTip(hint);
+        // Hints are balloons only: a status tip would hide the status bar's panels.
         a->setProperty("helpContext", d.help);
         a->setProperty("commandClass", int(d.cls));
         addAction(a);
@@ -243,7 +243,6 @@ void TfTC::BuildMenus() {
         p->setObjectName(name + u"Menu"_s);
         p->setShortcut(target->shortcut());
         p->setShortcutContext(Qt::WidgetShortcut); // the command itself owns the shortcut
-        p->setStatusTip(target->statusTip());
         connect(p, &QAction::triggered, target, &QAction::trigger);
         auto sync = [p, target] {
             p->setEnabled(target->isEnabled());
