@@ -164,6 +164,15 @@ void TestTimeclock::startup_firstStartAndMissingMaster() {
     QCOMPARE(again.master.year, quint16(2026));
     QCOMPARE(again.master.month, quint16(12));
 
+    // A data folder that cannot be made (a file stands where a folder should be).
+    QFile blocker(tmp.filePath(u"file"_s));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RecorderState blocked(tmp.filePath(u"file/DAT"_s));
+    const StartupResult b = LoadInstallation(blocked, At(2026, 12, 16, 9));
+    QCOMPARE(b.status, StartupStatus::FolderFailed);
+    QVERIFY(b.error.startsWith(u"データフォルダを作成できません。"_s));
+
     QFile::remove(folder + u"/TC100.dat"_s);
     RecorderState gone(folder);
     r = LoadInstallation(gone, At(2026, 12, 16, 10));
