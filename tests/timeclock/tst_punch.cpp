@@ -103,6 +103,7 @@ private slots:
     void unusualPresses_data();
     void unusualPresses();
     void repeatGuard();
+    void forgottenPunches();
     void overnight_data();
     void overnight();
     void overnightOnFirstOfMonth();
@@ -216,6 +217,27 @@ void TestPunch::repeatGuard() {
     r.Press(Mode::ClockOut, u'B', At(2026, 12, 10, 10, 0));
     QCOMPARE(r.ui.asked.last().line1, u"出勤の記録が無い、退勤でイイですか？。"_s);
     QCOMPARE(r.Disk(102).Current().Time(2, 10), quint16(11000));
+}
+
+void TestPunch::forgottenPunches() {
+    Rig r;
+    // In yesterday and never out: today's clock-in asks, and Yes writes today's first column.
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 10, 9, 0));
+    r.Midnight(QDate(2026, 12, 11));
+    r.ui.answers = {true};
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 11, 9, 0));
+    QCOMPARE(r.ui.asked.last().line1, u"昨日の退勤の記録が無い、今日の出勤でイイですか？。"_s);
+    QCOMPARE(r.Disk(101).Current().Time(1, 11), quint16(10900));
+    QCOMPARE(r.s->punchState[101], quint8(1));
+    // Out at noon, then out again without the second clock-in: asked, written into column 4.
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 11, 12, 0));
+    r.ui.answers = {true};
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 11, 18, 0));
+    QCOMPARE(r.ui.asked.last().line1, u"出勤の記録が無い、退勤でイイですか？。"_s);
+    const CardRecord c = r.Disk(101);
+    QCOMPARE(c.Current().Time(2, 11), quint16(11200));
+    QCOMPARE(c.Current().Time(4, 11), quint16(11800));
+    QCOMPARE(r.s->punchState[101], quint8(2));
 }
 
 void TestPunch::overnight_data() {
