@@ -154,7 +154,7 @@ void TLogs::ReadSettings() {
 }
 
 void TLogs::WriteSettings() {
-    const QRect r = placed_ ? geometry() : stored_;
+    const QRect r = placed_ ? QRect(x(), y(), width(), height()) : stored_;
     SettingsStore& st = services_.settings;
     st.SetValue(kSection, u"LogW"_s, r.width());
     st.SetValue(kSection, u"LogH"_s, r.height());
@@ -175,11 +175,15 @@ void TLogs::Prepare() {
             const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
             r.moveTopLeft(main + QPoint(20, 20));
         }
-        setGeometry(r);
+        move(r.topLeft());
+        resize(r.size());
         placed_ = true;
     }
-    if (QScreen* sc = screen())
-        setGeometry(FitToWorkArea(geometry(), sc->availableGeometry()));
+    if (QScreen* sc = screen()) {
+        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
+        move(fitted.topLeft());
+        resize(fitted.size());
+    }
 
     cbName_->clear();
     cbName_->addItem(kAll);

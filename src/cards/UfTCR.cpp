@@ -124,7 +124,7 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
     BuildStatusBar(bar);
     layout->addWidget(bar);
 
-    connect(qApp, &QApplication::focusChanged, this, [this] {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (isVisible())
             UpdateActions();
     });
@@ -135,7 +135,10 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
     SetExportCaptions();
 }
 
-TfTCR::~TfTCR() { WriteSettings(); }
+TfTCR::~TfTCR() {
+    disconnect(focusWatch_);
+    WriteSettings();
+}
 
 QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                           void (TfTCR::*slot)(), const QString& hint) {
@@ -320,7 +323,8 @@ void TfTCR::ReadSettings() {
 
 void TfTCR::WriteSettings() {
     SettingsStore& st = services_.settings;
-    const QRect frame = placed_ ? geometry() : QRect(storedLeft_, storedTop_, 0, storedHeight_);
+    const QRect frame = placed_ ? QRect(x(), y(), width(), height())
+                                : QRect(storedLeft_, storedTop_, 0, storedHeight_);
     st.SetValue(kSection, u"TCRH"_s, frame.height());
     st.SetValue(kSection, u"TCRL"_s, frame.x());
     st.SetValue(kSection, u"TCRT"_s, frame.y());
@@ -400,13 +404,17 @@ bool TfTCR::Prepare() {
             parentWidget() ? parentWidget()->frameGeometry() : QRect(0, 0, 0, 0);
         const QPoint at = hasStoredPlace_ ? QPoint(storedLeft_, storedTop_)
                                           : parentFrame.topLeft() + QPoint(20, 20);
-        setGeometry(QRect(at, QSize(width, storedHeight_)));
+        move(at);
+        resize(width, storedHeight_);
         placed_ = true;
     } else {
         resize(width, height());
     }
-    if (QScreen* sc = screen())
-        setGeometry(FitToWorkArea(geometry(), sc->availableGeometry()));
+    if (QScreen* sc = screen()) {
+        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
+        move(fitted.topLeft());
+        resize(fitted.size());
+    }
 
     const int today = correction_.LastTimeRow();
     grid_->Select(1, today);
@@ -548,6 +556,9 @@ void TfTCR::LeaveEditor() {
     } else {
         text = TrimBlanks(static_cast<QComboBox*>(editor)->currentText());
     }
+    // The grid takes the focus before the editor goes, or the table would pass it on to
+    // the next cell.
+    grid_->setFocus();
     editor->hide();
     if (editor_ != Editor::Time)
         editor->setAttribute(Qt::WA_InputMethodEnabled, false);

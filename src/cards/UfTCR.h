@@ -132,6 +132,7 @@ private:
     bool commit_ = false;
     bool leaving_ = false;
 
+    QMetaObject::Connection focusWatch_;
     QHash<QString, QAction*> actions_;
     QMenu* correctionMenu_ = nullptr;
     QMenu* popup_ = nullptr;
