@@ -38,6 +38,15 @@ int PunchEngine::Today(const QDateTime& now) const {
     return s_.calendar.today.isValid() ? s_.calendar.day : now.date().day();
 }
 
+void PunchEngine::SwitchCell(const CellPos& cell, bool in) {
+    if (!ValidCell(cell) || bool(s_.cellState[cell.column][cell.row]) == in)
+        return;
+    s_.cellState[cell.column][cell.row] = in ? 1 : 0;
+    if (view_)
+        view_->RepaintCell(cell.column, cell.row);
+    UpdateCounts(s_, view_);
+}
+
 void PunchEngine::SaveOrRestore(int n, const EmployeeSnapshot& before) {
     const SaveResult r = s_.card.SaveCard();
     if (r)
@@ -171,12 +180,7 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     }
     s_.undo = undo;
 
-    if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != a.cellState) {
-        s_.cellState[cell.column][cell.row] = a.cellState ? 1 : 0;
-        if (view_)
-            view_->RepaintCell(cell.column, cell.row);
-        UpdateCounts(s_, view_);
-    }
+    SwitchCell(cell, a.cellState);
     SaveOrRestore(n, before);
 }
 
@@ -257,10 +261,7 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
     const CellPos cell{card.header.column, card.header.row};
     if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != u.cellStateBefore) {
         card.header.cellState = u.cellStateBefore;
-        s_.cellState[cell.column][cell.row] = u.cellStateBefore ? 1 : 0;
-        if (view_)
-            view_->RepaintCell(cell.column, cell.row);
-        UpdateCounts(s_, view_);
+        SwitchCell(cell, u.cellStateBefore);
     }
     const double ref = DateTimeToValue(u.referenceTime);
     card.header.lastPunch = ref;

@@ -45,6 +45,8 @@ private:
                           int* writtenDay);
     int Today(const QDateTime& now) const;
     void SaveOrRestore(int n, const struct EmployeeSnapshot& before);
+    // The board cell turns green or white, and the counts follow.
+    void SwitchCell(const CellPos& cell, bool in);
 
     RecorderState& s_;
     PunchUi& ui_;
