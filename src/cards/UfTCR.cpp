@@ -431,6 +431,13 @@ int TfTCR::ShowModal() {
     return exec();
 }
 
+void TfTCR::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // The viewport has its real height only now: today's row goes to the bottom again.
+    if (correction_.IsOpen())
+        grid_->ScrollRowToBottom(correction_.LastTimeRow());
+}
+
 void TfTCR::done(int result) {
     if (correction_.IsOpen()) {
         if (editing_)
