@@ -143,8 +143,11 @@ ScanResult CorrectionLog::NextCorrectionEntry(int n, int kinds, CorrectionEntryF
 }
 
 void CorrectionLog::DeleteCorrectionEntries(int kinds) {
-    const QString number =
-        QString::number(s_.card.Card().header.employeeNo).rightJustified(3, u'0');
+    DeleteCorrectionEntriesOf(s_.card.Card().header.employeeNo, kinds);
+}
+
+void CorrectionLog::DeleteCorrectionEntriesOf(int employeeNo, int kinds) {
+    const QString number = QString::number(employeeNo).rightJustified(3, u'0');
     bool removed = false;
     for (qsizetype i = entries_.size() - 1; i >= 0; --i) {
         const QString& e = entries_[i];

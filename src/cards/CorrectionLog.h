@@ -49,6 +49,8 @@ public:
     ScanResult NextCorrectionEntry(int employeeNo, int kinds, CorrectionEntryFields* found);
     // Removes the buffered employee's correction entries of the kind set.
     void DeleteCorrectionEntries(int kinds);
+    // The same for an employee named by number (whose card may not be readable).
+    void DeleteCorrectionEntriesOf(int employeeNo, int kinds);
     // Removes the entries dated before keepFrom (the first day of the previous month).
     void PruneLog(const QDate& keepFrom);
     // Sets today's column flags of every employee with a pending request for today.

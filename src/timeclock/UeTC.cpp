@@ -7,6 +7,11 @@
 #include "calendar/HolidayHooks.h"
 #include "calendar/Holidays.h"
 #include "calendar/UCalender.h"
+#include "cards/CorrectionLog.h"
+#include "cards/QtTextClipboard.h"
+#include "cards/ULogs.h"
+#include "cards/UfTCR.h"
+#include "ui/FileIO.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/Helpers.h"
 #include "timeclock/KeyTable.h"
@@ -50,6 +55,24 @@ struct CommandDef {
 };
 
 const QString kWnd = u"Wnd"_s;
+
+// The day routine's hooks of the running recorder: the holidays, and the log for pruning
+// and for what automatic work could not do.
+class RecorderDayHooks : public HolidayHooks {
+public:
+    RecorderDayHooks(Holidays& holidays, CorrectionLog* log) : HolidayHooks(holidays), log_(log) {}
+    void PruneLog(const QDate& keepFrom) override {
+        if (log_)
+            log_->PruneLog(keepFrom);
+    }
+    void ReportError(const QString& text) override {
+        if (log_)
+            log_->AddOperationEntry(text);
+    }
+
+private:
+    CorrectionLog* log_;
+};
 
 QPixmap KeyCapPixmap() {
     QPixmap pm(18, 18);
@@ -121,7 +144,18 @@ TfTC::TfTC(RecorderContext& context, QWidget* parent)
     numLockTimer_->start(250);
 }
 
-TfTC::~TfTC() { qApp->removeEventFilter(this); }
+TfTC::~TfTC() {
+    qApp->removeEventFilter(this);
+    if (log_ && !logClosed_) {
+        logClosed_ = true;
+        log_->Finish();
+    }
+    // The windows go in the reverse order of their making, before the log they use.
+    delete tftcr_;
+    tftcr_ = nullptr;
+    logs_.reset();
+    log_.reset();
+}
 
 QAction* TfTC::Action(const QString& name) const { return findChild<QAction*>(name); }
 
@@ -227,6 +261,17 @@ void TfTC::BuildCommands() {
     connect(Action(u"ActShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(1); });
     connect(Action(u"ActDelShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(2); });
     connect(Action(u"ActSample"_s), &QAction::triggered, this, [this] { RunRosterCommand(3); });
+    connect(Action(u"ActTeisei"_s), &QAction::triggered, this, &TfTC::CorrectSelectedCard);
+    connect(Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
+        if (logs_)
+            logs_->ShowTab(LogTab::Corrections);
+        SuppressInputMethod();
+    });
+    connect(Action(u"ActUnyoLog"_s), &QAction::triggered, this, [this] {
+        if (logs_)
+            logs_->ShowTab(LogTab::Operations);
+        SuppressInputMethod();
+    });
     connect(Action(u"ActVer"_s), &QAction::triggered, this, [this] {
         if (aboutDlg_)
             aboutDlg_->ShowOver();
@@ -528,10 +573,21 @@ bool TfTC::Start() {
 // The windows around the main window, created once, in this order: each may read what the
 // ones before it have set up.
 void TfTC::CreateSubWindows() {
-    // 1. options dialog, 2. key list, 3. log window: not yet part of this program.
+    // 1. options dialog, 2. key list: not yet part of this program.
+    // 3. log window: the log read, "起動", today's pending requests marked.
+    log_ = std::make_unique<CorrectionLog>(state_, *ctx_.clock, ctx_.folders.data);
+    log_->Start();
+    logs_ = std::make_unique<TLogs>(
+        state_, *log_,
+        LogWindowServices{*ctx_.settings, *ctx_.messages, *ctx_.help, *ctx_.clock,
+                          ctx_.folders.documents},
+        this);
     // 4. group and employee dialog.
     rng_.seed(quint32(ctx_.clock->Now().toMSecsSinceEpoch()));
     roster_ = std::make_unique<Roster>(state_, this, marksForwarder_, rng_);
+    roster_->deleteCorrectionEntries = [this](int n) {
+        log_->DeleteCorrectionEntriesOf(n, kKindsBoth);
+    };
     roster_->saveCardForDeletion = [this](const CardRecord&) {
         ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
                             u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
@@ -545,7 +601,7 @@ void TfTC::CreateSubWindows() {
     QDir().mkpath(ctx_.folders.share);
     holidays_ = std::make_unique<Holidays>(ctx_.folders.share);
     holidays_->LoadHolidays(BothParts);
-    holidayHooks_ = std::make_unique<HolidayHooks>(*holidays_);
+    holidayHooks_ = std::make_unique<RecorderDayHooks>(*holidays_, log_.get());
     dayHooks_ = holidayHooks_.get();
     calender_ = new TCalender(*holidays_, state_, *ctx_.messages, *ctx_.help, this);
     midnightTimer_ = new QTimer(this);
@@ -563,7 +619,18 @@ void TfTC::CreateSubWindows() {
     tymsg_ = new TYMsg(ctx_.help, this);
     if (!punchDialog_)
         punchDialog_ = tymsg_;
-    // 9. time card window, 10. file correction: not yet part of this program.
+    // 9. time card window.
+    clipboard_ = std::make_unique<QtTextClipboard>();
+    tftcr_ = new TfTCR(state_, *log_,
+                       CardWindowServices{*ctx_.settings, *ctx_.messages, *ctx_.help,
+                                          *clipboard_, nullptr},
+                       this, this);
+    tftcr_->SetLogWindow(logs_.get());
+    const auto words = [this](const QString& name) {
+        return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
+    };
+    tftcr_->SetWordLists(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
+    // 10. file correction: not yet part of this program.
     // 11. version dialog.
     aboutDlg_ = new TAboutDlg(ctx_.version, ctx_.notice, ctx_.homePage, this);
 }
@@ -594,7 +661,11 @@ void TfTC::OnMidnight() {
     RunDayRoutine();
 }
 
-void TfTC::OnTimeChanged() { RunDayRoutine(); }
+void TfTC::OnTimeChanged() {
+    RunDayRoutine();
+    if (log_)
+        log_->AddOperationEntry(u"日時変更"_s);
+}
 
 void TfTC::ShowModePanel(Mode m) {
     panelMode_ = m;
@@ -806,8 +877,13 @@ bool TfTC::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfTC::closeEvent(QCloseEvent* event) {
-    // Every change of a card or the master file was saved when it was made; only the
-    // window's own settings remain.
+    // Every change of a card or the master file was saved when it was made; the log gets
+    // its last entry, and the windows' own settings remain.
+    if (log_ && !logClosed_) {
+        logClosed_ = true;
+        if (const SaveResult r = log_->Finish(); !r)
+            ReportSaveError(r.error);
+    }
     WriteWindowSettings();
     event->accept();
 }
@@ -820,7 +896,32 @@ void TfTC::Tell(const PunchMessage& m) {
 }
 
 void TfTC::OpenCard(int) {
-    // The card is in the buffer; the card window shows it once it is part of the program.
+    // Inquiry: the engine has put the employee's card in the buffer.
+    RunCardWindow();
+}
+
+void TfTC::RunCardWindow() {
+    if (cardRunner_)
+        cardRunner_();
+    else if (tftcr_)
+        tftcr_->ShowModal();
+}
+
+void TfTC::CorrectSelectedCard() {
+    const int n = state_.cellEmployee[board_->SelectedColumn()][board_->SelectedRow()];
+    if (board_->SelectedRow() < 1 || n < kFirstEmployeeNo) {
+        ctx_.messages->Show(u"訂正するには、社員のセルをまず選択します。"_s, MsgKind::Information,
+                            MsgOk | MsgHelp, 150, this);
+        return;
+    }
+    if (logs_)
+        logs_->close();
+    if (!state_.card.Ensure(n)) {
+        ReportSaveError(CardFileName(n) + u" を読めません。"_s);
+        return;
+    }
+    RunCardWindow();
+    SuppressInputMethod();
 }
 
 void TfTC::PlaySound(bool clockIn) {

@@ -26,7 +26,11 @@ class TAboutDlg;
 class TPassWordDlg;
 class TimeChangeNotifier;
 
+class CorrectionLog;
 class Holidays;
+class TLogs;
+class TextClipboard;
+class TfTCR;
 class Roster;
 class TEntryDlg;
 class HolidayHooks;
@@ -89,6 +93,11 @@ public:
     TCalender* Calender() const { return calender_; }
     Holidays* HolidayData() const { return holidays_.get(); }
     TEntryDlg* EntryDialog() const { return entryDlg_; }
+    CorrectionLog* Log() const { return log_.get(); }
+    TLogs* LogWindow() const { return logs_.get(); }
+    TfTCR* CardWindow() const { return tftcr_; }
+    // How the card window is run for the card in the buffer; modal unless replaced.
+    void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
     Roster* RosterLogic() const { return roster_.get(); }
     // The screen point at the bottom-left corner of the selected board cell.
     QPoint PointBelowSelectedCell() const;
@@ -134,6 +143,8 @@ private:
     void ArmMidnightTimer();
     void ShowDayPanel(const DayPanel& panel);
     void RunRosterCommand(int mode);
+    void RunCardWindow();
+    void CorrectSelectedCard();
     void ShowHelpForF1();
 
     RecorderContext& ctx_;
@@ -153,12 +164,18 @@ private:
     std::mt19937 rng_;
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
+    std::unique_ptr<CorrectionLog> log_;
+    std::unique_ptr<TLogs> logs_;
+    std::unique_ptr<TextClipboard> clipboard_;
+    TfTCR* tftcr_ = nullptr;
+    std::function<void()> cardRunner_;
     std::function<void(int mode)> entryRunner_;
     Mode panelMode_ = Mode::ClockIn;
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
     bool fittedShown_ = false;
+    bool logClosed_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -1,5 +1,7 @@
 #include "admin/Password.h"
 #include "admin/UPassWord.h"
+#include "cards/CorrectionLog.h"
+#include "cards/UfTCR.h"
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
 #include "timeclock/BoardGrid.h"
@@ -51,6 +53,7 @@ private slots:
     void punchesThroughKeys();
     void dragAndDoubleClick();
     void messageDialogLayouts();
+    void cardWindowAndLog();
     void passwordDialog_entry();
     void passwordDialog_settings();
 };
@@ -307,6 +310,57 @@ void TestTfTC::dragAndDoubleClick() {
     w->Board()->Select(2, 2);
     w->DoubleClickCell(2, 2); // an empty cell
     QVERIFY(f.dialog.asked.isEmpty() && f.dialog.told.isEmpty());
+}
+
+void TestTfTC::cardWindowAndLog() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s)});
+    auto w = f.Start();
+    QList<int> shown; // the employee whose card the card window was run for
+    w->SetCardWindowRunner([&] {
+        QVERIFY(w->CardWindow()->Prepare());
+        shown << w->State().card.Card().header.employeeNo;
+    });
+    auto operations = [&] {
+        QStringList texts;
+        for (const QString& e : w->Log()->Entries())
+            if (!OperationText(e).isEmpty())
+                texts << OperationText(e);
+        return texts;
+    };
+    QVERIFY(operations().contains(u"起動"_s));
+    QVERIFY(QFile::exists(f.Data(u"TC300.dat"_s)));
+
+    // Inquiry: the key opens the owner's card; nothing is written.
+    const QByteArray card = f.Bytes(u"TC102.dat"_s);
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_B);
+    QCOMPARE(shown, QList<int>{102});
+    QCOMPARE(f.Bytes(u"TC102.dat"_s), card);
+
+    // Correction of the selected cell; an empty cell is refused with the system's text.
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    w->Board()->Select(0, 1);
+    w->Action(u"ActTeisei"_s)->trigger();
+    QCOMPARE(shown, (QList<int>{102, 101}));
+    w->Board()->Select(3, 3);
+    w->Action(u"ActTeisei"_s)->setEnabled(true); // reachable from the pop-up menu as well
+    w->Action(u"ActTeisei"_s)->trigger();
+    QCOMPARE(f.messages.Texts().last(), u"訂正するには、社員のセルをまず選択します。"_s);
+
+    // A clock set by hand is logged.
+    w->OnTimeChanged();
+    QVERIFY(operations().contains(u"日時変更"_s));
+    w->close();
+    const QByteArray log = f.Bytes(u"TC300.dat"_s);
+    QVERIFY(!log.isEmpty());
+    w.reset();
+    auto again = f.Start();
+    QStringList texts;
+    for (const QString& e : again->Log()->Entries())
+        texts << OperationText(e);
+    QVERIFY(texts.contains(u"終了"_s));
+    QVERIFY(texts.contains(u"日時変更"_s));
 }
 
 void TestTfTC::messageDialogLayouts() {
