@@ -42,6 +42,23 @@ void ValueWriter::PutDate(double d) {
 }
 
 void ValueWriter::PutText(const QString& s) {
+    // Most texts of a card are empty or plain ASCII: written without a UTF-8 round trip.
+    if (s.isEmpty()) {
+        out_.append("\x12\0\0\0\0", 5);
+        return;
+    }
+    const bool plain = std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (plain) {
+        if (s.size() <= 255) {
+            out_.append(char(vaString));
+            out_.append(char(quint8(s.size())));
+        } else {
+            out_.append(char(vaLString));
+            PutRaw32(qint32(s.size()));
+        }
+        out_.append(s.toLatin1());
+        return;
+    }
     const QByteArray u = s.toUtf8();
     if (u.size() < 2 * s.size()) {
         const bool ascii = std::all_of(u.begin(), u.end(), [](char c) { return uchar(c) < 0x80; });

@@ -472,7 +472,11 @@ void TfTC::BuildStatusBar() {
         status_[i]->setObjectName(u"StatusPanel%1"_s.arg(i + 1));
         status_[i]->setFrameShape(QFrame::Panel);
         status_[i]->setFrameShadow(QFrame::Sunken);
-        status_[i]->setMinimumWidth(widths[i]);
+        // The two text panels keep their widths, so a new count never lays the bar out anew.
+        if (i < 2)
+            status_[i]->setFixedWidth(widths[i]);
+        else
+            status_[i]->setMinimumWidth(widths[i]);
         sb->addWidget(status_[i], i == 2 ? 1 : 0);
     }
 }
