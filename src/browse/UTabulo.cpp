@@ -20,7 +20,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabBar>
+#include "browse/TabStrip.h"
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -244,12 +244,10 @@ void TJR::BuildControls() {
     top->addWidget(tablePanel, 1);
     column->addLayout(top);
 
-    tabCtrl_ = new QTabBar(central);
+    tabCtrl_ = new TabStrip(central);
     tabCtrl_->setObjectName(u"TabCtrl"_s);
-    tabCtrl_->setUsesScrollButtons(true);
-    tabCtrl_->setExpanding(false);
     tabCtrl_->setToolTip(u"横一列に並び、幅が狭いとスクロールボタンが出ます。"_s);
-    connect(tabCtrl_, &QTabBar::currentChanged, this, [this](int index) {
+    connect(tabCtrl_, &TabStrip::currentChanged, this, [this](int index) {
         if (index >= 0)
             ShowTab();
     });

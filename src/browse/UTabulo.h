@@ -19,7 +19,7 @@ class QActionGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTabBar;
+class TabStrip;
 class QTableWidget;
 class QToolButton;
 class THyo;
@@ -106,7 +106,7 @@ private:
     QFont gridFont_;
     bool fitted_ = false;
 
-    QTabBar* tabCtrl_ = nullptr;
+    TabStrip* tabCtrl_ = nullptr;
     QTableWidget* dg_ = nullptr;
     QLabel* stsText_ = nullptr;
     QLabel* noticeText_ = nullptr;
