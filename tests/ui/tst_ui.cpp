@@ -1,6 +1,9 @@
 #include "ui/HelpWindow.h"
 #include "ui/KeyMap.h"
 #include "ui/SingleInstance.h"
+#include "ui/TimeChangeNotifier.h"
+
+#include <ctime>
 
 #include <QApplication>
 #include <QSignalSpy>
@@ -19,6 +22,7 @@ private slots:
     void keyMap();
     void helpPages();
     void singleInstance();
+    void timeChange();
 };
 
 void TestUi::keyMap_data() {
@@ -69,6 +73,24 @@ void TestUi::singleInstance() {
     QSignalSpy spy(&first, &SingleInstance::ActivationRequested);
     SingleInstance second(name);
     QVERIFY(!second.Acquire());
+    QVERIFY(spy.wait(5000));
+}
+
+void TestUi::timeChange() {
+    TimeChangeNotifier notifier;
+    QVERIFY(notifier.IsActive());
+    QSignalSpy spy(&notifier, &TimeChangeNotifier::TimeChanged);
+    // Setting the wall clock to what it already says is a set all the same; it needs the
+    // right to set the clock, which not every machine running the tests gives.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (clock_settime(CLOCK_REALTIME, &now) != 0)
+        QSKIP("no right to set the clock here");
+    QVERIFY(spy.wait(5000));
+    QCOMPARE(spy.size(), 1);
+    // Armed again: the next set is told as well.
+    clock_gettime(CLOCK_REALTIME, &now);
+    QVERIFY(clock_settime(CLOCK_REALTIME, &now) == 0);
     QVERIFY(spy.wait(5000));
 }
 
