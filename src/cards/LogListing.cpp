@@ -26,23 +26,14 @@ int EmployeeOfName(const RecorderState& s, const QString& name) {
 
 namespace {
 QString ColumnLabel(const RecorderState& s, int column) {
-    if (column == s.LastColumn())
-        return u"備考"_s;
-    switch (column) {
-    case 1:
-        return u"メモ"_s;
-    case 2:
-        return u"出勤"_s;
-    case 3:
-        return u"退勤"_s;
-    case 4:
-        return u"出　"_s;
-    case 5:
-        return u"退　"_s;
-    default:
+    // The card's own headings; the listing pads the short ones of the second pair.
+    if (column <= 0)
         return QString();
-    }
+    const QString heading = CardHeading(s, column);
+    return column != s.LastColumn() && (column == 4 || column == 5) ? heading + u"　"_s
+                                                                     : heading;
 }
+
 QString OrBlank(const QString& v) { return v.isEmpty() ? u"空欄"_s : v; }
 } // namespace
 

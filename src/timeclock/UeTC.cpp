@@ -56,6 +56,16 @@ struct CommandDef {
 
 const QString kWnd = u"Wnd"_s;
 
+// A menu entry or button standing for a command is enabled and shown as the command is.
+template <typename Follower> void FollowCommand(Follower* follower, QAction* command) {
+    auto sync = [follower, command] {
+        follower->setEnabled(command->isEnabled());
+        follower->setVisible(command->isVisible());
+    };
+    QObject::connect(command, &QAction::changed, follower, sync);
+    sync();
+}
+
 // The day routine's hooks of the running recorder: the holidays, and the log for pruning
 // and for what automatic work could not do.
 class RecorderDayHooks : public HolidayHooks {
@@ -289,12 +299,7 @@ void TfTC::BuildMenus() {
         p->setShortcut(target->shortcut());
         p->setShortcutContext(Qt::WidgetShortcut); // the command itself owns the shortcut
         connect(p, &QAction::triggered, target, &QAction::trigger);
-        auto sync = [p, target] {
-            p->setEnabled(target->isEnabled());
-            p->setVisible(target->isVisible());
-        };
-        connect(target, &QAction::changed, p, sync);
-        sync();
+        FollowCommand(p, target);
         menu->addAction(p);
     };
     QMenu* rec = bar->addMenu(u"タイムレコーダー(&R)"_s);
@@ -367,12 +372,7 @@ QWidget* TfTC::BuildEmployeeTab() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(hint.isEmpty() ? a->toolTip() : hint);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        auto sync = [b, a] {
-            b->setEnabled(a->isEnabled());
-            b->setVisible(a->isVisible());
-        };
-        connect(a, &QAction::changed, b, sync);
-        sync();
+        FollowCommand(b, a);
         v->addWidget(b);
         return b;
     };

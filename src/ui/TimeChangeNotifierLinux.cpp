@@ -24,9 +24,9 @@ TimeChangeNotifier::~TimeChangeNotifier() {
 }
 
 void TimeChangeNotifier::Arm() {
-    itimerspec spec{};
-    spec.it_value.tv_sec = INT32_MAX; // absolute time far ahead: never expires by itself
-    timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec farAhead{};
+    farAhead.it_value.tv_sec = INT32_MAX; // absolute time far ahead: never expires by itself
+    timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &farAhead, nullptr);
 }
 
 void TimeChangeNotifier::OnReadable() {
