@@ -3,9 +3,9 @@
 #include "browse/ConversionTable.h"
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 #include "ui/Fonts.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 #include "timeclock/KeyTable.h"
 #include "timeclock/Startup.h"
 #include "timeclock/UYMSG.h"
-#include "timeclock/UeTC.h"
-#include "ui/Clock.h"
-#include "ui/Settings.h"
+#include "recorder/UeTC.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 
 #include <QApplication>
 #include <QDir>

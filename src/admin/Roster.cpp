@@ -1,6 +1,6 @@
 #include "admin/Roster.h"
 
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 #include "timeclock/KeyTable.h"
 
 #include <QDir>

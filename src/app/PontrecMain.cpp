@@ -1,4 +1,4 @@
-#include "timeclock/UeTC.h"
+#include "recorder/UeTC.h"
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/SingleInstance.h"

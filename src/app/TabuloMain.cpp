@@ -4,7 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/Messages.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "browse/CardBlocks.h"
 
-#include "browse/Csv.h"
+#include "base/Csv.h"
 
 CardBlocks::CardBlocks(QStringList lines, int blockRows)
     : lines_(std::move(lines)), blockRows_(std::max(blockRows, 1)) {

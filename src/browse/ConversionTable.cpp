@@ -1,9 +1,9 @@
 #include "browse/ConversionTable.h"
 
-#include "browse/Csv.h"
-#include "timeclock/Helpers.h"
-#include "ui/CodePage.h"
-#include "ui/FileIO.h"
+#include "base/Csv.h"
+#include "base/Helpers.h"
+#include "base/CodePage.h"
+#include "base/FileIO.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "browse/StartArgs.h"
 
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 // paths, kept in the order of their file names as the drop-down list shows them.
 #pragma once
 
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QList>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "browse/UTabulo.h"
 
-#include "browse/Csv.h"
+#include "base/Csv.h"
 #include "browse/UHHyo.h"
-#include "timeclock/Helpers.h"
-#include "ui/FileIO.h"
-#include "ui/Settings.h"
+#include "base/Helpers.h"
+#include "base/FileIO.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QActionGroup>

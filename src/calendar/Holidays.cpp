@@ -1,6 +1,6 @@
 #include "calendar/Holidays.h"
 
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "cards/CardCorrection.h"
 
 #include "timeclock/Board.h"
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "cards/CardGrid.h"
 
-#include "timeclock/Helpers.h"
-#include "ui/CodePage.h"
+#include "base/Helpers.h"
+#include "base/CodePage.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,8 +2,8 @@
 
 #include "cards/CardGrid.h"
 #include "cards/LogFile.h"
-#include "ui/Clock.h"
-#include "ui/DateTimeValue.h"
+#include "base/Clock.h"
+#include "base/DateTimeValue.h"
 
 #include <QFile>
 #include <algorithm>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "timeclock/RecorderState.h"
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QStringList>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "cards/CardGrid.h"
 #include "timeclock/Board.h"
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,10 @@
 #include "cards/ULogs.h"
 
 #include "cards/LogListing.h"
-#include "timeclock/Helpers.h"
-#include "ui/Clock.h"
+#include "base/Helpers.h"
+#include "base/Clock.h"
 #include "ui/Messages.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "cards/CardGridView.h"
 #include "cards/ULogs.h"
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 #include "ui/Messages.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QApplication>

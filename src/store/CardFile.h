@@ -3,7 +3,7 @@
 // into the buffer, changes it and saves it back.
 #pragma once
 
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QString>
 #include <array>

@@ -2,7 +2,7 @@
 // data, board geometry and font, the password, the holiday character and the group names.
 #pragma once
 
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #include "store/ValueStream.h"
 
-#include "ui/CodePage.h"
+#include "base/CodePage.h"
 
 #include <algorithm>
 #include <QtEndian>

@@ -1,6 +1,6 @@
 #include "timeclock/Board.h"
 
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "timeclock/CorrectionState.h"
 
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 void CorrectionState::DeriveTodayFlags() {
     derived_ = 0;

@@ -1,6 +1,6 @@
 #include "timeclock/DayRoutine.h"
 
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 #include <cmath>
 

@@ -1,11 +1,11 @@
 // The services the recorder's windows get from outside, handed in by main() (or by a test).
 #pragma once
 
-#include "ui/Clock.h"
-#include "ui/Folders.h"
+#include "base/Clock.h"
+#include "base/Folders.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 #include "ui/Sound.h"
 
 struct RecorderContext {

@@ -1,6 +1,6 @@
 #include "ui/Messages.h"
 
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 
 #include <QApplication>
 #include <QDialog>

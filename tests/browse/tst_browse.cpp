@@ -2,8 +2,8 @@
 // tables in a temporary folder, with fakes for clipboard, messages, help, dialogs and shell.
 #include "browse/UHHyo.h"
 #include "browse/UTabulo.h"
-#include "ui/FileIO.h"
-#include "ui/Settings.h"
+#include "base/FileIO.h"
+#include "base/Settings.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -4,12 +4,12 @@
 #include "browse/CardBlocks.h"
 #include "browse/ConversionTable.h"
 #include "browse/CopyText.h"
-#include "browse/Csv.h"
+#include "base/Csv.h"
 #include "browse/GridMetrics.h"
 #include "browse/StartArgs.h"
 #include "browse/TableList.h"
-#include "ui/CodePage.h"
-#include "ui/FileIO.h"
+#include "base/CodePage.h"
+#include "base/FileIO.h"
 
 #include <QFile>
 #include <QStandardPaths>

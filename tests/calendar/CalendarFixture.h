@@ -3,7 +3,7 @@
 #pragma once
 
 #include "calendar/Holidays.h"
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QDir>
 #include <QFile>

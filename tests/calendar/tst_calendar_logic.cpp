@@ -3,7 +3,7 @@
 #include "calendar/CalenderMonth.h"
 #include "calendar/HolidayHooks.h"
 #include "calendar/Holidays.h"
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
-#include "ui/Clock.h"
+#include "base/Clock.h"
 
 #include <QTemporaryDir>
 

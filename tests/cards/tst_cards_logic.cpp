@@ -4,8 +4,8 @@
 #include "cards/LogFile.h"
 #include "cards/LogListing.h"
 #include "store/CardFile.h"
-#include "ui/CodePage.h"
-#include "ui/DateTimeValue.h"
+#include "base/CodePage.h"
+#include "base/DateTimeValue.h"
 
 #include <QFile>
 #include <QStandardPaths>

@@ -6,9 +6,9 @@
 #include "cards/ULogs.h"
 #include "support/Fakes.h"
 #include "timeclock/Board.h"
-#include "ui/CodePage.h"
+#include "base/CodePage.h"
 #include "ui/Fonts.h"
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QComboBox>

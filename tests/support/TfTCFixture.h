@@ -5,9 +5,9 @@
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
 #include "timeclock/UYMSG.h"
-#include "timeclock/UeTC.h"
-#include "ui/Clock.h"
-#include "ui/Settings.h"
+#include "recorder/UeTC.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "timeclock/DayRoutine.h"
 #include "timeclock/PunchEngine.h"
 #include "timeclock/Startup.h"
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 #include "timeclock/DayRoutine.h"
 #include "timeclock/KeyTable.h"
 #include "timeclock/Startup.h"
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 #include <QDir>
 #include <QFile>

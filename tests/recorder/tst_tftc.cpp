@@ -5,11 +5,11 @@
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
 #include "timeclock/BoardGrid.h"
-#include "timeclock/UeTC.h"
+#include "recorder/UeTC.h"
 #include "timeclock/UYMSG.h"
-#include "ui/DateTimeValue.h"
-#include "ui/Clock.h"
-#include "ui/Settings.h"
+#include "base/DateTimeValue.h"
+#include "base/Clock.h"
+#include "base/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 
-#include "ui/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "browse/Csv.h"
+#include "base/Csv.h"
 
 namespace {
 // Reads the field that starts at pos and leaves pos on the comma after it (or the end).

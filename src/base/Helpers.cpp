@@ -1,4 +1,4 @@
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 
 using namespace Qt::StringLiterals;
 

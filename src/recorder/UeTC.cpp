@@ -1,4 +1,4 @@
-#include "timeclock/UeTC.h"
+#include "recorder/UeTC.h"
 
 #include "admin/UAboutDlg.h"
 #include "admin/Roster.h"
@@ -11,9 +11,9 @@
 #include "cards/QtTextClipboard.h"
 #include "cards/ULogs.h"
 #include "cards/UfTCR.h"
-#include "ui/FileIO.h"
+#include "base/FileIO.h"
 #include "timeclock/BoardGrid.h"
-#include "timeclock/Helpers.h"
+#include "base/Helpers.h"
 #include "timeclock/KeyTable.h"
 #include "timeclock/Startup.h"
 #include "timeclock/UYMSG.h"

@@ -1,4 +1,4 @@
-#include "ui/DateTimeValue.h"
+#include "base/DateTimeValue.h"
 
 #include <cmath>
 

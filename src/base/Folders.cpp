@@ -1,4 +1,4 @@
-#include "ui/Folders.h"
+#include "base/Folders.h"
 
 #include <QStandardPaths>
 

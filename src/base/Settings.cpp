@@ -1,4 +1,4 @@
-#include "ui/Settings.h"
+#include "base/Settings.h"
 
 #include <QSettings>
 

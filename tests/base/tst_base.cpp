@@ -1,8 +1,8 @@
-#include "ui/CodePage.h"
-#include "ui/DateTimeValue.h"
-#include "ui/FileIO.h"
-#include "ui/Folders.h"
-#include "ui/Settings.h"
+#include "base/CodePage.h"
+#include "base/DateTimeValue.h"
+#include "base/FileIO.h"
+#include "base/Folders.h"
+#include "base/Settings.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -116,4 +116,4 @@ void TestUiCore::folders() {
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
-#include "tst_ui_core.moc"
+#include "tst_base.moc"
