@@ -1,19 +1,11 @@
 #include "recorder/UeTC.h"
 
-#include "admin/UAboutDlg.h"
-#include "admin/Roster.h"
-#include "admin/UEntryDlg.h"
-#include "admin/UPassWord.h"
-#include "calendar/HolidayHooks.h"
-#include "calendar/Holidays.h"
-#include "calendar/UCalender.h"
+#include "admin/AdminCommands.h"
+#include "calendar/CalendarCommands.h"
+#include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
-#include "cards/QtTextClipboard.h"
-#include "cards/ULogs.h"
-#include "cards/UfTCR.h"
-#include "base/FileIO.h"
-#include "timeclock/BoardGrid.h"
 #include "base/Helpers.h"
+#include "timeclock/BoardGrid.h"
 #include "timeclock/KeyTable.h"
 #include "timeclock/Startup.h"
 #include "timeclock/UYMSG.h"
@@ -43,20 +35,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-enum class CmdClass { Always, NormalOnly, AdminOnly };
-
-struct CommandDef {
-    const char16_t* name;
-    const char16_t* caption;
-    QKeySequence shortcut;
-    CmdClass cls;
-    int help;
-    const char16_t* hint;
-};
-
 const QString kWnd = u"Wnd"_s;
 
-// A menu entry or button standing for a command is enabled and shown as the command is.
+// A button standing for a command is enabled and shown as the command is.
 template <typename Follower> void FollowCommand(Follower* follower, QAction* command) {
     auto sync = [follower, command] {
         follower->setEnabled(command->isEnabled());
@@ -65,24 +46,6 @@ template <typename Follower> void FollowCommand(Follower* follower, QAction* com
     QObject::connect(command, &QAction::changed, follower, sync);
     sync();
 }
-
-// The day routine's hooks of the running recorder: the holidays, and the log for pruning
-// and for what automatic work could not do.
-class RecorderDayHooks : public HolidayHooks {
-public:
-    RecorderDayHooks(Holidays& holidays, CorrectionLog* log) : HolidayHooks(holidays), log_(log) {}
-    void PruneLog(const QDate& keepFrom) override {
-        if (log_)
-            log_->PruneLog(keepFrom);
-    }
-    void ReportError(const QString& text) override {
-        if (log_)
-            log_->AddOperationEntry(text);
-    }
-
-private:
-    CorrectionLog* log_;
-};
 
 QPixmap KeyCapPixmap() {
     QPixmap pm(18, 18);
@@ -98,6 +61,7 @@ QPixmap KeyCapPixmap() {
 }
 } // namespace
 
+
 TfTC::TfTC(RecorderContext& context, QWidget* parent)
     : QMainWindow(parent), ctx_(context), state_(context.folders.data),
       engine_(state_, *this, this) {
@@ -109,10 +73,11 @@ TfTC::TfTC(RecorderContext& context, QWidget* parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 
     BuildCommands();
+    ConnectFrameCommands();
     BuildMenus();
 
-    splitter_ = new QSplitter(Qt::Horizontal);
-    tabs_ = new QTabWidget;
+    splitter_ = new QSplitter(Qt::Horizontal, this);
+    tabs_ = new QTabWidget(splitter_);
     tabs_->setObjectName(u"PageControl"_s);
     tabs_->addTab(BuildEmployeeTab(), u"出退"_s);
     tabs_->addTab(BuildAdminTab(), u"管理"_s);
@@ -122,9 +87,12 @@ TfTC::TfTC(RecorderContext& context, QWidget* parent)
     tabs_->setFocusPolicy(Qt::NoFocus);
     tabs_->tabBar()->setFocusPolicy(Qt::NoFocus);
     connect(tabs_, &QTabWidget::currentChanged, this, &TfTC::OnTabChanged);
-    board_ = new BoardGrid(state_);
+    board_ = new BoardGrid(state_, splitter_);
     board_->setMinimumWidth(1);
-    connect(board_, &BoardGrid::SelectionChanged, this, &TfTC::OnSelectionChanged);
+    connect(board_, &BoardGrid::SelectionChanged, this, [this] {
+        if (state_.mode == Mode::Admin)
+            EnableCommands();
+    });
     connect(board_, &BoardGrid::CellDropped, this, &TfTC::DropCell);
     connect(board_, &BoardGrid::CellDoubleClicked, this, &TfTC::DoubleClickCell);
     connect(this, &TfTC::PunchKeyPressed, this,
@@ -156,88 +124,32 @@ TfTC::TfTC(RecorderContext& context, QWidget* parent)
 
 TfTC::~TfTC() {
     qApp->removeEventFilter(this);
-    if (log_ && !logClosed_) {
-        logClosed_ = true;
-        log_->Finish();
-    }
-    // The windows go in the reverse order of their making, before the log they use.
-    delete tftcr_;
-    tftcr_ = nullptr;
-    logs_.reset();
-    log_.reset();
+    DestroySubWindows();
 }
 
 QAction* TfTC::Action(const QString& name) const { return findChild<QAction*>(name); }
 
 void TfTC::BuildCommands() {
-    using K = QKeySequence;
-    const CommandDef defs[] = {
-        {u"ActDe", u"出勤の記入と表示(&S)", K(Qt::Key_F2), CmdClass::Always, 90,
-         u"割当てキーを押すと、出勤の記入と表示"},
-        {u"ActTai", u"退勤の記入と表示(&E)", K(Qt::Key_F3), CmdClass::Always, 90,
-         u"割当てキーを押すと、退勤の記入と表示"},
-        {u"ActShokai", u"タイムカード照会(&I)...", K(Qt::Key_F4), CmdClass::Always, 95,
-         u"割当てキーを押すと、タイムカードが出る"},
-        {u"ActDel", u"割当てキー押下の取消し(&D)...", K(Qt::Key_Delete), CmdClass::NormalOnly, 0,
-         u"割当てキーを間違えとき、直ぐなら取消せます。"},
-        {u"ActKeyList", u"社員向けキーの一覧(&L)...", K(), CmdClass::Always, 190, u""},
-        {u"ActZenTC", u"前月分タイムカード縦覧(&Z)...", K(Qt::CTRL | Qt::Key_L), CmdClass::Always,
-         700, u"縦覧ツールで前月分タイムカードを使用"},
-        {u"ActKonTC", u"今月分タイムカード縦覧(&N)...", K(Qt::CTRL | Qt::Key_N), CmdClass::Always,
-         700, u"縦覧ツールで今月分タイムカードを使用"},
-        {u"ActHTMLsave", u"出退表示ボードのHTML出力(&H)", K(Qt::Key_F6), CmdClass::Always, 500,
-         u"出退表示ボードをＨＴＭＬ文書にする"},
-        {u"ActCalender", u"月間カレンダー(&D)...", K(Qt::Key_F7), CmdClass::Always, 170,
-         u"月ごとのカレンダーを表示"},
-        {u"ActToKanri", u"管理の操作開始(&M)", K(Qt::Key_F5), CmdClass::NormalOnly, 100,
-         u"パスワード無しで管理モードへ"},
-        {u"ActToKanriPW", u"管理へのパスワード入力(&P)...", K(), CmdClass::NormalOnly, 100,
-         u"パスワードを入力してから管理モードへ"},
-        {u"ActGroup", u"グループ名の登録・変更・削除(&G)...", K(), CmdClass::AdminOnly, 120,
-         u"茶色のセルの表示内容を編集"},
-        {u"ActShain", u"社員の登録・変更(&R)...", K(), CmdClass::AdminOnly, 120,
-         u"社員の表示とタイムカード登録"},
-        {u"ActDelShain", u"登録社員の削除(&D)...", K(), CmdClass::AdminOnly, 120,
-         u"登録済み社員のタイムカードを削除"},
-        {u"ActSample", u"サンプルの登録(&S)...", K(), CmdClass::AdminOnly, 120,
-         u"出退勤の時刻付きサンプルデータを登録"},
-        {u"ActTeisei", u"タイムカード訂正(&M)...", K(), CmdClass::AdminOnly, 150,
-         u"選択した社員のタイムカードを訂正"},
-        {u"ActFileTeisei", u"ファイルで訂正(&F)...", K(), CmdClass::AdminOnly, 160,
-         u"タイムカードファイルを読ませて差分を訂正"},
-        {u"ActTeiseiLog", u"タイムカード訂正ログ(&W)...", K(), CmdClass::AdminOnly, 165,
-         u"タイムカード訂正データの履歴"},
-        {u"ActUnyoLog", u"運用ログ(&U)...", K(), CmdClass::AdminOnly, 340,
-         u"起動、終了、自動出力のエラーの履歴"},
-        {u"ActSetPW", u"管理用パスワード(&P)...", K(), CmdClass::AdminOnly, 100,
-         u"管理のパスワードを設定する"},
-        {u"ActCell", u"セルの表示の設定(&C)...", K(), CmdClass::AdminOnly, 140,
-         u"セルの数と表示方法を設定"},
-        {u"ActKyujitu", u"職場の休日の設定(&Y)...", K(), CmdClass::AdminOnly, 180,
-         u"指定した休日はカレンダー等に反映"},
-        {u"ActOption", u"オプション機能(&O)...", K(), CmdClass::AdminOnly, 110, u"各種機能の設定"},
-        {u"ActStsBarV", u"ステータスバーを表示(&B)", K(), CmdClass::AdminOnly, 140,
-         u"下のステータスバーの表示・非表示"},
-        {u"ActHelp", u"ヘルプを表示(&H)", K(Qt::Key_F1), CmdClass::Always, 0, u""},
-        {u"ActVer", u"バージョン情報(&V)...", K(), CmdClass::Always, 380, u""},
-        {u"ActClose", u"終了(&X)", K(Qt::Key_F9), CmdClass::Always, 0, u"ポントレックを終了"},
-    };
-    for (const CommandDef& d : defs) {
-        auto* a = new QAction(QString::fromUtf16(d.caption), this);
-        a->setObjectName(QString::fromUtf16(d.name));
-        a->setShortcut(d.shortcut);
-        a->setShortcutContext(Qt::WindowShortcut);
-        const QString hint = QString::fromUtf16(d.hint);
-        a->setToolTip(hint.isEmpty() ? a->text().remove(u'&') : hint);
-        // Hints are balloons only: a status tip would hide the status bar's panels.
-        a->setProperty("helpContext", d.help);
-        a->setProperty("commandClass", int(d.cls));
-        addAction(a);
+    for (std::span<const CommandDef> table : CommandTables()) {
+        for (const CommandDef& d : table) {
+            auto* a = new QAction(QString::fromUtf16(d.caption), this);
+            a->setObjectName(QString::fromUtf16(d.name));
+            a->setShortcut(d.shortcut);
+            a->setShortcutContext(Qt::WindowShortcut);
+            const QString hint = QString::fromUtf16(d.hint);
+            a->setToolTip(hint.isEmpty() ? a->text().remove(u'&') : hint);
+            // Hints are balloons only: a status tip would hide the status bar's panels.
+            a->setProperty("helpContext", d.help);
+            a->setProperty("commandClass", int(d.cls));
+            addAction(a);
+        }
     }
     Action(u"ActStsBarV"_s)->setCheckable(true);
     Action(u"ActStsBarV"_s)->setChecked(true);
     Action(u"ActHTMLsave"_s)->setVisible(false); // until the HTML output option is on
+}
 
+void TfTC::ConnectFrameCommands() {
     connect(Action(u"ActDe"_s), &QAction::triggered, this, [this] { SetMode(Mode::ClockIn); });
     connect(Action(u"ActTai"_s), &QAction::triggered, this, [this] { SetMode(Mode::ClockOut); });
     connect(Action(u"ActShokai"_s), &QAction::triggered, this,
@@ -249,94 +161,6 @@ void TfTC::BuildCommands() {
     connect(Action(u"ActHelp"_s), &QAction::triggered, this, &TfTC::ShowHelpForF1);
     connect(Action(u"ActStsBarV"_s), &QAction::toggled, this,
             [this](bool on) { statusBar()->setVisible(on); });
-    connect(Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
-        if (passwordDlg_ && passwordDlg_->RunSettings())
-            UpdatePasswordCommands();
-        SuppressInputMethod();
-    });
-    connect(Action(u"ActCalender"_s), &QAction::triggered, this, [this] {
-        if (calender_)
-            calender_->ShowModal(CalenderMode::MonthCalendar, frameGeometry());
-        SuppressInputMethod();
-    });
-    connect(Action(u"ActKyujitu"_s), &QAction::triggered, this, [this] {
-        if (calender_) {
-            calender_->ShowModal(CalenderMode::HolidaySetting, frameGeometry());
-            // The day panel's colours follow the weekly holidays.
-            ShowDayPanel(DayPanelFor(ctx_.clock->Now().date(), *dayHooks_));
-        }
-        SuppressInputMethod();
-    });
-    connect(Action(u"ActGroup"_s), &QAction::triggered, this, [this] { RunRosterCommand(0); });
-    connect(Action(u"ActShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(1); });
-    connect(Action(u"ActDelShain"_s), &QAction::triggered, this, [this] { RunRosterCommand(2); });
-    connect(Action(u"ActSample"_s), &QAction::triggered, this, [this] { RunRosterCommand(3); });
-    connect(Action(u"ActTeisei"_s), &QAction::triggered, this, &TfTC::CorrectSelectedCard);
-    connect(Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
-        if (logs_)
-            logs_->ShowTab(LogTab::Corrections);
-        SuppressInputMethod();
-    });
-    connect(Action(u"ActUnyoLog"_s), &QAction::triggered, this, [this] {
-        if (logs_)
-            logs_->ShowTab(LogTab::Operations);
-        SuppressInputMethod();
-    });
-    connect(Action(u"ActVer"_s), &QAction::triggered, this, [this] {
-        if (aboutDlg_)
-            aboutDlg_->ShowOver();
-        SuppressInputMethod();
-    });
-}
-
-void TfTC::BuildMenus() {
-    QMenuBar* bar = menuBar();
-    // A menu entry whose caption differs from its command's, following the command otherwise.
-    auto proxy = [this](QMenu* menu, const QString& name, const QString& caption) {
-        QAction* target = Action(name);
-        auto* p = new QAction(caption, menu);
-        p->setObjectName(name + u"Menu"_s);
-        p->setShortcut(target->shortcut());
-        p->setShortcutContext(Qt::WidgetShortcut); // the command itself owns the shortcut
-        connect(p, &QAction::triggered, target, &QAction::trigger);
-        FollowCommand(p, target);
-        menu->addAction(p);
-    };
-    QMenu* rec = bar->addMenu(u"タイムレコーダー(&R)"_s);
-    QMenu* keys = rec->addMenu(u"割当てキーを押すと(&K)"_s);
-    keys->addAction(Action(u"ActDe"_s));
-    keys->addAction(Action(u"ActTai"_s));
-    keys->addAction(Action(u"ActShokai"_s));
-    rec->addAction(Action(u"ActDel"_s));
-    rec->addAction(Action(u"ActKeyList"_s));
-    rec->addSeparator();
-    proxy(rec, u"ActZenTC"_s, u"前月分タイムカード縦覧(&Y)..."_s);
-    rec->addAction(Action(u"ActKonTC"_s));
-    rec->addSeparator();
-    rec->addAction(Action(u"ActHTMLsave"_s));
-    rec->addSeparator();
-    proxy(rec, u"ActCalender"_s, u"月間カレンダー(&Z)..."_s);
-    rec->addSeparator();
-    rec->addAction(Action(u"ActToKanri"_s));
-    rec->addAction(Action(u"ActToKanriPW"_s));
-    rec->addSeparator();
-    rec->addAction(Action(u"ActClose"_s));
-
-    QMenu* tc = bar->addMenu(u"タイムカード管理(&T)"_s);
-    for (const char16_t* n : {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"})
-        tc->addAction(Action(QString::fromUtf16(n)));
-    tc->addSeparator();
-    for (const char16_t* n : {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog"})
-        tc->addAction(Action(QString::fromUtf16(n)));
-    proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
-
-    QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
-    for (const char16_t* n : {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActStsBarV"})
-        set->addAction(Action(QString::fromUtf16(n)));
-
-    QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
-    help->addAction(Action(u"ActHelp"_s));
-    help->addAction(Action(u"ActVer"_s));
 }
 
 QWidget* TfTC::BuildEmployeeTab() {
@@ -344,16 +168,16 @@ QWidget* TfTC::BuildEmployeeTab() {
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(4, 4, 4, 4);
 
-    modePanel_ = new QFrame;
+    modePanel_ = new QFrame(page);
     modePanel_->setObjectName(u"ModePanel"_s);
     modePanel_->setFrameShape(QFrame::Panel);
     modePanel_->setFrameShadow(QFrame::Sunken);
     modePanel_->setAutoFillBackground(true);
     modePanel_->setToolTip(u"割当てキーを押したときの処理"_s);
     modePanel_->setFixedHeight(44);
-    keyPicture_ = new QLabel;
+    keyPicture_ = new QLabel(modePanel_);
     keyPicture_->setPixmap(KeyCapPixmap());
-    modeCaption_ = new QLabel;
+    modeCaption_ = new QLabel(modePanel_);
     modeCaption_->setObjectName(u"ModeCaption"_s);
     QFont f = modeCaption_->font();
     f.setPixelSize(20);
@@ -367,7 +191,7 @@ QWidget* TfTC::BuildEmployeeTab() {
 
     auto button = [&](const QString& caption, const QString& action, const QString& hint) {
         QAction* a = Action(action);
-        auto* b = new QPushButton(caption);
+        auto* b = new QPushButton(caption, page);
         b->setObjectName(u"Btn"_s + action);
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(hint.isEmpty() ? a->toolTip() : hint);
@@ -385,13 +209,13 @@ QWidget* TfTC::BuildEmployeeTab() {
     htmlButton_->setVisible(false);
     v->addStretch(1);
 
-    dayPanel_ = new QFrame;
+    dayPanel_ = new QFrame(page);
     dayPanel_->setObjectName(u"DayPanel"_s);
     dayPanel_->setToolTip(u"クリックすると月のカレンダー"_s);
     dayPanel_->setCursor(Qt::PointingHandCursor);
     dayPanel_->installEventFilter(this);
-    dayLabel_ = new QLabel;
-    weekLabel_ = new QLabel;
+    dayLabel_ = new QLabel(dayPanel_);
+    weekLabel_ = new QLabel(dayPanel_);
     QFont df = dayLabel_->font();
     df.setPixelSize(28);
     df.setBold(true);
@@ -405,60 +229,6 @@ QWidget* TfTC::BuildEmployeeTab() {
     dh->addWidget(weekLabel_);
     dh->addStretch(1);
     v->addWidget(dayPanel_);
-    return page;
-}
-
-QWidget* TfTC::BuildAdminTab() {
-    auto* page = new QWidget;
-    auto* v = new QVBoxLayout(page);
-    v->setContentsMargins(2, 2, 2, 2);
-    v->setSpacing(2);
-    const struct {
-        const char16_t* title;
-        const char16_t* hint;
-        std::initializer_list<const char16_t*> actions;
-    } groups[] = {
-        {u"登録", u"出退表示ボードの登録", {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"}},
-        {u"訂正", u"タイムカードデータの訂正",
-         {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
-          u"ActUnyoLog"}},
-        {u"設定", u"運用の設定", {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption"}},
-    };
-    int i = 0;
-    for (const auto& g : groups) {
-        auto* header = new QToolButton;
-        header->setObjectName(u"GroupHeader%1"_s.arg(i + 1));
-        header->setText(QString::fromUtf16(g.title));
-        header->setToolTip(QString::fromUtf16(g.hint));
-        header->setCheckable(true);
-        header->setChecked(true); // checked: expanded
-        header->setArrowType(Qt::DownArrow);
-        header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        header->setFocusPolicy(Qt::NoFocus);
-        auto* body = new QWidget;
-        auto* bv = new QVBoxLayout(body);
-        bv->setContentsMargins(6, 0, 0, 0);
-        bv->setSpacing(1);
-        for (const char16_t* n : g.actions) {
-            auto* b = new QToolButton;
-            b->setDefaultAction(Action(QString::fromUtf16(n)));
-            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            b->setFocusPolicy(Qt::NoFocus);
-            bv->addWidget(b);
-        }
-        connect(header, &QToolButton::toggled, body, [header, body](bool expanded) {
-            body->setVisible(expanded);
-            header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-        });
-        v->addWidget(header);
-        v->addWidget(body);
-        groupHeaders_[i] = header;
-        groupBodies_[i] = body;
-        ++i;
-    }
-    v->addStretch(1);
     return page;
 }
 
@@ -564,79 +334,15 @@ bool TfTC::Start() {
     state_.undo = UndoTarget{};
     state_.mode = Mode::Admin;
     RecountBoard(state_, this);
-    Action(u"ActZenTC"_s)->setEnabled(state_.onBoard > 0);
-    Action(u"ActKonTC"_s)->setEnabled(state_.onBoard > 0);
     SetMode(StartMode(now.time().hour()));
-    EnableCommands();
+    UpdateHelpCaption();
     SuppressInputMethod();
+    // Today's date is noted before the log starts: it marks today's pending requests.
+    SetCalendarValues(state_, now.date());
     CreateSubWindows();
+    EnableCommands();
     started_ = true;
     return true;
-}
-
-// The windows around the main window, created once, in this order: each may read what the
-// ones before it have set up.
-void TfTC::CreateSubWindows() {
-    // 1. options dialog, 2. key list: not yet part of this program.
-    // 3. log window: the log read, "起動", today's pending requests marked.
-    log_ = std::make_unique<CorrectionLog>(state_, *ctx_.clock, ctx_.folders.data);
-    log_->Start();
-    logs_ = std::make_unique<TLogs>(
-        state_, *log_,
-        LogWindowServices{*ctx_.settings, *ctx_.messages, *ctx_.help, *ctx_.clock,
-                          ctx_.folders.documents},
-        this);
-    // 4. group and employee dialog.
-    rng_.seed(quint32(ctx_.clock->Now().toMSecsSinceEpoch()));
-    roster_ = std::make_unique<Roster>(state_, this, marksForwarder_, rng_);
-    roster_->deleteCorrectionEntries = [this](int n) {
-        log_->DeleteCorrectionEntriesOf(n, kKindsBoth);
-    };
-    roster_->saveCardForDeletion = [this](const CardRecord&) {
-        ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
-                            u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
-                            MsgKind::Information, MsgOk, 120, this);
-        return false;
-    };
-    entryDlg_ = new TEntryDlg(state_, *roster_, ctx_.messages, ctx_.help, this);
-    // 5. cell settings: not yet part of this program.
-    // 6. calendar: the holidays, the first day routine (which may shift every card by a
-    //    month) and the midnight timer.
-    QDir().mkpath(ctx_.folders.share);
-    holidays_ = std::make_unique<Holidays>(ctx_.folders.share);
-    holidays_->LoadHolidays(BothParts);
-    holidayHooks_ = std::make_unique<RecorderDayHooks>(*holidays_, log_.get());
-    dayHooks_ = holidayHooks_.get();
-    calender_ = new TCalender(*holidays_, state_, *ctx_.messages, *ctx_.help, this);
-    midnightTimer_ = new QTimer(this);
-    midnightTimer_->setSingleShot(true);
-    midnightTimer_->setTimerType(Qt::PreciseTimer);
-    connect(midnightTimer_, &QTimer::timeout, this, &TfTC::OnMidnight);
-    timeChange_ = new TimeChangeNotifier(this);
-    connect(timeChange_, &TimeChangeNotifier::TimeChanged, this, &TfTC::OnTimeChanged);
-    RunDayRoutine();
-    // 7. password dialog.
-    passwordDlg_ = new TPassWordDlg(state_.master, ctx_.folders.data, ctx_.messages, ctx_.help,
-                                    this);
-    UpdatePasswordCommands();
-    // 8. message dialog.
-    tymsg_ = new TYMsg(ctx_.help, this);
-    if (!punchDialog_)
-        punchDialog_ = tymsg_;
-    // 9. time card window.
-    clipboard_ = std::make_unique<QtTextClipboard>();
-    tftcr_ = new TfTCR(state_, *log_,
-                       CardWindowServices{*ctx_.settings, *ctx_.messages, *ctx_.help,
-                                          *clipboard_, nullptr},
-                       this, this);
-    tftcr_->SetLogWindow(logs_.get());
-    const auto words = [this](const QString& name) {
-        return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
-    };
-    tftcr_->SetWordLists(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
-    // 10. file correction: not yet part of this program.
-    // 11. version dialog.
-    aboutDlg_ = new TAboutDlg(ctx_.version, ctx_.notice, ctx_.homePage, this);
 }
 
 void TfTC::RunDayRoutine() {
@@ -667,9 +373,11 @@ void TfTC::OnMidnight() {
 
 void TfTC::OnTimeChanged() {
     RunDayRoutine();
-    if (log_)
-        log_->AddOperationEntry(u"日時変更"_s);
+    if (cards_)
+        cards_->Log()->AddOperationEntry(u"日時変更"_s);
 }
+
+void TfTC::RefreshDayPanel() { ShowDayPanel(DayPanelFor(ctx_.clock->Now().date(), *dayHooks_)); }
 
 void TfTC::ShowModePanel(Mode m) {
     panelMode_ = m;
@@ -706,9 +414,9 @@ void TfTC::SetMode(Mode m) {
         tabs_->setCurrentIndex(0);
         tabGuard_ = false;
         board_->Select(0, 0);
-        board_->ScrollToOrigin();
     }
     board_->SetAdminMode(false);
+    board_->SetScrollBars(false);
     RepaintBoard();
     EnableCommands();
 }
@@ -716,21 +424,20 @@ void TfTC::SetMode(Mode m) {
 bool TfTC::EnterAdmin(bool fromTab) {
     if (state_.mode == Mode::Admin)
         return true;
-    if (!state_.master.password.isEmpty()) {
-        const bool ok = passwordPrompt_ ? passwordPrompt_()
-                                        : passwordDlg_ && passwordDlg_->RunEntry();
-        SuppressInputMethod();
-        if (!ok)
-            return false;
-    }
+    if (!admin_ || !admin_->AskPassword())
+        return false;
     state_.mode = Mode::Admin;
     if (tabs_->currentIndex() != 1) {
         tabGuard_ = true;
         tabs_->setCurrentIndex(1);
         tabGuard_ = false;
     }
-    if (fromTab)
+    // Only the tab brings the selection home and the scroll bars: F5 and the menu leave
+    // them as they are.
+    if (fromTab) {
         board_->Select(0, 0);
+        board_->SetScrollBars(true);
+    }
     board_->SetAdminMode(true);
     RepaintBoard();
     EnableCommands();
@@ -752,8 +459,8 @@ void TfTC::OnTabChanged(int index) {
     } else {
         state_.mode = panelMode_;
         board_->SetAdminMode(false);
+        board_->SetScrollBars(false);
         board_->Select(0, 0);
-        board_->ScrollToOrigin();
     }
     RepaintBoard();
     EnableCommands();
@@ -768,19 +475,9 @@ void TfTC::EnableCommands() {
         else if (cls == CmdClass::AdminOnly)
             a->setEnabled(admin);
     }
-    if (admin)
-        OnSelectionChanged(board_->SelectedColumn(), board_->SelectedRow());
-}
-
-void TfTC::OnSelectionChanged(int column, int row) {
-    if (state_.mode != Mode::Admin)
-        return;
-    const CellCommands c = CellCommandsFor(state_, column, row);
-    Action(u"ActGroup"_s)->setEnabled(c.group);
-    Action(u"ActShain"_s)->setEnabled(c.employee);
-    Action(u"ActDelShain"_s)->setEnabled(c.deleteEmployee);
-    Action(u"ActSample"_s)->setEnabled(c.sample);
-    Action(u"ActTeisei"_s)->setEnabled(c.correct);
+    UpdatePasswordCommands();
+    for (CommandModule* m : modules_)
+        m->UpdateCommands();
 }
 
 void TfTC::UpdatePasswordCommands() {
@@ -883,9 +580,8 @@ bool TfTC::eventFilter(QObject* watched, QEvent* event) {
 void TfTC::closeEvent(QCloseEvent* event) {
     // Every change of a card or the master file was saved when it was made; the log gets
     // its last entry, and the windows' own settings remain.
-    if (log_ && !logClosed_) {
-        logClosed_ = true;
-        if (const SaveResult r = log_->Finish(); !r)
+    if (cards_) {
+        if (const SaveResult r = cards_->Finish(); !r)
             ReportSaveError(r.error);
     }
     WriteWindowSettings();
@@ -901,31 +597,8 @@ void TfTC::Tell(const PunchMessage& m) {
 
 void TfTC::OpenCard(int) {
     // Inquiry: the engine has put the employee's card in the buffer.
-    RunCardWindow();
-}
-
-void TfTC::RunCardWindow() {
-    if (cardRunner_)
-        cardRunner_();
-    else if (tftcr_)
-        tftcr_->ShowModal();
-}
-
-void TfTC::CorrectSelectedCard() {
-    const int n = state_.cellEmployee[board_->SelectedColumn()][board_->SelectedRow()];
-    if (board_->SelectedRow() < 1 || n < kFirstEmployeeNo) {
-        ctx_.messages->Show(u"訂正するには、社員のセルをまず選択します。"_s, MsgKind::Information,
-                            MsgOk | MsgHelp, 150, this);
-        return;
-    }
-    if (logs_)
-        logs_->close();
-    if (!state_.card.Ensure(n)) {
-        ReportSaveError(CardFileName(n) + u" を読めません。"_s);
-        return;
-    }
-    RunCardWindow();
-    SuppressInputMethod();
+    if (cards_)
+        cards_->RunCardWindow();
 }
 
 void TfTC::PlaySound(bool clockIn) {
@@ -941,44 +614,13 @@ void TfTC::ReportSaveError(const QString& error) {
 }
 
 void TfTC::DropCell(int fromColumn, int fromRow, int toColumn, int toRow) {
-    if (state_.mode != Mode::Admin || fromColumn < 0 || fromRow < 0)
-        return;
-    if ((fromRow == 0) != (toRow == 0) || !CellText(state_, toColumn, toRow).isEmpty())
-        return;
-    if (fromColumn == toColumn && fromRow == toRow)
-        return;
-    if (fromRow == 0) {
-        TTCH& m = state_.master;
-        const QString moved = m.groupNames[fromColumn];
-        m.groupNames[toColumn] = moved;
-        m.groupNames[fromColumn].clear();
-        if (const SaveResult r = SaveMaster(state_.card.Folder(), m); !r) {
-            m.groupNames[fromColumn] = moved;
-            m.groupNames[toColumn].clear();
-            ReportSaveError(r.error);
-        }
-        RepaintBoard();
-        return;
-    }
-    const int n = state_.cellEmployee[fromColumn][fromRow];
-    if (n < kFirstEmployeeNo || !state_.card.Ensure(n))
-        return;
-    TTCA& a = state_.card.Header();
-    a.column = toColumn;
-    a.row = toRow;
-    if (const SaveResult r = state_.card.SaveCard(); !r) {
-        a.column = fromColumn;
-        a.row = fromRow;
-        ReportSaveError(r.error);
-        return;
-    }
-    state_.employeeCell[n] = {toColumn, toRow};
-    state_.cellEmployee[toColumn][toRow] = n;
-    state_.cellEmployee[fromColumn][fromRow] = 0;
-    state_.cellState[toColumn][toRow] = state_.cellState[fromColumn][fromRow];
-    state_.cellState[fromColumn][fromRow] = 0;
-    RecountBoard(state_, this);
-    board_->Select(toColumn, toRow);
+    QString error;
+    const bool moved =
+        DropBoardCell(state_, {fromColumn, fromRow}, {toColumn, toRow}, this, &error);
+    if (!error.isEmpty())
+        ReportSaveError(error);
+    if (moved && fromRow > 0)
+        board_->Select(toColumn, toRow);
     RepaintBoard();
 }
 
@@ -1001,30 +643,4 @@ QPoint TfTC::PointBelowSelectedCell() const {
     else
         local = board_->CellRect(c, r).bottomLeft() + QPoint(0, 1);
     return board_->viewport()->mapToGlobal(local);
-}
-
-void TfTC::RunRosterCommand(int mode) {
-    if (state_.mode != Mode::Admin || !roster_)
-        return;
-    const int c = board_->SelectedColumn(), r = board_->SelectedRow();
-    const bool emptyCell = r >= 1 && state_.cellEmployee[c][r] < kFirstEmployeeNo;
-    if ((mode == 3 || (mode == 1 && emptyCell)) && !HasFreeKey(state_)) {
-        ctx_.messages->Show(u"新規登録の社員に割当てるキーがありません。"_s, MsgKind::Information,
-                            MsgOk, 200, this);
-        SuppressInputMethod();
-        return;
-    }
-    if (entryRunner_) {
-        entryRunner_(mode);
-    } else {
-        QScreen* screen = this->screen();
-        const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        entryDlg_->Run(EntryMode(mode), c, mode == 0 ? 0 : r, ctx_.clock->Now().date(),
-                       PointBelowSelectedCell(), work.bottom(), state_.master.cellHeight);
-    }
-    SuppressInputMethod();
-    RepaintBoard();
-    EnableCommands();
-    Action(u"ActZenTC"_s)->setEnabled(state_.onBoard > 0);
-    Action(u"ActKonTC"_s)->setEnabled(state_.onBoard > 0);
 }

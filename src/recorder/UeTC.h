@@ -1,20 +1,25 @@
-// TfTC: the recorder's main window — the board, the mode panel, the commands of both sides,
-// and the start-up and shutdown of the recorder.
+// TfTC: the recorder's main window — its frame (board, side panel, mode panel, day panel,
+// status bar), the modes, the employee keys, the start-up and shutdown. The subsystems' own
+// commands are hosted here and run in their modules.
 #pragma once
 
 #include "timeclock/Board.h"
 #include "timeclock/DayRoutine.h"
 #include "timeclock/PunchEngine.h"
 #include "timeclock/RecorderContext.h"
+#include "timeclock/RecorderHost.h"
 #include "timeclock/RecorderState.h"
 
 #include <QMainWindow>
-#include <QPointer>
-#include <functional>
 #include <memory>
-#include <random>
+#include <span>
+#include <vector>
 
+class AdminCommands;
 class BoardGrid;
+class CalendarCommands;
+class CardCommands;
+class PunchDialogService;
 class QAction;
 class QFrame;
 class QLabel;
@@ -22,23 +27,10 @@ class QSplitter;
 class QTabWidget;
 class QTimer;
 class QToolButton;
-class TAboutDlg;
-class TPassWordDlg;
+class TYMsg;
 class TimeChangeNotifier;
 
-class CorrectionLog;
-class Holidays;
-class TLogs;
-class TextClipboard;
-class TfTCR;
-class Roster;
-class TEntryDlg;
-class HolidayHooks;
-class PunchDialogService;
-class TCalender;
-class TYMsg;
-
-class TfTC : public QMainWindow, public BoardView, public PunchUi {
+class TfTC : public QMainWindow, public BoardView, public PunchUi, public RecorderHost {
     Q_OBJECT
 public:
     explicit TfTC(RecorderContext& context, QWidget* parent = nullptr);
@@ -47,10 +39,7 @@ public:
     // Start-up. False when the program must end (the reason has been shown).
     bool Start();
 
-    RecorderState& State() { return state_; }
     Mode CurrentMode() const { return state_.mode; }
-    QAction* Action(const QString& name) const;
-    BoardGrid* Board() const { return board_; }
     QTabWidget* Tabs() const { return tabs_; }
     QLabel* ModeCaption() const { return modeCaption_; }
     QLabel* KeyPicture() const { return keyPicture_; }
@@ -58,22 +47,35 @@ public:
     QLabel* DayLabel() const { return dayLabel_; }
     QLabel* WeekLabel() const { return weekLabel_; }
     QLabel* StatusPanel(int i) const { return status_[i]; }
-    TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
     QToolButton* GroupHeader(int i) const { return groupHeaders_[i]; }
-    // How the admin password is asked for; the password dialog unless replaced.
-    void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
+
+    // The subsystems' command modules (made by Start()).
+    AdminCommands* Admin() const { return admin_.get(); }
+    CardCommands* Cards() const { return cards_.get(); }
+    CalendarCommands* Calendar() const { return calendar_.get(); }
 
     // The mode commands.
     void SetMode(Mode m);
     // F5, the menu, or a click on the tab "管理" (fromTab).
     bool EnterAdmin(bool fromTab);
-    void EnableCommands();
     // A key press on the main window: translation, then undo or punch.
     void HandleKey(int virtualKey, bool shift, bool alt);
     // The day routine now (start-up, midnight, clock set).
     void RunDayRoutine();
     void OnMidnight();
     void OnTimeChanged();
+
+    // RecorderHost
+    RecorderState& State() override { return state_; }
+    RecorderContext& Context() override { return ctx_; }
+    QWidget* Window() override { return this; }
+    QAction* Action(const QString& name) const override;
+    BoardGrid* Board() const override { return board_; }
+    BoardView* View() override { return this; }
+    DayRoutineHooks& DayHooks() override { return *dayHooks_; }
+    QPoint PointBelowSelectedCell() const override;
+    void EnableCommands() override;
+    void RefreshDayPanel() override;
 
     // BoardView
     void ShowCounts(const QString& text) override;
@@ -90,19 +92,6 @@ public:
 
     PunchEngine& Engine() { return engine_; }
     TYMsg* MessageDialog() const { return tymsg_; }
-    TCalender* Calender() const { return calender_; }
-    Holidays* HolidayData() const { return holidays_.get(); }
-    TEntryDlg* EntryDialog() const { return entryDlg_; }
-    CorrectionLog* Log() const { return log_.get(); }
-    TLogs* LogWindow() const { return logs_.get(); }
-    TfTCR* CardWindow() const { return tftcr_; }
-    // How the card window is run for the card in the buffer; modal unless replaced.
-    void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
-    Roster* RosterLogic() const { return roster_.get(); }
-    // The screen point at the bottom-left corner of the selected board cell.
-    QPoint PointBelowSelectedCell() const;
-    // How the roster dialog is run; the real modal dialog unless replaced.
-    void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
     // Where the engine's questions go; the message dialog unless replaced.
     void SetPunchDialog(PunchDialogService* dialog) { punchDialog_ = dialog; }
     // A dropped board cell (administrator's drag).
@@ -124,58 +113,48 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildCommands();
+    // The wiring (RecorderWiring.cpp): every command, the menus, the admin tab's groups, and
+    // the windows around the main window in their order.
+    static std::vector<std::span<const CommandDef>> CommandTables();
     void BuildMenus();
-    QWidget* BuildEmployeeTab();
     QWidget* BuildAdminTab();
+    void CreateSubWindows();
+    void DestroySubWindows();
+
+    // The frame.
+    void BuildCommands();
+    void ConnectFrameCommands();
+    QWidget* BuildEmployeeTab();
     void BuildStatusBar();
     void ReadWindowSettings();
     void WriteWindowSettings();
     void FitIntoWorkArea();
-    void CreateSubWindows();
     void ShowModePanel(Mode m);
     void SetActiveLook(bool active);
     void OnTabChanged(int index);
-    void OnSelectionChanged(int column, int row);
     void UpdatePasswordCommands();
     void UpdateHelpCaption();
     void UpdateNumLock();
     void ArmMidnightTimer();
     void ShowDayPanel(const DayPanel& panel);
-    void RunRosterCommand(int mode);
-    void RunCardWindow();
-    void CorrectSelectedCard();
     void ShowHelpForF1();
 
     RecorderContext& ctx_;
     RecorderState state_;
     DayRoutineHooks defaultHooks_;
+    std::unique_ptr<DayRoutineHooks> recorderHooks_;
     DayRoutineHooks* dayHooks_ = &defaultHooks_;
-    std::unique_ptr<Holidays> holidays_;
-    std::unique_ptr<HolidayHooks> holidayHooks_;
-    TCalender* calender_ = nullptr;
-    // Hands the roster's new cards the holiday marks of whatever hooks the day routine has.
-    struct MarksForwarder : DayRoutineHooks {
-        DayRoutineHooks** target;
-        explicit MarksForwarder(DayRoutineHooks** t) : target(t) {}
-        void PutCurrentMonthMarks(TTCB& m) override { (*target)->PutCurrentMonthMarks(m); }
-        void PutPreviousMonthMarks(TTCB& m) override { (*target)->PutPreviousMonthMarks(m); }
-    } marksForwarder_{&dayHooks_};
-    std::mt19937 rng_;
-    std::unique_ptr<Roster> roster_;
-    TEntryDlg* entryDlg_ = nullptr;
-    std::unique_ptr<CorrectionLog> log_;
-    std::unique_ptr<TLogs> logs_;
-    std::unique_ptr<TextClipboard> clipboard_;
-    TfTCR* tftcr_ = nullptr;
-    std::function<void()> cardRunner_;
-    std::function<void(int mode)> entryRunner_;
+
+    std::unique_ptr<CardCommands> cards_;
+    std::unique_ptr<AdminCommands> admin_;
+    std::unique_ptr<CalendarCommands> calendar_;
+    std::vector<CommandModule*> modules_;
+
     Mode panelMode_ = Mode::ClockIn;
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
     bool fittedShown_ = false;
-    bool logClosed_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -188,15 +167,11 @@ private:
     QLabel* weekLabel_ = nullptr;
     QLabel* status_[3] = {};
     QToolButton* groupHeaders_[3] = {};
-    QWidget* groupBodies_[3] = {};
     QWidget* htmlButton_ = nullptr;
     QTimer* midnightTimer_ = nullptr;
     QTimer* numLockTimer_ = nullptr;
     TimeChangeNotifier* timeChange_ = nullptr;
-    TPassWordDlg* passwordDlg_ = nullptr;
-    TAboutDlg* aboutDlg_ = nullptr;
     TYMsg* tymsg_ = nullptr;
     PunchDialogService* punchDialog_ = nullptr;
     PunchEngine engine_;
-    std::function<bool()> passwordPrompt_;
 };

@@ -101,3 +101,43 @@ CellCommands CellCommandsFor(const RecorderState& s, int column, int row) {
     c.sample = !hasText;
     return c;
 }
+
+bool DropBoardCell(RecorderState& s, CellPos from, CellPos to, BoardView* view,
+                   QString* error) {
+    if (s.mode != Mode::Admin || from.column < 0 || from.row < 0 || from == to)
+        return false;
+    if ((from.row == 0) != (to.row == 0) || !CellText(s, to.column, to.row).isEmpty())
+        return false;
+    if (from.row == 0) {
+        TTCH& m = s.master;
+        const QString moved = m.groupNames[from.column];
+        m.groupNames[to.column] = moved;
+        m.groupNames[from.column].clear();
+        if (const SaveResult r = SaveMaster(s.card.Folder(), m); !r) {
+            m.groupNames[from.column] = moved;
+            m.groupNames[to.column].clear();
+            *error = r.error;
+            return false;
+        }
+        return true;
+    }
+    const int n = s.cellEmployee[from.column][from.row];
+    if (n < kFirstEmployeeNo || !s.card.Ensure(n))
+        return false;
+    TTCA& a = s.card.Header();
+    a.column = to.column;
+    a.row = to.row;
+    if (const SaveResult r = s.card.SaveCard(); !r) {
+        a.column = from.column;
+        a.row = from.row;
+        *error = r.error;
+        return false;
+    }
+    s.employeeCell[n] = to;
+    s.cellEmployee[to.column][to.row] = n;
+    s.cellEmployee[from.column][from.row] = 0;
+    s.cellState[to.column][to.row] = s.cellState[from.column][from.row];
+    s.cellState[from.column][from.row] = 0;
+    RecountBoard(s, view);
+    return true;
+}

@@ -37,3 +37,9 @@ struct CellCommands {
     bool correct = false;
 };
 CellCommands CellCommandsFor(const RecorderState& s, int column, int row);
+
+// The administrator drops the cell (fromColumn, fromRow) on (toColumn, toRow): a heading
+// moves onto an empty heading (TC100.dat saved), an employee onto an empty cell (only that
+// card saved). False when nothing moved; a failed save is put back and its text returned.
+bool DropBoardCell(RecorderState& s, CellPos from, CellPos to, BoardView* view,
+                   QString* error);

@@ -49,13 +49,19 @@ void BoardGrid::ApplyGeometry() {
 
 void BoardGrid::SetAdminMode(bool admin) {
     admin_ = admin;
-    UpdateScrollBars();
     viewport()->update();
+}
+
+void BoardGrid::SetScrollBars(bool on) {
+    scrollBars_ = on;
+    UpdateScrollBars();
+    if (!on)
+        ScrollToOrigin();
 }
 
 void BoardGrid::UpdateScrollBars() {
     const int cw = std::max(1, s_.master.cellWidth), ch = std::max(1, s_.master.cellHeight);
-    const Qt::ScrollBarPolicy p = admin_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    const Qt::ScrollBarPolicy p = scrollBars_ ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
     setHorizontalScrollBarPolicy(p);
     setVerticalScrollBarPolicy(p);
     horizontalScrollBar()->setRange(0, std::max(0, Columns() * (cw + 1) - viewport()->width()));
@@ -64,7 +70,7 @@ void BoardGrid::UpdateScrollBars() {
     verticalScrollBar()->setPageStep(viewport()->height());
     horizontalScrollBar()->setSingleStep(cw + 1);
     verticalScrollBar()->setSingleStep(ch + 1);
-    if (!admin_)
+    if (!scrollBars_)
         ScrollToOrigin();
 }
 
@@ -74,7 +80,7 @@ void BoardGrid::ScrollToOrigin() {
 }
 
 void BoardGrid::scrollContentsBy(int, int) {
-    if (!admin_ && (horizontalScrollBar()->value() || verticalScrollBar()->value())) {
+    if (!scrollBars_ && (horizontalScrollBar()->value() || verticalScrollBar()->value())) {
         ScrollToOrigin();
         return;
     }
@@ -111,7 +117,7 @@ bool BoardGrid::CellAt(const QPoint& p, int* column, int* row) const {
 void BoardGrid::Select(int column, int row) {
     column = std::clamp(column, 0, Columns() - 1);
     row = std::clamp(row, 0, Rows() - 1);
-    if (!admin_ && (column > VisibleColumns() || row > VisibleRows()))
+    if (!scrollBars_ && (column > VisibleColumns() || row > VisibleRows()))
         return;
     selColumn_ = column;
     selRow_ = row;

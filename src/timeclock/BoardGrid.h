@@ -13,8 +13,12 @@ public:
 
     // Geometry and font from the master record.
     void ApplyGeometry();
+    // Admin mode: the selection is shown and cells can be dragged.
     void SetAdminMode(bool admin);
     bool AdminMode() const { return admin_; }
+    // Both scroll bars (the tab "管理" clicked), or none, scrolled back to the top-left.
+    void SetScrollBars(bool on);
+    bool ScrollBars() const { return scrollBars_; }
 
     int SelectedColumn() const { return selColumn_; }
     int SelectedRow() const { return selRow_; }
@@ -56,6 +60,7 @@ private:
     QFont font_;
     int textOffset_ = 2;
     bool admin_ = false;
+    bool scrollBars_ = false;
     int selColumn_ = 0;
     int selRow_ = 0;
     int dragColumn_ = -1;

@@ -35,7 +35,6 @@ int MidnightIntervalMs(const QDateTime& now) {
     return int(std::llround((1.0 - fraction) * 86400000.0)) + 50;
 }
 
-namespace {
 void SetCalendarValues(RecorderState& s, const QDate& today) {
     CalendarValues& c = s.calendar;
     c.today = today;
@@ -50,6 +49,7 @@ void SetCalendarValues(RecorderState& s, const QDate& today) {
     c.prevDays = DaysInMonth(c.prevYear, c.prevMonth);
 }
 
+namespace {
 void ClearMonth(TTCB& m) {
     m = TTCB{};
 }

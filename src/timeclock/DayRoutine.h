@@ -34,6 +34,9 @@ DayPanel DayPanelFor(const QDate& today, const DayRoutineHooks& hooks);
 // Milliseconds from now until 50 ms after the next midnight.
 int MidnightIntervalMs(const QDateTime& now);
 
+// The calendar values of today (year, month, day, the month's first day and length, and the
+// previous month's).
+void SetCalendarValues(RecorderState& s, const QDate& today);
 // Sets the calendar values for now, shifts the cards when a new month began, resets stale
 // states and recounts. Returns the day panel to show.
 DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,

@@ -1,3 +1,4 @@
+#include "admin/AdminCommands.h"
 #include "admin/UEntryDlg.h"
 #include "support/TfTCFixture.h"
 #include "timeclock/BoardGrid.h"
@@ -18,8 +19,8 @@ struct Typed {
 
 // Runs the real roster dialog for the main window's selected cell, typing as told, then OK.
 void DriveEntryDialog(TfTC& w, Fixture& f, std::function<Typed()> next) {
-    w.SetEntryRunner([&w, &f, next](int mode) {
-        TEntryDlg* d = w.EntryDialog();
+    w.Admin()->SetEntryRunner([&w, &f, next](int mode) {
+        TEntryDlg* d = w.Admin()->EntryDialog();
         const int c = w.Board()->SelectedColumn(), r = w.Board()->SelectedRow();
         d->Prepare(EntryMode(mode), c, mode == 0 ? 0 : r, f.clock.Now().date());
         const Typed t = next();
@@ -57,7 +58,7 @@ void TestEntry::dialogForms() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
     auto w = f.Start();
-    TEntryDlg* d = w->EntryDialog();
+    TEntryDlg* d = w->Admin()->EntryDialog();
     d->Prepare(EntryMode::Employee, 0, 1, f.clock.Now().date());
     QVERIFY(!d->Panel(EntryMode::Employee)->isHidden());
     QVERIFY(d->Panel(EntryMode::GroupName)->isHidden());

@@ -1,5 +1,7 @@
 #include "admin/Password.h"
+#include "admin/AdminCommands.h"
 #include "admin/UPassWord.h"
+#include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "cards/UfTCR.h"
 #include "store/MasterFile.h"
@@ -146,7 +148,7 @@ void TestTfTC::passwordGuardsAdmin() {
     QVERIFY(w->Action(u"ActToKanriPW"_s)->isVisible());
     int asked = 0;
     bool answer = false;
-    w->SetPasswordPrompt([&] {
+    w->Admin()->SetPasswordPrompt([&] {
         ++asked;
         return answer;
     });
@@ -317,13 +319,13 @@ void TestTfTC::cardWindowAndLog() {
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s)});
     auto w = f.Start();
     QList<int> shown; // the employee whose card the card window was run for
-    w->SetCardWindowRunner([&] {
-        QVERIFY(w->CardWindow()->Prepare());
+    w->Cards()->SetCardWindowRunner([&] {
+        QVERIFY(w->Cards()->CardWindow()->Prepare());
         shown << w->State().card.Card().header.employeeNo;
     });
     auto operations = [&] {
         QStringList texts;
-        for (const QString& e : w->Log()->Entries())
+        for (const QString& e : w->Cards()->Log()->Entries())
             if (!OperationText(e).isEmpty())
                 texts << OperationText(e);
         return texts;
@@ -357,7 +359,7 @@ void TestTfTC::cardWindowAndLog() {
     w.reset();
     auto again = f.Start();
     QStringList texts;
-    for (const QString& e : again->Log()->Entries())
+    for (const QString& e : again->Cards()->Log()->Entries())
         texts << OperationText(e);
     QVERIFY(texts.contains(u"終了"_s));
     QVERIFY(texts.contains(u"日時変更"_s));

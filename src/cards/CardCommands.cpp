@@ -1,0 +1,114 @@
+#include "cards/CardCommands.h"
+
+#include "cards/CorrectionLog.h"
+#include "cards/QtTextClipboard.h"
+#include "cards/ULogs.h"
+#include "cards/UfTCR.h"
+#include "timeclock/Board.h"
+#include "timeclock/BoardGrid.h"
+
+#include <QAction>
+
+using namespace Qt::StringLiterals;
+
+std::span<const CommandDef> CardCommands::Defs() {
+    using K = QKeySequence;
+    static const CommandDef defs[] = {
+        {u"ActZenTC", u"前月分タイムカード縦覧(&Z)...", K(Qt::CTRL | Qt::Key_L), CmdClass::Always,
+         700, u"縦覧ツールで前月分タイムカードを使用"},
+        {u"ActKonTC", u"今月分タイムカード縦覧(&N)...", K(Qt::CTRL | Qt::Key_N), CmdClass::Always,
+         700, u"縦覧ツールで今月分タイムカードを使用"},
+        {u"ActTeisei", u"タイムカード訂正(&M)...", K(), CmdClass::AdminOnly, 150,
+         u"選択した社員のタイムカードを訂正"},
+        {u"ActFileTeisei", u"ファイルで訂正(&F)...", K(), CmdClass::AdminOnly, 160,
+         u"タイムカードファイルを読ませて差分を訂正"},
+        {u"ActTeiseiLog", u"タイムカード訂正ログ(&W)...", K(), CmdClass::AdminOnly, 165,
+         u"タイムカード訂正データの履歴"},
+        {u"ActUnyoLog", u"運用ログ(&U)...", K(), CmdClass::AdminOnly, 340,
+         u"起動、終了、自動出力のエラーの履歴"},
+    };
+    return defs;
+}
+
+CardCommands::CardCommands(RecorderHost& host) : host_(host) {
+    RecorderContext& ctx = host_.Context();
+    log_ = std::make_unique<CorrectionLog>(host_.State(), *ctx.clock, ctx.folders.data);
+    log_->Start();
+    logs_ = std::make_unique<TLogs>(host_.State(), *log_,
+                                    LogWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
+                                                      *ctx.clock, ctx.folders.documents},
+                                    host_.Window());
+    connect(host_.Action(u"ActTeisei"_s), &QAction::triggered, this,
+            &CardCommands::CorrectSelectedCard);
+    connect(host_.Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
+        logs_->ShowTab(LogTab::Corrections);
+        host_.SuppressInputMethod();
+    });
+    connect(host_.Action(u"ActUnyoLog"_s), &QAction::triggered, this, [this] {
+        logs_->ShowTab(LogTab::Operations);
+        host_.SuppressInputMethod();
+    });
+}
+
+CardCommands::~CardCommands() {
+    Finish();
+    // The windows go in the reverse order of their making, before the log they use.
+    delete tftcr_;
+    tftcr_ = nullptr;
+    logs_.reset();
+}
+
+void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList& remarksWords) {
+    RecorderContext& ctx = host_.Context();
+    clipboard_ = std::make_unique<QtTextClipboard>();
+    tftcr_ = new TfTCR(host_.State(), *log_,
+                       CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help, *clipboard_,
+                                          nullptr},
+                       host_.View(), host_.Window());
+    tftcr_->SetLogWindow(logs_.get());
+    tftcr_->SetWordLists(memoWords, remarksWords);
+}
+
+SaveResult CardCommands::Finish() {
+    if (finished_)
+        return {};
+    finished_ = true;
+    return log_->Finish();
+}
+
+void CardCommands::RunCardWindow() {
+    if (cardRunner_)
+        cardRunner_();
+    else if (tftcr_)
+        tftcr_->ShowModal();
+}
+
+void CardCommands::UpdateCommands() {
+    const RecorderState& s = host_.State();
+    host_.Action(u"ActZenTC"_s)->setEnabled(s.onBoard > 0);
+    host_.Action(u"ActKonTC"_s)->setEnabled(s.onBoard > 0);
+    if (s.mode != Mode::Admin)
+        return;
+    const BoardGrid* board = host_.Board();
+    host_.Action(u"ActTeisei"_s)
+        ->setEnabled(CellCommandsFor(s, board->SelectedColumn(), board->SelectedRow()).correct);
+}
+
+void CardCommands::CorrectSelectedCard() {
+    RecorderState& s = host_.State();
+    const BoardGrid* board = host_.Board();
+    const int n = s.cellEmployee[board->SelectedColumn()][board->SelectedRow()];
+    if (board->SelectedRow() < 1 || n < kFirstEmployeeNo) {
+        host_.Context().messages->Show(u"訂正するには、社員のセルをまず選択します。"_s,
+                                       MsgKind::Information, MsgOk | MsgHelp, 150,
+                                       host_.Window());
+        return;
+    }
+    logs_->close();
+    if (!s.card.Ensure(n)) {
+        host_.ReportSaveError(CardFileName(n) + u" を読めません。"_s);
+        return;
+    }
+    RunCardWindow();
+    host_.SuppressInputMethod();
+}

@@ -1,0 +1,228 @@
+// The wiring of the main window: which commands it hosts, where each sits in the menus and
+// the admin tab, and the order in which the windows around it are made. Adding a subsystem's
+// command touches that subsystem and, at most, one line here.
+#include "recorder/UeTC.h"
+
+#include "admin/AdminCommands.h"
+#include "admin/Roster.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/HolidayHooks.h"
+#include "cards/CardCommands.h"
+#include "cards/CorrectionLog.h"
+#include "base/FileIO.h"
+#include "timeclock/UYMSG.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The main window's own commands: the modes, undo, entering admin mode, the frame's views.
+std::span<const CommandDef> FrameCommands() {
+    using K = QKeySequence;
+    static const CommandDef defs[] = {
+        {u"ActDe", u"出勤の記入と表示(&S)", K(Qt::Key_F2), CmdClass::Always, 90,
+         u"割当てキーを押すと、出勤の記入と表示"},
+        {u"ActTai", u"退勤の記入と表示(&E)", K(Qt::Key_F3), CmdClass::Always, 90,
+         u"割当てキーを押すと、退勤の記入と表示"},
+        {u"ActShokai", u"タイムカード照会(&I)...", K(Qt::Key_F4), CmdClass::Always, 95,
+         u"割当てキーを押すと、タイムカードが出る"},
+        {u"ActDel", u"割当てキー押下の取消し(&D)...", K(Qt::Key_Delete), CmdClass::NormalOnly, 0,
+         u"割当てキーを間違えとき、直ぐなら取消せます。"},
+        {u"ActHTMLsave", u"出退表示ボードのHTML出力(&H)", K(Qt::Key_F6), CmdClass::Always, 500,
+         u"出退表示ボードをＨＴＭＬ文書にする"},
+        {u"ActToKanri", u"管理の操作開始(&M)", K(Qt::Key_F5), CmdClass::NormalOnly, 100,
+         u"パスワード無しで管理モードへ"},
+        {u"ActToKanriPW", u"管理へのパスワード入力(&P)...", K(), CmdClass::NormalOnly, 100,
+         u"パスワードを入力してから管理モードへ"},
+        {u"ActStsBarV", u"ステータスバーを表示(&B)", K(), CmdClass::AdminOnly, 140,
+         u"下のステータスバーの表示・非表示"},
+        {u"ActHelp", u"ヘルプを表示(&H)", K(Qt::Key_F1), CmdClass::Always, 0, u""},
+        {u"ActClose", u"終了(&X)", K(Qt::Key_F9), CmdClass::Always, 0, u"ポントレックを終了"},
+    };
+    return defs;
+}
+
+// The day routine's hooks of the running recorder: the holidays, and the log for pruning
+// and for what automatic work could not do.
+class RecorderDayHooks : public HolidayHooks {
+public:
+    RecorderDayHooks(Holidays& holidays, CorrectionLog* log) : HolidayHooks(holidays), log_(log) {}
+    void PruneLog(const QDate& keepFrom) override { log_->PruneLog(keepFrom); }
+    void ReportError(const QString& text) override { log_->AddOperationEntry(text); }
+
+private:
+    CorrectionLog* log_;
+};
+
+template <typename Follower> void FollowCommand(Follower* follower, QAction* command) {
+    auto sync = [follower, command] {
+        follower->setEnabled(command->isEnabled());
+        follower->setVisible(command->isVisible());
+    };
+    QObject::connect(command, &QAction::changed, follower, sync);
+    sync();
+}
+} // namespace
+
+std::vector<std::span<const CommandDef>> TfTC::CommandTables() {
+    return {FrameCommands(), AdminCommands::Defs(), CardCommands::Defs(),
+            CalendarCommands::Defs()};
+}
+
+void TfTC::BuildMenus() {
+    QMenuBar* bar = menuBar();
+    // A menu entry whose caption differs from its command's, following the command otherwise.
+    auto proxy = [this](QMenu* menu, const QString& name, const QString& caption) {
+        QAction* target = Action(name);
+        auto* p = new QAction(caption, menu);
+        p->setObjectName(name + u"Menu"_s);
+        p->setShortcut(target->shortcut());
+        p->setShortcutContext(Qt::WidgetShortcut); // the command itself owns the shortcut
+        connect(p, &QAction::triggered, target, &QAction::trigger);
+        FollowCommand(p, target);
+        menu->addAction(p);
+    };
+    auto add = [this](QMenu* menu, std::initializer_list<const char16_t*> names) {
+        for (const char16_t* n : names)
+            menu->addAction(Action(QString::fromUtf16(n)));
+    };
+    QMenu* rec = bar->addMenu(u"タイムレコーダー(&R)"_s);
+    add(rec->addMenu(u"割当てキーを押すと(&K)"_s), {u"ActDe", u"ActTai", u"ActShokai"});
+    add(rec, {u"ActDel", u"ActKeyList"});
+    rec->addSeparator();
+    proxy(rec, u"ActZenTC"_s, u"前月分タイムカード縦覧(&Y)..."_s);
+    add(rec, {u"ActKonTC"});
+    rec->addSeparator();
+    add(rec, {u"ActHTMLsave"});
+    rec->addSeparator();
+    proxy(rec, u"ActCalender"_s, u"月間カレンダー(&Z)..."_s);
+    rec->addSeparator();
+    add(rec, {u"ActToKanri", u"ActToKanriPW"});
+    rec->addSeparator();
+    add(rec, {u"ActClose"});
+
+    QMenu* tc = bar->addMenu(u"タイムカード管理(&T)"_s);
+    add(tc, {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"});
+    tc->addSeparator();
+    add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog"});
+    proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
+
+    QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
+    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActStsBarV"});
+
+    QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
+    add(help, {u"ActHelp", u"ActVer"});
+}
+
+QWidget* TfTC::BuildAdminTab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+    const struct {
+        const char16_t* title;
+        const char16_t* hint;
+        std::initializer_list<const char16_t*> actions;
+    } groups[] = {
+        {u"登録", u"出退表示ボードの登録", {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"}},
+        {u"訂正", u"タイムカードデータの訂正",
+         {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
+          u"ActUnyoLog"}},
+        {u"設定", u"運用の設定", {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption"}},
+    };
+    int i = 0;
+    for (const auto& g : groups) {
+        auto* header = new QToolButton(page);
+        header->setObjectName(u"GroupHeader%1"_s.arg(i + 1));
+        header->setText(QString::fromUtf16(g.title));
+        header->setToolTip(QString::fromUtf16(g.hint));
+        header->setCheckable(true);
+        header->setChecked(true); // checked: expanded
+        header->setArrowType(Qt::DownArrow);
+        header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        header->setFocusPolicy(Qt::NoFocus);
+        auto* body = new QWidget(page);
+        auto* bv = new QVBoxLayout(body);
+        bv->setContentsMargins(6, 0, 0, 0);
+        bv->setSpacing(1);
+        for (const char16_t* n : g.actions) {
+            auto* b = new QToolButton(body);
+            b->setDefaultAction(Action(QString::fromUtf16(n)));
+            b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            b->setFocusPolicy(Qt::NoFocus);
+            bv->addWidget(b);
+        }
+        connect(header, &QToolButton::toggled, body, [header, body](bool expanded) {
+            body->setVisible(expanded);
+            header->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+        });
+        v->addWidget(header);
+        v->addWidget(body);
+        groupHeaders_[i] = header;
+        ++i;
+    }
+    v->addStretch(1);
+    return page;
+}
+
+// The windows around the main window, made once, in this order: each may read what the ones
+// before it have set up.
+void TfTC::CreateSubWindows() {
+    // 1. options dialog, 2. key list: not yet part of this program.
+    // 3. log window: the log read, "起動", today's pending requests marked.
+    cards_ = std::make_unique<CardCommands>(*this);
+    // 4. group and employee dialog.
+    admin_ = std::make_unique<AdminCommands>(*this);
+    admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
+        cards_->Log()->DeleteCorrectionEntriesOf(n, kKindsBoth);
+    };
+    admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
+        ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
+                            u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
+                            MsgKind::Information, MsgOk, 120, this);
+        return false;
+    };
+    // 5. cell settings: not yet part of this program.
+    // 6. calendar: the holidays, the first day routine (which may shift every card by a
+    //    month) and the midnight timer.
+    calendar_ = std::make_unique<CalendarCommands>(*this);
+    recorderHooks_ =
+        std::make_unique<RecorderDayHooks>(calendar_->HolidayData(), cards_->Log());
+    dayHooks_ = recorderHooks_.get();
+    RunDayRoutine();
+    // 7. password dialog.
+    admin_->AddPasswordDialog();
+    // 8. message dialog.
+    tymsg_ = new TYMsg(ctx_.help, this);
+    if (!punchDialog_)
+        punchDialog_ = tymsg_;
+    // 9. time card window.
+    const auto words = [this](const QString& name) {
+        return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
+    };
+    cards_->AddCardWindow(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
+    // 10. file correction: not yet part of this program.
+    // 11. version dialog.
+    admin_->AddAboutDialog();
+    modules_ = {cards_.get(), admin_.get(), calendar_.get()};
+}
+
+// In the reverse order of their making; the log gets "終了" on the way.
+void TfTC::DestroySubWindows() {
+    modules_.clear();
+    dayHooks_ = &defaultHooks_;
+    admin_.reset();
+    delete tymsg_;
+    tymsg_ = nullptr;
+    recorderHooks_.reset();
+    calendar_.reset();
+    cards_.reset();
+}
