@@ -1,6 +1,6 @@
+#include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
 #include "ui/Fonts.h"
-#include "ui/HelpWindow.h"
 #include "ui/SingleInstance.h"
 
 #include <QApplication>
@@ -20,23 +20,8 @@ int main(int argc, char* argv[]) {
     if (!instance.Acquire())
         return 0;
 
-    SystemClock clock;
-    QtSettingsStore settings;
-    HelpWindowService help;
-    CenteredMessageService messages(&help);
-    std::unique_ptr<KeyboardState> keyboard(CreateSystemKeyboardState());
-    RecorderContext context;
-    context.clock = &clock;
-    context.settings = &settings;
-    context.messages = &messages;
-    context.help = &help;
-    context.keyboard = keyboard.get();
-    context.folders = Folders::OfCurrentUser();
-    context.version = QStringLiteral(PONTREC_VERSION);
-    context.notice = QStringLiteral(PONTREC_NOTICE);
-    context.homePage = QStringLiteral(PONTREC_HOMEPAGE);
-
-    TfTC window(context);
+    SystemServices services;
+    TfTC window(services.Context());
     QObject::connect(&instance, &SingleInstance::ActivationRequested, &window, [&window] {
         if (window.isMinimized())
             window.showNormal();

@@ -7,6 +7,7 @@
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
 #include "timeclock/BoardGrid.h"
+#include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
 #include "timeclock/UYMSG.h"
 #include "base/DateTimeValue.h"
@@ -41,6 +42,17 @@ bool Enabled(TfTC& w, const char16_t* name) {
 }
 } // namespace
 
+// Records every window shown, by its class name.
+class WindowShowRecorder : public QObject {
+public:
+    QStringList windows;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            windows << QString::fromLatin1(o->metaObject()->className());
+        return false;
+    }
+};
+
 class TestTfTC : public QObject {
     Q_OBJECT
 private slots:
@@ -48,6 +60,9 @@ private slots:
     void firstStart_clockInModeAndMasterWritten();
     void modeKeysAndEnabling();
     void adminByTabAndBack();
+    void pendingRequestMarkedAtStart();
+    void frameAtStart();
+    void programServices();
     void passwordGuardsAdmin();
     void keyPreview();
     void windowSettingsRestored();
@@ -100,6 +115,9 @@ void TestTfTC::modeKeysAndEnabling() {
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->CurrentMode(), Mode::Admin);
     QCOMPARE(w->Tabs()->currentIndex(), 1);
+    // F5 leaves the board's scroll bars as they are; only the tab adds them.
+    QVERIFY(!w->Board()->ScrollBars());
+    QCOMPARE(w->Board()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!Enabled(*w, u"ActDel") && !Enabled(*w, u"ActToKanri") &&
             !Enabled(*w, u"ActToKanriPW"));
     QVERIFY(Enabled(*w, u"ActOption") && Enabled(*w, u"ActSetPW") && Enabled(*w, u"ActCell"));
@@ -127,10 +145,67 @@ void TestTfTC::adminByTabAndBack() {
     QCOMPARE(w->CurrentMode(), Mode::Admin);
     QVERIFY(w->Board()->AdminMode());
     QCOMPARE(w->Board()->SelectedColumn(), 0);
+    QCOMPARE(w->Board()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
     // Back to the mode the panel still shows.
     QCOMPARE(w->CurrentMode(), Mode::Inquiry);
     QVERIFY(!w->Board()->AdminMode());
+    QCOMPARE(w->Board()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+void TestTfTC::pendingRequestMarkedAtStart() {
+    // An employee asks for 08:30 as today's first clock-in; the recorder is restarted.
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(8, 45)));
+    auto w = f.Start();
+    w->Cards()->SetCardWindowRunner([] {});
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_A); // the card in the buffer
+    const int todayRow = w->State().calendar.prevDays + 16;
+    w->Cards()->Log()->AddCorrectionEntry(kKindRequest, 2, todayRow, u"08:30"_s); // first clock-in
+    w->close();
+    w.reset();
+
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(9, 5)));
+    auto again = f.Start();
+    QCOMPARE(again->State().todayFlags[101], quint8(0x40));
+    QTest::keyClick(again.get(), Qt::Key_F2);
+    QTest::keyClick(again.get(), Qt::Key_A);
+    // The real clock-in goes into the second pair: the request keeps column 1.
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().Current().Time(1, 16), quint16(0));
+    QCOMPARE(b.Card().Current().Time(3, 16), quint16(10905));
+}
+
+void TestTfTC::programServices() {
+    // The program's own context carries every real service, the sound among them.
+    SystemServices services;
+    const RecorderContext& ctx = services.Context();
+    QVERIFY(ctx.clock && ctx.settings && ctx.messages && ctx.help && ctx.keyboard);
+    QVERIFY(ctx.sound);
+    ctx.sound->Play(QDir::temp().filePath(u"no-such-sound.wav"_s)); // silent, no failure
+    QVERIFY(!ctx.version.isEmpty());
+}
+
+void TestTfTC::frameAtStart() {
+    // The help command's caption follows the employee-manual option from the start.
+    Fixture f;
+    QDir().mkpath(f.ctx.folders.data);
+    TTCH m;
+    m.year = 2026;
+    m.month = 12;
+    m.employeeManualOnF1 = true;
+    QVERIFY(SaveMaster(f.ctx.folders.data, m).ok);
+    // Every widget gets its parent before it is shown: a start shows no window but the
+    // main window.
+    WindowShowRecorder shown;
+    qApp->installEventFilter(&shown);
+    auto w = f.Start();
+    qApp->removeEventFilter(&shown);
+    QCOMPARE(shown.windows, QStringList{u"TfTC"_s});
+    QCOMPARE(w->Action(u"ActHelp"_s)->text(), u"社員向けマニアル(&H)"_s);
 }
 
 void TestTfTC::passwordGuardsAdmin() {

@@ -1,0 +1,24 @@
+#include "recorder/SystemServices.h"
+
+#include "ui/HelpWindow.h"
+
+SystemServices::SystemServices()
+    : clock_(std::make_unique<SystemClock>()), settings_(std::make_unique<QtSettingsStore>()) {
+    auto help = std::make_unique<HelpWindowService>();
+    messages_ = std::make_unique<CenteredMessageService>(help.get());
+    help_ = std::move(help);
+    keyboard_.reset(CreateSystemKeyboardState());
+    sound_ = std::make_unique<QtSoundService>();
+    context_.clock = clock_.get();
+    context_.settings = settings_.get();
+    context_.messages = messages_.get();
+    context_.help = help_.get();
+    context_.keyboard = keyboard_.get();
+    context_.sound = sound_.get();
+    context_.folders = Folders::OfCurrentUser();
+    context_.version = QStringLiteral(PONTREC_VERSION);
+    context_.notice = QStringLiteral(PONTREC_NOTICE);
+    context_.homePage = QStringLiteral(PONTREC_HOMEPAGE);
+}
+
+SystemServices::~SystemServices() = default;

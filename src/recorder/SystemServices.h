@@ -1,0 +1,23 @@
+// The real services of the running recorder (clock, settings store, help, message boxes,
+// keyboard state, sound) and the context that hands them to the windows. main() makes one.
+#pragma once
+
+#include "timeclock/RecorderContext.h"
+
+#include <memory>
+
+class SystemServices {
+public:
+    SystemServices();
+    ~SystemServices();
+    RecorderContext& Context() { return context_; }
+
+private:
+    std::unique_ptr<Clock> clock_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<HelpService> help_;
+    std::unique_ptr<MessageService> messages_;
+    std::unique_ptr<KeyboardState> keyboard_;
+    std::unique_ptr<SoundService> sound_;
+    RecorderContext context_;
+};
