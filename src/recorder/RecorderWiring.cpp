@@ -122,6 +122,11 @@ void TfTC::BuildMenus() {
 
 QWidget* TfTC::BuildAdminTab() {
     auto* page = new QWidget;
+    // The captions were made for the side panel's default width of 161 pixels in the
+    // workplace's small proportional Gothic.
+    QFont small(u"ＭＳ Ｐゴシック"_s);
+    small.setPixelSize(10);
+    page->setFont(small);
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
@@ -150,7 +155,7 @@ QWidget* TfTC::BuildAdminTab() {
         header->setFocusPolicy(Qt::NoFocus);
         auto* body = new QWidget(page);
         auto* bv = new QVBoxLayout(body);
-        bv->setContentsMargins(6, 0, 0, 0);
+        bv->setContentsMargins(2, 0, 0, 0);
         bv->setSpacing(1);
         for (const char16_t* n : g.actions) {
             auto* b = new QToolButton(body);

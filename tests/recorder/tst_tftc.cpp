@@ -10,10 +10,12 @@
 #include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
 #include "timeclock/UYMSG.h"
+#include "ui/Fonts.h"
 #include "base/DateTimeValue.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -56,13 +58,17 @@ public:
 class TestTfTC : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        RegisterFontSubstitutes();
+    }
     void firstStart_clockInModeAndMasterWritten();
     void modeKeysAndEnabling();
     void adminByTabAndBack();
     void pendingRequestMarkedAtStart();
     void frameAtStart();
     void programServices();
+    void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
     void keyPreview();
     void windowSettingsRestored();
@@ -177,6 +183,28 @@ void TestTfTC::pendingRequestMarkedAtStart() {
     QVERIFY(b.LoadCard(101));
     QCOMPARE(b.Card().Current().Time(1, 16), quint16(0));
     QCOMPARE(b.Card().Current().Time(3, 16), quint16(10905));
+}
+
+void TestTfTC::sidePanelCaptionsWhole() {
+    // At the default width every caption of both tabs shows whole.
+    Fixture f;
+    auto w = f.Start();
+    QCOMPARE(w->Tabs()->width(), 161);
+    for (int i = 0; i < 3; ++i)
+        w->GroupHeader(i)->setChecked(true);
+    for (Qt::Key tab : {Qt::Key_F2, Qt::Key_F5}) {
+        QTest::keyClick(w.get(), tab);
+        int checked = 0;
+        for (QAbstractButton* b : w->Tabs()->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || b->text().isEmpty())
+                continue;
+            const int needed = b->fontMetrics().horizontalAdvance(b->text()) + 6;
+            QVERIFY2(needed <= b->width(),
+                     qPrintable(u"%1: %2 > %3"_s.arg(b->text()).arg(needed).arg(b->width())));
+            ++checked;
+        }
+        QVERIFY(checked >= 5);
+    }
 }
 
 void TestTfTC::programServices() {
