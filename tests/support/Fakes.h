@@ -1,8 +1,10 @@
 // Fakes of the outside seams for tests: scripted answers, recorded texts.
 #pragma once
 
+#include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
+#include "ui/ProgramLauncher.h"
 
 #include <QList>
 #include <QString>
@@ -47,4 +49,52 @@ public:
     bool numLock = false;
     bool NumLockOn() const override { return numLock; }
     void SwitchNumLockOn() override { numLock = true; }
+};
+
+// File dialogs answered from a script: the next path, or an empty string (cancel) when the
+// script is used up. Every request is recorded.
+class FakeFileDialogs : public FileDialogService {
+public:
+    QStringList answers;
+    QList<SaveFileRequest> saves;
+    QStringList opens;   // titles of the open dialogs
+    QStringList folders; // titles of the folder choosers
+
+    QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
+        saves.append(request);
+        return Next();
+    }
+    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        opens.append(title);
+        return Next();
+    }
+    QString FolderName(QWidget*, const QString& title, const QString&) override {
+        folders.append(title);
+        return Next();
+    }
+
+private:
+    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
+
+// Records the programs it is asked to start and the windows to raise; starts nothing.
+class FakeLauncher : public ProgramLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    bool startWorks = true;
+    QStringList openWindows; // titles RaiseWindow finds
+    QList<Start> starts;
+    QStringList raised; // every title asked for, found or not
+
+    bool StartDetached(const QString& program, const QStringList& arguments) override {
+        starts.append({program, arguments});
+        return startWorks;
+    }
+    bool RaiseWindow(const QString& title) override {
+        raised.append(title);
+        return openWindows.contains(title);
+    }
 };
