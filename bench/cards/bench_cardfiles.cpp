@@ -1,11 +1,11 @@
 // TCJ00.csv for 108 full cards (each card loaded, its grid filled, formatted, encoded, the file
 // written) against loading the same 108 cards through LoadCard plus a bare write of a file of
 // the same size. The first must stay within three times the second.
-#include "cards/CardFiles.h"
-#include "cards/CorrectionLog.h"
 #include "base/Clock.h"
 #include "base/DateTimeValue.h"
 #include "base/Settings.h"
+#include "cards/CardFiles.h"
+#include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
 
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 // save-all at midnight and when the window closes, the save before a deletion.
 #include "admin/AdminCommands.h"
 #include "admin/UEntryDlg.h"
+#include "base/CodePage.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "support/TfTCFixture.h"
-#include "base/CodePage.h"
 #include "timeclock/BoardGrid.h"
 
 #include <QAction>

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -84,6 +85,7 @@ private slots:
     void exportWritesTheWindowsChanges();
     void deletion_data();
     void deletion();
+    void platformSeams();
 };
 
 void TestCardFilesWindow::captions_data() {
@@ -291,6 +293,31 @@ void TestCardFilesWindow::deletion() {
     } else if (!path.isEmpty()) {
         QVERIFY(!QFile::exists(path));
     }
+}
+
+void TestCardFilesWindow::platformSeams() {
+    QTemporaryDir dir;
+    SystemProgramLauncher launcher;
+    QVERIFY(!launcher.StartDetached(dir.filePath(u"Tabulo"_s), {u"x"_s}));
+    // The arguments arrive one by one with their blanks and quotes: no shell in between.
+    const QString out = dir.filePath(u"args.txt"_s);
+    const QStringList args{dir.filePath(u"Pontrec Rodo/TCJ00.csv"_s), u"6"_s,
+                           u"say \"hi\"; echo x"_s};
+    QVERIFY(launcher.StartDetached(
+        u"/bin/sh"_s,
+        QStringList{u"-c"_s, u"printf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0\""_s,
+                    out} +
+            args));
+    QTRY_VERIFY(QFile::exists(out));
+    QFile f(out);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(f.readAll()), args.join(u'\n') + u'\n');
+    // Offscreen there is no window manager to ask.
+    QVERIFY(!launcher.RaiseWindow(u"山田 - 縦覧"_s));
+
+    QCOMPARE(QtNameFilters(u"テキストファイル(*.txt)|*.txt|ＣＳＶファイル(*.csv)|*.csv"_s),
+             (QStringList{u"テキストファイル(*.txt)"_s, u"ＣＳＶファイル(*.csv)"_s}));
+    QCOMPARE(QtNameFilters(u"表|*.csv;*.txt"_s), QStringList{u"表 (*.csv *.txt)"_s});
 }
 
 QTEST_MAIN(TestCardFilesWindow)
