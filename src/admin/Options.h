@@ -74,7 +74,7 @@ struct MainWindowOptions {
 
 // The main window's side of ApplyMainWindowOptions.
 class MainWindowOptionsView {
-  public:
+public:
     virtual ~MainWindowOptionsView() = default;
     virtual void ApplyMainWindowOptions(const MainWindowOptions& options) = 0;
 };
@@ -113,7 +113,7 @@ struct ApplyReport {
 };
 
 class Options {
-  public:
+public:
     // holidays: the holiday data, which exist only once the calendar is made (they may be
     // asked for later than the options are created).
     Options(RecorderState& state, SettingsStore& settings, Folders folders,
@@ -158,7 +158,7 @@ class Options {
     QString MemoWordsPath() const;
     QString RemarksWordsPath() const;
 
-  private:
+private:
     void ApplyHolidayMark(const OptionsInput& input, ApplyReport& report);
     void ApplyWordLists(const OptionsInput& input, ApplyReport& report);
 

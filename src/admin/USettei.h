@@ -32,7 +32,7 @@ struct OptionsServices {
 
 class TSettei : public QDialog {
     Q_OBJECT
-  public:
+public:
     // holidays: see Options. mainWindow places the dialog the first time it is shown.
     TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
             std::function<Holidays*()> holidays, OptionsServices services, QWidget* mainWindow);
@@ -68,16 +68,16 @@ class TSettei : public QDialog {
     int ItemIndex(const QString& group) const;
     void SetItemIndex(const QString& group, int item);
 
-  signals:
+signals:
     void Opened();
     // After OK has applied the options of pages 1 to 5.
     void Accepted();
     void Cancelled();
 
-  protected:
+protected:
     void done(int result) override;
 
-  private:
+private:
     QWidget* BuildKeysPage();
     QWidget* BuildQuickPage();
     QWidget* BuildUndoPage();

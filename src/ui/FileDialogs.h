@@ -7,7 +7,7 @@
 class QWidget;
 
 class FileDialogService {
-  public:
+public:
     virtual ~FileDialogService() = default;
     // filter in Qt's form, e.g. "サウンド (*.wav)"; start: a folder, or a folder and file name.
     virtual QString OpenFileName(QWidget* parent, const QString& caption, const QString& start,
@@ -20,7 +20,7 @@ class FileDialogService {
 
 // The platform's dialogs through QFileDialog.
 class QtFileDialogService : public FileDialogService {
-  public:
+public:
     QString OpenFileName(QWidget* parent, const QString& caption, const QString& start,
                          const QString& filter) override;
     QString SaveFileName(QWidget* parent, const QString& caption, const QString& start,

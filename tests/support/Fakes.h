@@ -18,12 +18,13 @@ struct ShownMessage {
 };
 
 class FakeMessages : public MessageService {
-  public:
+public:
     // Answers for the next questions, in order; MsgOk (or the first button) when none is left.
     QList<int> answers;
     QList<ShownMessage> shown;
 
-    int Show(const QString& text, MsgKind kind, int buttons, int helpContext, QWidget*) override {
+    int Show(const QString& text, MsgKind kind, int buttons, int helpContext,
+             QWidget*) override {
         shown.append({text, kind, buttons, helpContext});
         if (!answers.isEmpty())
             return answers.takeFirst();
@@ -38,13 +39,13 @@ class FakeMessages : public MessageService {
 };
 
 class FakeHelp : public HelpService {
-  public:
+public:
     QList<int> contexts;
     void ShowHelp(int context) override { contexts.append(context); }
 };
 
 class FakeKeyboard : public KeyboardState {
-  public:
+public:
     bool numLock = false;
     bool NumLockOn() const override { return numLock; }
     void SwitchNumLockOn() override { numLock = true; }
@@ -53,7 +54,7 @@ class FakeKeyboard : public KeyboardState {
 // Scripted file and folder choosers: the next answers in order (the empty text cancels), and
 // a record of what each dialog was asked to show.
 class FakeFileDialogs : public FileDialogService {
-  public:
+public:
     struct Call {
         QString kind; // "open", "save" or "folder"
         QString caption;
@@ -75,7 +76,7 @@ class FakeFileDialogs : public FileDialogService {
         return Answer({QStringLiteral("folder"), caption, start, QString()});
     }
 
-  private:
+private:
     QString Answer(const Call& c) {
         calls.append(c);
         return answers.isEmpty() ? QString() : answers.takeFirst();
@@ -84,7 +85,7 @@ class FakeFileDialogs : public FileDialogService {
 
 // Records the files it was asked to play.
 class FakeSound : public SoundService {
-  public:
+public:
     QStringList played;
     void Play(const QString& wavPath) override { played.append(wavPath); }
 };
