@@ -25,7 +25,7 @@ void SetOld(const QString& path) {
 
 class TestOptions : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void setValues();
     void applyOptionsStoresEverything();
