@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "base/Folders.h"
+#include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
@@ -15,6 +16,7 @@ struct RecorderContext {
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
     SoundService* sound = nullptr;
+    FileDialogService* files = nullptr; // the platform's choosers when none is handed in
     Folders folders;
     QString version;
     QString notice;
