@@ -81,8 +81,8 @@ void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
         noSound_ = std::make_unique<NoSound>();
     OptionsServices services{*ctx.messages, *ctx.help, ctx.sound ? *ctx.sound : *noSound_,
                              ctx.files ? *ctx.files : *ownFiles_};
-    settei_ = new TSettei(host_.State(), *ctx.settings, ctx.folders, std::move(holidays),
-                          services, host_.Window());
+    settei_ = new TSettei(host_.State(), *ctx.settings, ctx.folders, std::move(holidays), services,
+                          host_.Window());
     // The key list is its own command; the options page only offers a button for it.
     settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
     // The button follows its command, and then the option that may hide it.
@@ -137,8 +137,8 @@ void AdminCommands::FollowHtmlButton() {
 
 void AdminCommands::AddPasswordDialog() {
     RecorderContext& ctx = host_.Context();
-    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
-                                    ctx.help, host_.Window());
+    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages, ctx.help,
+                                    host_.Window());
 }
 
 void AdminCommands::AddAboutDialog() {

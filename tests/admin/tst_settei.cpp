@@ -69,7 +69,10 @@ struct Dialog {
         for (int i = 1; i <= 7; ++i)
             if (dlg->Page(i)->isAncestorOf(b))
                 dlg->PageCtrl()->setCurrentIndex(i - 1);
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        // Check boxes and radio buttons take clicks on their box and caption only.
+        const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+        QTest::mouseClick(b, Qt::LeftButton, {},
+                          box ? QPoint(8, b->height() / 2) : b->rect().center());
     }
     void Ok() { Click(u"BtnOK"_s); }
     void Cancel() { Click(u"BtnCancel"_s); }
@@ -250,6 +253,7 @@ void TestSettei::enablingRules() {
         QVERIFY(!d.Get<QCheckBox>(r.box)->isChecked());
         for (int round = 0; round < 2; ++round) {
             const bool on = d.Get<QCheckBox>(r.box)->isChecked();
+            QCOMPARE(on, round == 1);
             for (const QString& w : r.followers)
                 QVERIFY2(d.Get<QWidget>(w)->isEnabled() == on, qPrintable(w));
             if (!r.pathLabel.isEmpty())
