@@ -137,8 +137,8 @@ void AdminCommands::FollowHtmlButton() {
 
 void AdminCommands::AddPasswordDialog() {
     RecorderContext& ctx = host_.Context();
-    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages, ctx.help,
-                                    host_.Window());
+    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
+                                    ctx.help, host_.Window());
 }
 
 void AdminCommands::AddAboutDialog() {
