@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FileIO.h"
+#include "cards/CardSeams.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -10,7 +11,10 @@
 #include <memory>
 #include <span>
 
+class CardFiles;
 class CorrectionLog;
+class FileDialogService;
+class ProgramLauncher;
 class TLogs;
 class TextClipboard;
 class TfTCR;
@@ -27,8 +31,19 @@ public:
 
     // The card window, at its place in the main window's order.
     void AddCardWindow(const QStringList& memoWords, const QStringList& remarksWords);
-    // End of the program: "終了" and the log written; once.
+    // End of the program: the save-all of every card (when on), then "終了" and the log
+    // written; once.
     SaveResult Finish();
+
+    // Both months of every card into the dated save-all file, when its option is on. The main
+    // window calls this at each midnight, before anything of the new day is taken over.
+    void SaveAllCards();
+    // The roster's save before a deletion: the card in the buffer as a CSV file the user
+    // names. True only when it was written.
+    bool SaveCardForDeletion();
+    // ActZenTC, ActKonTC: TCJ00.csv of the month, then the browse tool.
+    void BrowseCards(CardExportRange month);
+    CardFiles* Files() const { return files_.get(); }
 
     // Shows the card in the buffer (inquiry, correction).
     void RunCardWindow();
@@ -48,6 +63,12 @@ private:
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
+    std::unique_ptr<CardFiles> files_;
+    // The platform's dialogs and program start, when the context hands in none.
+    std::unique_ptr<FileDialogService> ownDialogs_;
+    std::unique_ptr<ProgramLauncher> ownLauncher_;
+    FileDialogService* dialogs_ = nullptr;
+    ProgramLauncher* launcher_ = nullptr;
     TfTCR* tftcr_ = nullptr;
     std::function<void()> cardRunner_;
     bool finished_ = false;

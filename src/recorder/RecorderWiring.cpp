@@ -194,10 +194,7 @@ void TfTC::CreateSubWindows() {
         cards_->Log()->DeleteCorrectionEntriesOf(n, kKindsBoth);
     };
     admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
-        ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
-                            u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
-                            MsgKind::Information, MsgOk, 120, this);
-        return false;
+        return cards_->SaveCardForDeletion();
     };
     // 5. cell settings: not yet part of this program.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a

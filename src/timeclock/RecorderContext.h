@@ -6,6 +6,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
+#include "ui/ProgramLauncher.h"
 #include "base/Settings.h"
 #include "ui/Sound.h"
 
@@ -16,7 +17,10 @@ struct RecorderContext {
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
     SoundService* sound = nullptr;
-    FileDialogService* files = nullptr; // the platform's choosers when none is handed in
+    // File choosers and the browse tool's start; the card commands use the platform's own
+    // when none is handed in.
+    FileDialogService* files = nullptr;
+    ProgramLauncher* launcher = nullptr;
     Folders folders;
     QString version;
     QString notice;

@@ -4,6 +4,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
+#include "ui/ProgramLauncher.h"
 #include "ui/Sound.h"
 
 #include <QList>
@@ -51,35 +52,57 @@ public:
     void SwitchNumLockOn() override { numLock = true; }
 };
 
-// Scripted file and folder choosers: the next answers in order (the empty text cancels), and
-// a record of what each dialog was asked to show.
+// File dialogs answered from a script: the next path, or an empty string (cancel) when the
+// script is used up. Every request is recorded.
 class FakeFileDialogs : public FileDialogService {
 public:
-    struct Call {
-        QString kind; // "open", "save" or "folder"
-        QString caption;
-        QString start;
-        QString filter;
-    };
     QStringList answers;
-    QList<Call> calls;
+    QList<SaveFileRequest> saves;
+    QStringList opens;   // titles of the open dialogs
+    QStringList folders; // titles of the folder choosers
+    QStringList starts;      // where each open dialog and folder chooser began
+    QStringList openFilters; // the filters of the open dialogs
 
-    QString OpenFileName(QWidget*, const QString& caption, const QString& start,
-                         const QString& filter) override {
-        return Answer({QStringLiteral("open"), caption, start, filter});
+    QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
+        saves.append(request);
+        return Next();
     }
-    QString SaveFileName(QWidget*, const QString& caption, const QString& start,
+    QString OpenFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override {
-        return Answer({QStringLiteral("save"), caption, start, filter});
+        opens.append(title);
+        starts.append(folder);
+        openFilters.append(filter);
+        return Next();
     }
-    QString FolderName(QWidget*, const QString& caption, const QString& start) override {
-        return Answer({QStringLiteral("folder"), caption, start, QString()});
+    QString FolderName(QWidget*, const QString& title, const QString& folder) override {
+        folders.append(title);
+        starts.append(folder);
+        return Next();
     }
 
 private:
-    QString Answer(const Call& c) {
-        calls.append(c);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
+    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
+
+// Records the programs it is asked to start and the windows to raise; starts nothing.
+class FakeLauncher : public ProgramLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    bool startWorks = true;
+    QStringList openWindows; // titles RaiseWindow finds
+    QList<Start> starts;
+    QStringList raised; // every title asked for, found or not
+
+    bool StartDetached(const QString& program, const QStringList& arguments) override {
+        starts.append({program, arguments});
+        return startWorks;
+    }
+    bool RaiseWindow(const QString& title) override {
+        raised.append(title);
+        return openWindows.contains(title);
     }
 };
 
