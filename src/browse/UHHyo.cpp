@@ -224,6 +224,7 @@ void THyo::BuildControls() {
     panel1_ = new QLabel(this);
     panel1_->setObjectName(u"StsBarPanel1"_s);
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel1_->setMinimumWidth(1); // a message longer than the panel is cut, as a status panel's
     statusRow->addWidget(panel0);
     statusRow->addWidget(panel1_, 1);
     column->addLayout(statusRow);

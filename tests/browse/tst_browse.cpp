@@ -539,16 +539,22 @@ bool FieldShowsAll(const QLineEdit* field, const QString& text) {
 }
 } // namespace
 
-// The window keeps its designed client width, and its time field shows a whole time.
+// The window keeps its designed client width whatever its texts say (nothing in it asks for
+// more), and its time field shows a whole time.
 void TestBrowse::tableWindowSizes() {
     tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
     THyo& hyo = tjr_->Hyo();
     hyo.ShowBesideBrowse();
     QVERIFY(QTest::qWaitForWindowExposed(&hyo));
     QCOMPARE(hyo.size(), QSize(388, 320));
+    QVERIFY(hyo.minimumSizeHint().width() <= 388);
     auto* field = hyo.findChild<QLineEdit*>(u"EdHHMM"_s);
     files_.next = WriteTable(u"hyo.csv"_s, kTable);
     Act("ActFileOpen")->trigger();
+    QCOMPARE(hyo.MessageText(), u" 使用可。白抜きの部分で時刻を変換。"_s);
+    QCoreApplication::processEvents(); // the layout takes in the new texts
+    QVERIFY2(hyo.minimumSizeHint().width() <= 388,
+             qPrintable(QString::number(hyo.minimumSizeHint().width())));
     QCOMPARE(hyo.size(), QSize(388, 320));
     QTest::keyClick(field, Qt::Key_Down);
     QCOMPARE(field->text(), u"23:59"_s);
@@ -570,6 +576,7 @@ void TestBrowse::tableWindowSizes() {
                                 .arg(errors->height())
                                 .arg(hyo.VisibleRows())));
     QVERIFY(grid->height() > 2 * errors->height());
+    QVERIFY(hyo.minimumSizeHint().width() <= 388);
     QCOMPARE(hyo.size(), QSize(388, 320));
 }
 
