@@ -40,11 +40,16 @@ CenteredMessageBox::CenteredMessageBox(const QString& title, const QString& text
     text_ = new QLabel(text);
     text_->setTextFormat(Qt::PlainText);
     text_->setObjectName(u"MessageText"_s);
-    // A long text (a system error with a full path) wraps instead of running off the screen.
-    text_->setWordWrap(true);
+    // A long text (a system error with a full path) wraps at a fixed width instead of running
+    // off the screen; a text that fits stays on its lines as written. (QLabel's own choice
+    // of width for wrapped text would fold even short texts into narrow columns.)
     const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
     const int workWidth = screen ? screen->availableGeometry().width() : kMaxTextWidth;
-    text_->setMaximumWidth(std::min(kMaxTextWidth, workWidth - 100));
+    const int wrapWidth = std::min(kMaxTextWidth, workWidth - 100);
+    if (text_->sizeHint().width() > wrapWidth) {
+        text_->setWordWrap(true);
+        text_->setFixedSize(wrapWidth, text_->heightForWidth(wrapWidth));
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(iconLabel, 0, Qt::AlignTop);
     row->addWidget(text_, 1);
@@ -79,7 +84,11 @@ CenteredMessageBox::CenteredMessageBox(const QString& title, const QString& text
 
 void CenteredMessageBox::PlaceAt(QPoint topLeft) {
     adjustSize();
-    const QRect wanted(topLeft, size());
+    // The box is not framed yet: it will get a frame like its window's.
+    QSize frameExtra;
+    if (const QWidget* p = parentWidget())
+        frameExtra = p->frameGeometry().size() - p->geometry().size();
+    const QRect wanted(topLeft, size() + frameExtra);
     const QScreen* screen = ScreenAt(wanted.center(), parentWidget());
     move(screen ? FitToWorkArea(wanted, screen->availableGeometry()).topLeft() : topLeft);
 }

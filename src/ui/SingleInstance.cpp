@@ -50,7 +50,8 @@ SingleInstance::Start SingleInstance::Acquire(int answerTimeoutMs) {
             return Start::OtherSilent;
         socket.write("show");
         socket.waitForBytesWritten(answerTimeoutMs);
-        if (!socket.waitForReadyRead(answerTimeoutMs))
+        // The answer may have come in while the request went out.
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(answerTimeoutMs))
             return Start::OtherSilent;
         socket.disconnectFromServer();
         return Start::OtherShown;

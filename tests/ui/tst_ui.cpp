@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -108,6 +109,10 @@ void TestUi::singleInstance() {
     connect(first, &SingleInstance::ActivationRequested, first, [&] { activated = true; },
             Qt::DirectConnection);
     thread.start();
+    const auto stop = qScopeGuard([&thread] {
+        thread.quit();
+        thread.wait();
+    });
     SingleInstance::Start firstStart = SingleInstance::Start::OtherSilent;
     QMetaObject::invokeMethod(first, [&] { firstStart = first->Acquire(); },
                               Qt::BlockingQueuedConnection);
@@ -115,8 +120,6 @@ void TestUi::singleInstance() {
     SingleInstance second(name);
     QCOMPARE(second.Acquire(), SingleInstance::Start::OtherShown);
     QTRY_VERIFY(activated);
-    thread.quit();
-    QVERIFY(thread.wait(5000));
 }
 
 // A recorder that holds the lock but does not answer (hung, or its listener gone): a second
@@ -215,6 +218,14 @@ void TestUi::messageBox_longTextWrapsInsideWorkArea() {
     // Wrapped, and every line shown whole.
     QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
     QVERIFY(label->height() >= label->heightForWidth(label->width()));
+
+    // A short text stays on one line.
+    box = messages.Make(u"再読み込み完了しました。"_s, MsgKind::Information, MsgOk, 750, &window);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    label = box->TextLabel();
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    QVERIFY(label->heightForWidth(label->width()) < 2 * label->fontMetrics().lineSpacing());
 }
 
 // Hints come after the pointer rested one second and go after four.
