@@ -3,6 +3,7 @@
 #include "browse/UTabulo.h"
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
+#include "ui/HintTiming.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
 
@@ -15,9 +16,11 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     app.setApplicationName(u"Tabulo"_s);
     RegisterFontSubstitutes();
+    SetUpHintTiming(app);
 
     HelpWindowService help(u"縦覧 ヘルプ"_s);
-    CenteredMessageService messages(&help);
+    // The tool's boxes carry its application title, which follows the browse window's title.
+    CenteredMessageService messages(&help, QString());
     QtClipboard clipboard;
     QtFileChooser files;
     QtShell shell;

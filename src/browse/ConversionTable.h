@@ -48,6 +48,12 @@ public:
     // time. foundRow, when given, receives the row the values came from. Only meaningful for
     // a table without errors.
     QString ConvertTime(const QString& text, int* foundRow = nullptr) const;
+    // The part of the grid the lookup reads, drawn white: columns 1 … UsedColumns of rows
+    // ZeroRow … OtherRow (from row 1 when there is no "0:00" line).
+    bool InActiveArea(int row, int column) const {
+        return row >= 1 && column >= 1 && column <= usedColumns_ && row >= zeroRow_ &&
+               row <= otherRow_;
+    }
     // Cells of columns 2 … UsedColumns of a row joined by TAB, empty cells included.
     QString RowValues(int row) const;
 

@@ -39,8 +39,7 @@ void HyoCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                             const QModelIndex& index) const {
     const int row = index.row() + 1;
     const int column = index.column() + 1;
-    const bool active = column <= table_.UsedColumns() && table_.ZeroRow() > 0 &&
-                        row >= table_.ZeroRow() && row <= table_.OtherRow();
+    const bool active = table_.InActiveArea(row, column);
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
     painter->fillRect(option.rect, selected ? option.palette.highlight()

@@ -18,15 +18,25 @@ std::optional<QString> QtClipboard::Text() const {
 
 void QtClipboard::SetText(const QString& text) { QApplication::clipboard()->setText(text); }
 
-std::optional<QString> QtFileChooser::OpenFile(const QString& title, const QString& filter,
-                                               const QString& folder) {
+std::unique_ptr<QFileDialog> QtFileChooser::MakeOpenDialog(const QString& title,
+                                                           const QString& filter,
+                                                           const QString& folder) {
     const qsizetype bar = filter.indexOf(u'|');
     const QString qtFilter =
         bar < 0 ? filter : filter.left(bar) + u" ("_s + filter.mid(bar + 1) + u')';
-    const QString path = QFileDialog::getOpenFileName(nullptr, title, folder, qtFilter);
-    if (path.isEmpty())
+    auto dialog = std::make_unique<QFileDialog>(nullptr, title, folder, qtFilter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAcceptMode(QFileDialog::AcceptOpen);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    return dialog;
+}
+
+std::optional<QString> QtFileChooser::OpenFile(const QString& title, const QString& filter,
+                                               const QString& folder) {
+    const auto dialog = MakeOpenDialog(title, filter, folder);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
-    return path;
+    return dialog->selectedFiles().first();
 }
 
 bool QtShell::OpenFile(const QString& path, const QString& workingFolder) {

@@ -4,6 +4,10 @@
 
 #include "browse/BrowseSeams.h"
 
+#include <memory>
+
+class QFileDialog;
+
 class QtClipboard : public Clipboard {
 public:
     std::optional<QString> Text() const override;
@@ -15,6 +19,11 @@ public:
     // filter in the form "description|pattern".
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& folder) override;
+    // The dialog OpenFile shows: the description alone in its list of file types, as the
+    // description already names the pattern.
+    static std::unique_ptr<QFileDialog> MakeOpenDialog(const QString& title,
+                                                       const QString& filter,
+                                                       const QString& folder);
 };
 
 class QtShell : public Shell {

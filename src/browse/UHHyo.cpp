@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -24,14 +26,35 @@ using namespace Qt::StringLiterals;
 namespace {
 constexpr int kGridColumns = ConversionTable::kMaxColumns; // table columns 1 … 26
 constexpr int kInitialRows = 19;
+constexpr int kClientWidth = 388;
+constexpr int kClientHeight = 320;
+constexpr int kErrorListLines = 2; // start height of the error list
+
+// A line edit just wide enough for a text such as "00:00", as QLineEdit measures its own
+// size hint: the text, its inner margins, the frame.
+int LineEditWidthFor(const QLineEdit* edit, const QString& text) {
+    constexpr int kInnerMargin = 2; // QLineEdit's horizontal margin on each side
+    constexpr int kCursor = 1;
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.lineWidth = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit);
+    const QMargins margins = edit->textMargins();
+    const int w = edit->fontMetrics().horizontalAdvance(text) + 2 * kInnerMargin + kCursor +
+                  margins.left() + margins.right();
+    return edit->style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(w, edit->fontMetrics().height()),
+                           edit)
+        .width();
+}
 } // namespace
 
 THyo::THyo(TJR& browse, BrowseContext& context) : QWidget(nullptr), browse_(browse), context_(context) {
     setObjectName(u"THyo"_s);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(u"時刻変換表"_s);
-    resize(388, 320);
     BuildControls();
+    resize(kClientWidth, kClientHeight);
+    FillGrid(kInitialRows);
     UpdateTableState();
 }
 
@@ -41,19 +64,25 @@ void THyo::BuildControls() {
 
     conversionGroup_ = new QGroupBox(u" 時刻の変換 "_s, this);
     auto* groupRow = new QHBoxLayout(conversionGroup_);
+    groupRow->setContentsMargins(4, 2, 4, 4);
     auto* timeGroup = new QGroupBox(u" 時刻 "_s, conversionGroup_);
     timeGroup->setToolTip(u"変換される時刻です"_s);
     auto* timeRow = new QHBoxLayout(timeGroup);
-    btnPaste_ = new QPushButton(u"貼付"_s, timeGroup);
+    timeRow->setContentsMargins(4, 2, 4, 4);
+    timeRow->setSpacing(2);
+    btnPaste_ = new QToolButton(timeGroup);
+    btnPaste_->setText(u"貼付"_s);
     btnPaste_->setObjectName(u"BtnPaste"_s);
     btnPaste_->setToolTip(u"隣の時刻欄に貼り付ける"_s);
-    connect(btnPaste_, &QPushButton::clicked, this, &THyo::Paste);
+    connect(btnPaste_, &QToolButton::clicked, this, &THyo::Paste);
     edHHMM_ = new QLineEdit(timeGroup);
     edHHMM_->setObjectName(u"EdHHMM"_s);
     edHHMM_->setInputMask(u"99:99"_s);
     edHHMM_->setMaxLength(5);
     edHHMM_->setAttribute(Qt::WA_InputMethodEnabled, false);
     edHHMM_->installEventFilter(this);
+    // The field shows all five characters whatever else the row has to give up.
+    edHHMM_->setFixedWidth(LineEditWidthFor(edHHMM_, u"00:00"_s));
     connect(edHHMM_, &QLineEdit::textChanged, this, [this] { panel1_->clear(); });
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
@@ -65,8 +94,13 @@ void THyo::BuildControls() {
     down->setArrowType(Qt::DownArrow);
     down->setToolTip(u"左の時刻を増減します"_s);
     connect(down, &QToolButton::clicked, this, [this] { StepTime(-1); });
-    arrows->addWidget(up);
-    arrows->addWidget(down);
+    // The two arrows share the field's height, as one up-down control.
+    const int half = edHHMM_->sizeHint().height() / 2;
+    for (QToolButton* b : {up, down}) {
+        b->setFixedSize(2 * half - 2, half);
+        b->setAutoRepeat(true);
+        arrows->addWidget(b);
+    }
     timeRow->addWidget(btnPaste_);
     timeRow->addWidget(edHHMM_);
     timeRow->addLayout(arrows);
@@ -107,10 +141,12 @@ void THyo::BuildControls() {
     auto* imageGroup = new QGroupBox(u" コピーデータのイメージ "_s, conversionGroup_);
     imageGroup->setToolTip(u"変換した結果のイメージです"_s);
     auto* imageRow = new QHBoxLayout(imageGroup);
+    imageRow->setContentsMargins(4, 2, 4, 4);
     cnvDT_ = new QLabel(u" "_s, imageGroup);
     cnvDT_->setObjectName(u"CnvDT"_s);
     cnvDT_->setAlignment(Qt::AlignCenter);
     cnvDT_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    cnvDT_->setMinimumWidth(1); // a long image is cut, the window stays as it is
     connect(mClipB_, &QAction::toggled, this, [this](bool on) {
         cnvDT_->setFrameStyle(on ? QFrame::Panel | QFrame::Sunken : QFrame::Box | QFrame::Plain);
     });
@@ -141,6 +177,7 @@ void THyo::BuildControls() {
     hg_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     hg_->setSelectionMode(QAbstractItemView::ContiguousSelection);
     hg_->setWordWrap(false);
+    hg_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     hg_->setItemDelegate(new HyoCellDelegate(table_, hg_));
     hg_->horizontalHeader()->setMinimumSectionSize(1);
     hg_->verticalHeader()->setMinimumSectionSize(1);
@@ -152,6 +189,14 @@ void THyo::BuildControls() {
     msgLBox_->setObjectName(u"MsgLBox"_s);
     splitter_->addWidget(hg_);
     splitter_->addWidget(msgLBox_);
+    // The table keeps the room; the error list starts a few lines high.
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setChildrenCollapsible(false);
+    const int listHeight = kErrorListLines * msgLBox_->fontMetrics().height() +
+                           2 * msgLBox_->frameWidth() + 4;
+    msgLBox_->setMinimumHeight(listHeight); // below a list's own minimum (its scroll bar's)
+    splitter_->setSizes({kClientHeight, listHeight});
     column->addWidget(splitter_, 1);
 
     auto* statusRow = new QHBoxLayout;
@@ -159,17 +204,27 @@ void THyo::BuildControls() {
     panel0->setFixedWidth(162);
     auto* panel0Row = new QHBoxLayout(panel0);
     panel0Row->setContentsMargins(3, 3, 3, 3);
+    panel0Row->setSpacing(3);
+    // The two buttons share the panel's 162 pixels, narrower than the style's least width
+    // of a push button.
     auto* btnClose = new QPushButton(u"閉じる(&X)"_s, panel0);
+    btnClose->setMinimumWidth(1);
     btnClose->setObjectName(u"BtnClose"_s);
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     auto* btnHelp = new QPushButton(u"ヘルプ(&H)"_s, panel0);
     btnHelp->setObjectName(u"BtnHelp"_s);
+    btnHelp->setMinimumWidth(1);
     connect(btnHelp, &QPushButton::clicked, this, [this] { context_.help.ShowHelp(760); });
+    auto* helpKey = new QAction(this);
+    helpKey->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(helpKey, &QAction::triggered, this, [this] { context_.help.ShowHelp(760); });
+    addAction(helpKey);
     panel0Row->addWidget(btnClose);
     panel0Row->addWidget(btnHelp);
     panel1_ = new QLabel(this);
     panel1_->setObjectName(u"StsBarPanel1"_s);
     panel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel1_->setMinimumWidth(1); // a message longer than the panel is cut, as a status panel's
     statusRow->addWidget(panel0);
     statusRow->addWidget(panel1_, 1);
     column->addLayout(statusRow);
@@ -182,16 +237,17 @@ void THyo::LoadTable(const QString& path) {
     setWindowTitle(info.fileName() + u" - 時刻変換表"_s);
     QString error;
     if (!table_.LoadFile(path, &error)) {
+        // The rows stay as they were, emptied: there are no lines to number.
+        EmptyValueCells();
         browse_.ShowMessage(info.fileName() + u" が開けません。\n\n"_s + error,
                             MsgKind::Error, 750);
         tableTime_ = QDateTime();
-        FillGrid();
         UpdateTableState();
         return;
     }
     tableTime_ = info.lastModified();
     browse_.SetDialogFolder(info.absolutePath());
-    FillGrid();
+    FillGrid(table_.RowCount());
     tableUsable_ = !table_.HasErrors();
     UpdateTableState();
 }
@@ -202,11 +258,11 @@ void THyo::ForgetTable() {
     UpdateTableState();
 }
 
-// The grid shows every line of the table with the browse grid's font and metrics; a column
-// grows where its texts need more than the default width.
-void THyo::FillGrid() {
+// The grid gets the given number of numbered rows (one per line of a loaded table) and the
+// browse grid's font and metrics; a column grows where its texts need more than the default
+// width.
+void THyo::FillGrid(int rows) {
     const GridMetrics& metrics = browse_.Metrics();
-    const int rows = table_.RowCount() > 0 ? table_.RowCount() : kInitialRows;
     hg_->setUpdatesEnabled(false);
     hg_->clearContents();
     hg_->setRowCount(rows);
@@ -262,7 +318,7 @@ void THyo::UpdateTableState() {
         } else {
             setWindowTitle(u"時刻変換表"_s);
             table_.Clear();
-            FillGrid();
+            EmptyValueCells();
             msgLBox_->addItem(u" 時刻変換表の指定無し。"_s);
             panel1_->setText(u" 時刻変換表の指定無し。"_s);
             browse_.SetTableStatus(u"時刻変換不可：時刻変換表の指定無し。"_s);
@@ -301,11 +357,16 @@ void THyo::Convert() {
         edHHMM_->setFocus();
         return;
     }
+    // The found row becomes current without the view's own scrolling (which would put a row
+    // above the visible ones at the top); a row out of sight comes in as the lowest row.
     const QModelIndex found = hg_->model()->index(result.foundRow - 1, 0);
+    hg_->setAutoScroll(false);
     hg_->setCurrentIndex(found);
-    const QRect shown = hg_->viewport()->rect();
-    if (!shown.contains(hg_->visualRect(found)))
-        hg_->scrollTo(found, QAbstractItemView::PositionAtBottom);
+    hg_->setAutoScroll(true);
+    const int top = TopVisibleRow();
+    const int visible = VisibleRows();
+    if (result.foundRow < top || result.foundRow > top + visible - 1)
+        hg_->verticalScrollBar()->setValue(std::max(1, result.foundRow - visible + 1) - 1);
     hg_->setFocus();
 }
 
@@ -375,6 +436,16 @@ QStringList THyo::ErrorLines() const {
 }
 
 int THyo::CurrentTableRow() const { return hg_->currentRow() + 1; }
+
+int THyo::TopVisibleRow() const { return hg_->verticalScrollBar()->value() + 1; }
+
+// Rows shown whole in the grid (at least one).
+int THyo::VisibleRows() const {
+    const int rowHeight = hg_->verticalHeader()->defaultSectionSize();
+    return std::max(1, rowHeight > 0 ? hg_->viewport()->height() / rowHeight : 1);
+}
+
+void THyo::EmptyValueCells() { hg_->clearContents(); }
 
 QString THyo::GridCell(int row, int column) const {
     const QTableWidgetItem* item = hg_->item(row - 1, column - 1);

@@ -48,6 +48,8 @@ public:
     QString MessageText() const;
     QStringList ErrorLines() const;
     int CurrentTableRow() const; // row of the table (from 1) of the grid's current cell
+    int TopVisibleRow() const;   // row of the table (from 1) at the top of the grid
+    int VisibleRows() const;
     QString GridCell(int row, int column) const;
 
 protected:
@@ -56,7 +58,8 @@ protected:
 
 private:
     void BuildControls();
-    void FillGrid();
+    void FillGrid(int rows);
+    void EmptyValueCells();
     CopyMode ConvertMode() const;
 
     TJR& browse_;
@@ -68,7 +71,7 @@ private:
     bool placed_ = false;
 
     QGroupBox* conversionGroup_ = nullptr;
-    QPushButton* btnPaste_ = nullptr;
+    QToolButton* btnPaste_ = nullptr;
     QLineEdit* edHHMM_ = nullptr;
     QToolButton* btnCopyImage_ = nullptr;
     QLabel* cnvDT_ = nullptr;

@@ -5,19 +5,18 @@
 #include "base/Helpers.h"
 #include "base/FileIO.h"
 #include "base/Settings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include "browse/TabStrip.h"
@@ -46,11 +45,11 @@ TJR::TJR(const StartArgs& start, BrowseContext& context)
     BuildControls();
 
     // Window values and the grid font of the last run.
+    placement_ = new WindowPlacement(
+        *this, context_.settings, {kSection, u"JRL"_s, u"JRT"_s, u"JRW"_s, u"JRH"_s});
+    placement_->Restore(QPoint(50, 50), QSize(kDesignWidth, kDesignHeight));
+    placement_->Fit();
     ReadSettings();
-    if (const QScreen* screen = QGuiApplication::screenAt(geometry().center())
-                                    ? QGuiApplication::screenAt(geometry().center())
-                                    : QGuiApplication::primaryScreen())
-        setGeometry(FitToWorkArea(geometry(), screen->availableGeometry()));
 
     // The grid of one card: row 0 of the card is the header with the column letters.
     dg_->setColumnCount(lastColumn_ + 1);
@@ -281,8 +280,6 @@ void TJR::BuildControls() {
 
 void TJR::ReadSettings() {
     const SettingsStore& s = context_.settings;
-    resize(s.ReadInt(kSection, u"JRW"_s, kDesignWidth), s.ReadInt(kSection, u"JRH"_s, kDesignHeight));
-    move(s.ReadInt(kSection, u"JRL"_s, 50), s.ReadInt(kSection, u"JRT"_s, 50));
     // A damaged height falls back into the range the font commands keep to.
     fontHeight_ = std::clamp(s.ReadInt(kSection, u"JRFH"_s, kDefaultFontHeight), -33, -9);
     openFolder_ = s.ReadString(kSection, u"JRO"_s, context_.documents);
@@ -293,10 +290,7 @@ void TJR::WriteSettings() {
     if (!tables_.Write(listFolder_ + u"/TCJ0H.dat"_s))
         qWarning("TCJ0H.dat could not be written");
     SettingsStore& s = context_.settings;
-    s.SetValue(kSection, u"JRW"_s, width());
-    s.SetValue(kSection, u"JRH"_s, height());
-    s.SetValue(kSection, u"JRL"_s, x());
-    s.SetValue(kSection, u"JRT"_s, y());
+    placement_->Save();
     s.SetValue(kSection, u"JRFH"_s, fontHeight_);
     s.SetValue(kSection, u"JRO"_s, openFolder_);
     s.Sync();
@@ -432,6 +426,8 @@ void TJR::ApplyGridFont() {
     gridFont_ = QFont(u"ＭＳ ゴシック"_s);
     gridFont_.setPixelSize(-fontHeight_);
     dg_->setFont(gridFont_);
+    // Row 0 with the column letters does not follow the grid's font by itself: set by hand.
+    dg_->horizontalHeader()->setFont(gridFont_);
     const QFontMetrics fm(gridFont_);
     metrics_.charWidth = fm.horizontalAdvance(u'1');
     metrics_.rowHeight = fm.height() + 4;

@@ -23,6 +23,7 @@ class TabStrip;
 class QTableWidget;
 class QToolButton;
 class THyo;
+class WindowPlacement;
 
 class TJR : public QMainWindow {
     Q_OBJECT
@@ -134,4 +135,5 @@ private:
     QAction* actShowStsB_ = nullptr;
     QAction* actHelpTabulo_ = nullptr;
     std::unique_ptr<THyo> hyo_;
+    WindowPlacement* placement_ = nullptr;
 };

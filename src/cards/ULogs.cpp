@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -147,19 +147,12 @@ TLogs::~TLogs() {
 
 void TLogs::ReadSettings() {
     SettingsStore& st = services_.settings;
-    hasStoredPlace_ = st.Value(kSection, u"LogL"_s).isValid();
-    stored_ = QRect(st.ReadInt(kSection, u"LogL"_s, 0), st.ReadInt(kSection, u"LogT"_s, 0),
-                    st.ReadInt(kSection, u"LogW"_s, kDesignWidth),
-                    st.ReadInt(kSection, u"LogH"_s, kDesignHeight));
+    placement_ = new WindowPlacement(*this, st,
+                                     {kSection, u"LogL"_s, u"LogT"_s, u"LogW"_s, u"LogH"_s});
 }
 
 void TLogs::WriteSettings() {
-    const QRect r = placed_ ? QRect(x(), y(), width(), height()) : stored_;
-    SettingsStore& st = services_.settings;
-    st.SetValue(kSection, u"LogW"_s, r.width());
-    st.SetValue(kSection, u"LogH"_s, r.height());
-    st.SetValue(kSection, u"LogL"_s, r.x());
-    st.SetValue(kSection, u"LogT"_s, r.y());
+    placement_->Save();
 }
 
 QToolButton* TLogs::FilterButton(int kinds) const {
@@ -169,21 +162,9 @@ QToolButton* TLogs::FilterButton(int kinds) const {
 QString TLogs::ListingPath() const { return services_.documents + u'/' + kListingFileName; }
 
 void TLogs::Prepare() {
-    if (!placed_) {
-        QRect r = stored_;
-        if (!hasStoredPlace_) {
-            const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
-            r.moveTopLeft(main + QPoint(20, 20));
-        }
-        move(r.topLeft());
-        resize(r.size());
-        placed_ = true;
-    }
-    if (QScreen* sc = screen()) {
-        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
-        move(fitted.topLeft());
-        resize(fitted.size());
-    }
+    const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
+    placement_->Restore(main + QPoint(20, 20), QSize(kDesignWidth, kDesignHeight));
+    placement_->Fit();
 
     cbName_->clear();
     cbName_->addItem(kAll);
@@ -205,8 +186,9 @@ void TLogs::Prepare() {
             cbName_->setCurrentIndex(at);
         tBtnZumi_->setChecked(true);
         kinds_ = kKindsApplied;
-        Search();
+        // The tab first: changing it clears the status panel, which then shows the count.
         tabs_->setCurrentIndex(0);
+        Search();
     }
 }
 

@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QToolButton;
 class SettingsStore;
+class WindowPlacement;
 
 inline constexpr int kCorrectionLogHelp = 165;
 inline constexpr int kOperationLogHelp = 340;
@@ -76,9 +77,7 @@ private:
     const QWidget* mainWindow_;
     int kinds_ = kKindsBoth;
     bool showApplied_ = false;
-    bool placed_ = false;
-    QRect stored_;
-    bool hasStoredPlace_ = false;
+    WindowPlacement* placement_ = nullptr;
 
     QTabWidget* tabs_ = nullptr;
     QComboBox* cbName_ = nullptr;

@@ -6,6 +6,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,7 +21,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -52,7 +52,9 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
       correction_(state, log, data_) {
     setObjectName(u"TfTCR"_s);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setModal(true);
+    // Modal to the main window only: the log window it opens ("訂正済みのログを表示") is a
+    // window of its own and must take clicks and keys beside it.
+    setWindowModality(Qt::WindowModal);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -320,10 +322,8 @@ void TfTCR::SetWordLists(const QStringList& memoWords, const QStringList& remark
 
 void TfTCR::ReadSettings() {
     SettingsStore& st = services_.settings;
-    hasStoredPlace_ = st.Value(kSection, u"TCRL"_s).isValid();
-    storedLeft_ = st.ReadInt(kSection, u"TCRL"_s, 0);
-    storedTop_ = st.ReadInt(kSection, u"TCRT"_s, 0);
-    storedHeight_ = st.ReadInt(kSection, u"TCRH"_s, kDesignHeight);
+    // The width follows the card's columns at every opening and is not kept.
+    placement_ = new WindowPlacement(*this, st, {kSection, u"TCRL"_s, u"TCRT"_s, {}, u"TCRH"_s});
     fontHeight_ = std::clamp(-st.ReadInt(kSection, u"TCRFH"_s, -kCardFontDefault), kCardFontMin,
                              kCardFontMax);
     exportFolder_ = st.ReadString(
@@ -332,11 +332,7 @@ void TfTCR::ReadSettings() {
 
 void TfTCR::WriteSettings() {
     SettingsStore& st = services_.settings;
-    const QRect frame = placed_ ? QRect(x(), y(), width(), height())
-                                : QRect(storedLeft_, storedTop_, 0, storedHeight_);
-    st.SetValue(kSection, u"TCRH"_s, frame.height());
-    st.SetValue(kSection, u"TCRL"_s, frame.x());
-    st.SetValue(kSection, u"TCRT"_s, frame.y());
+    placement_->Save();
     st.SetValue(kSection, u"TCRFH"_s, -fontHeight_);
     st.SetValue(kSection, u"TCRDi"_s, exportFolder_);
 }
@@ -408,22 +404,10 @@ bool TfTCR::Prepare() {
     grid_->Reload();
     const int width = FitCardColumns(data_, s_);
     grid_->ApplyWidths();
-    if (!placed_) {
-        const QRect parentFrame =
-            parentWidget() ? parentWidget()->frameGeometry() : QRect(0, 0, 0, 0);
-        const QPoint at = hasStoredPlace_ ? QPoint(storedLeft_, storedTop_)
-                                          : parentFrame.topLeft() + QPoint(20, 20);
-        move(at);
-        resize(width, storedHeight_);
-        placed_ = true;
-    } else {
-        resize(width, height());
-    }
-    if (QScreen* sc = screen()) {
-        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
-        move(fitted.topLeft());
-        resize(fitted.size());
-    }
+    const QRect parentFrame = parentWidget() ? parentWidget()->frameGeometry() : QRect();
+    placement_->Restore(parentFrame.topLeft() + QPoint(20, 20), QSize(width, kDesignHeight));
+    resize(width, height());
+    placement_->Fit();
 
     const int today = correction_.LastTimeRow();
     grid_->Select(1, today);
@@ -636,9 +620,9 @@ void TfTCR::ActDel() {
         e->del();
         return;
     }
+    // Unlike typing and pasting, deleting is open to every cell that holds text, future
+    // days included: after the clock was set back a time can stand there.
     const int c = grid_->SelectedColumn(), r = grid_->SelectedRow();
-    if (!correction_.Editable(c, r))
-        return;
     AfterChange(correction_.SetCorrection(c, r, QString()));
 }
 

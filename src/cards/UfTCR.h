@@ -25,6 +25,7 @@ class QPushButton;
 class QToolBar;
 class SettingsStore;
 class TLogs;
+class WindowPlacement;
 
 inline constexpr int kCardCorrectionHelp = 150;
 inline constexpr int kCardInquiryHelp = 95;
@@ -133,9 +134,7 @@ private:
     CardGrid data_;
     CardCorrection correction_;
     int fontHeight_ = kCardFontDefault;
-    bool placed_ = false;
-    int storedLeft_ = 0, storedTop_ = 0, storedHeight_ = 0;
-    bool hasStoredPlace_ = false;
+    WindowPlacement* placement_ = nullptr;
     QString exportFolder_;
 
     Editor editor_ = Editor::None;

@@ -59,8 +59,10 @@ void ValueWriter::PutText(const QString& s) {
         out_.append(s.toLatin1());
         return;
     }
-    const QByteArray u = s.toUtf8();
-    if (u.size() < 2 * s.size()) {
+    // A text with an unpaired surrogate (a name cut in the middle of a pair) has no UTF-8
+    // form: only UTF-16 gives it back unchanged.
+    const QByteArray u = s.isValidUtf16() ? s.toUtf8() : QByteArray();
+    if (!u.isEmpty() && u.size() < 2 * s.size()) {
         const bool ascii = std::all_of(u.begin(), u.end(), [](char c) { return uchar(c) < 0x80; });
         if (ascii) {
             if (u.size() <= 255) {
@@ -87,6 +89,31 @@ void ValueWriter::PutText(const QString& s) {
 }
 
 void ValueWriter::PutBytes(QByteArrayView bytes) { out_.append(bytes.data(), bytes.size()); }
+
+namespace {
+bool IsCp932LeadByte(uchar b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+} // namespace
+
+// The writer puts only ASCII under the single-byte tags, and ASCII must come back as it was:
+// the code page table maps some control characters (0x1A, 0x1C, 0x7F) to others, which
+// would change a name at every save. Only runs of bytes from 0x80 on (never written by
+// this program) go through code page 932, a lead byte together with the byte after it.
+QString ValueReader::DecodeSingleByteText(QByteArrayView raw) {
+    QString text;
+    text.reserve(raw.size());
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        if (uchar(raw[i]) < 0x80) {
+            text += QChar(char16_t(uchar(raw[i++])));
+            continue;
+        }
+        const qsizetype start = i;
+        while (i < raw.size() && uchar(raw[i]) >= 0x80)
+            i += IsCp932LeadByte(uchar(raw[i])) && i + 1 < raw.size() ? 2 : 1;
+        text += DecodeText(raw.sliced(start, i - start), CodePage::Cp932);
+    }
+    return text;
+}
 
 quint8 ValueReader::ReadByte() {
     if (pos_ >= data_.size())
@@ -161,9 +188,7 @@ QString ValueReader::GetText() {
         qint32 len = tag == vaString ? qint32(ReadByte()) : ReadRaw32();
         if (len < 0)
             throw ValueReadError(ValueReadError::InvalidValueText());
-        const QByteArrayView raw = Take(len);
-        // The writer only puts ASCII here; other bytes are taken as code page 932.
-        return DecodeText(raw, CodePage::Cp932);
+        return DecodeSingleByteText(Take(len));
     }
     default:
         throw ValueReadError(ValueReadError::InvalidValueText());

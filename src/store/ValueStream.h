@@ -75,6 +75,7 @@ private:
     QByteArrayView Take(qsizetype n);
     qint32 ReadRaw32();
     qint32 ReadIntPayload(quint8 tag);
+    static QString DecodeSingleByteText(QByteArrayView raw);
 
     QByteArrayView data_;
     qsizetype pos_ = 0;

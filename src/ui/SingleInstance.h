@@ -10,12 +10,23 @@
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    enum class Start {
+        Alone,         // this is the only instance: go on
+        OtherShown,    // the running instance came to the front: end quietly
+        OtherSilent,   // an instance holds the lock but does not answer: end, and say so
+    };
+
     explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when this is the only instance; otherwise the running one has been asked to show
-    // itself and this one should end.
-    bool Acquire();
+    // Takes the lock, or asks the instance that holds it to show itself.
+    Start Acquire(int answerTimeoutMs = 3000);
+
+    // The lock file of a name (for tests that play a running instance).
+    static QString LockPath(const QString& name);
+
+    // What a second start says when the running instance does not answer.
+    static QString SilentOtherText();
 
 signals:
     // Another start asked this instance to come to the front.

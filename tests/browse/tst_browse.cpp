@@ -1,5 +1,6 @@
 // The browse window and the conversion table window, driven offscreen over a card file and
 // tables in a temporary folder, with fakes for clipboard, messages, help, dialogs and shell.
+#include "browse/QtBrowseSeams.h"
 #include "browse/UHHyo.h"
 #include "browse/UTabulo.h"
 #include "base/FileIO.h"
@@ -9,8 +10,14 @@
 #include <QAction>
 #include <QDir>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -103,8 +110,14 @@ private slots:
     void unreadableOrShortCardFile();
     void badArgumentsFallBack();
     void fontLimitsAndStoredValues();
+    void placementKeptAcrossStarts();
     void tableWindowConverts();
     void tableWindowShowsErrors();
+    void tableWindowSizes();
+    void tableWindowRows();
+    void tableWindowWhiteAreaScrollAndHelp();
+    void openDialogShowsTheDescription();
+    void headerFollowsTheFont();
 
 private:
     std::unique_ptr<TJR> Start(const QStringList& args);
@@ -430,6 +443,27 @@ void TestBrowse::fontLimitsAndStoredValues() {
     QVERIFY(settings_.Value(u"Tool"_s, u"JRW"_s).isValid());
 }
 
+// A window the user does not move comes back where it was, start after start.
+void TestBrowse::placementKeptAcrossStarts() {
+    const QRect stored(120, 90, 360, 400);
+    settings_.SetValue(u"Tool"_s, u"JRL"_s, stored.x());
+    settings_.SetValue(u"Tool"_s, u"JRT"_s, stored.y());
+    settings_.SetValue(u"Tool"_s, u"JRW"_s, stored.width());
+    settings_.SetValue(u"Tool"_s, u"JRH"_s, stored.height());
+    for (int start = 1; start <= 4; ++start) {
+        tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+        tjr_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(tjr_.get()));
+        QCOMPARE(tjr_->frameGeometry().topLeft(), stored.topLeft());
+        tjr_.reset();
+        const QRect now(settings_.ReadInt(u"Tool"_s, u"JRL"_s, 0),
+                        settings_.ReadInt(u"Tool"_s, u"JRT"_s, 0),
+                        settings_.ReadInt(u"Tool"_s, u"JRW"_s, 0),
+                        settings_.ReadInt(u"Tool"_s, u"JRH"_s, 0));
+        QCOMPARE(now, stored);
+    }
+}
+
 void TestBrowse::tableWindowConverts() {
     tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
     files_.next = WriteTable(u"hyo.csv"_s, kTable);
@@ -491,6 +525,182 @@ void TestBrowse::tableWindowShowsErrors() {
     QCOMPARE(tjr_->Hyo().MessageText(), u" エラーあり。時刻の変換不可。"_s);
     QCOMPARE(tjr_->Hyo().TimeText(), u":"_s);
     QCOMPARE(files_.lastFolder, context_->documents);
+}
+
+namespace {
+bool FieldShowsAll(const QLineEdit* field, const QString& text) {
+    // The text area of a line edit is its contents less two pixels of margin on each side.
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    option.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, field);
+    const QRect area =
+        field->style()->subElementRect(QStyle::SE_LineEditContents, &option, field);
+    return area.width() - 4 >= field->fontMetrics().horizontalAdvance(text);
+}
+} // namespace
+
+// The window keeps its designed client width whatever its texts say (nothing in it asks for
+// more), and its time field shows a whole time.
+void TestBrowse::tableWindowSizes() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    THyo& hyo = tjr_->Hyo();
+    hyo.ShowBesideBrowse();
+    QVERIFY(QTest::qWaitForWindowExposed(&hyo));
+    QCOMPARE(hyo.size(), QSize(388, 320));
+    QVERIFY(hyo.minimumSizeHint().width() <= 388);
+    auto* field = hyo.findChild<QLineEdit*>(u"EdHHMM"_s);
+    files_.next = WriteTable(u"hyo.csv"_s, kTable);
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(hyo.MessageText(), u" 使用可。白抜きの部分で時刻を変換。"_s);
+    QCoreApplication::processEvents(); // the layout takes in the new texts
+    QVERIFY2(hyo.minimumSizeHint().width() <= 388,
+             qPrintable(QString::number(hyo.minimumSizeHint().width())));
+    QCOMPARE(hyo.size(), QSize(388, 320));
+    QTest::keyClick(field, Qt::Key_Down);
+    QCOMPARE(field->text(), u"23:59"_s);
+    QVERIFY(FieldShowsAll(field, u"23:59"_s));
+
+    // With errors the table keeps its room; the error list starts a few lines high.
+    QStringList lines{u"0:00,a"_s};
+    for (int i = 1; i <= 12; ++i)
+        lines << u"%1:00,b"_s.arg(i) << u"x%1"_s.arg(i); // "時刻でない" on every other line
+    files_.next = WriteTable(u"bad.csv"_s, lines);
+    Act("ActFileOpen")->trigger();
+    QVERIFY(!hyo.TableUsable());
+    auto* grid = hyo.findChild<QTableWidget*>(u"HG"_s);
+    auto* errors = hyo.findChild<QListWidget*>(u"MsgLBox"_s);
+    QVERIFY(errors->isVisible());
+    QVERIFY(errors->count() > 10);
+    QTRY_VERIFY2(hyo.VisibleRows() >= 5,
+                 qPrintable(u"grid %1, list %2, rows %3"_s.arg(grid->height())
+                                .arg(errors->height())
+                                .arg(hyo.VisibleRows())));
+    QVERIFY(grid->height() > 2 * errors->height());
+    QVERIFY(hyo.minimumSizeHint().width() <= 388);
+    QCOMPARE(hyo.size(), QSize(388, 320));
+}
+
+// Rows of the table grid: 19 numbered rows before any table, one per line of a table, none
+// for an empty file; a table leaving the list, or one that cannot be read, empties the cells
+// and keeps the rows.
+void TestBrowse::tableWindowRows() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    THyo& hyo = tjr_->Hyo();
+    auto* grid = hyo.findChild<QTableWidget*>(u"HG"_s);
+    QCOMPARE(grid->rowCount(), 19);
+    QCOMPARE(grid->model()->headerData(18, Qt::Vertical).toString(), u"19"_s);
+
+    const QString table = WriteTable(u"hyo.csv"_s, kTable);
+    files_.next = table;
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(hyo.GridCell(5, 1), u"他"_s);
+
+    QFile::remove(table); // gone meanwhile: reported and removed from the list
+    tjr_->ChooseTable(0);
+    QCOMPARE(hyo.TablePath(), QString());
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(hyo.GridCell(5, 1), QString());
+    QCOMPARE(hyo.GridCell(2, 2), QString());
+
+    files_.next = WriteTable(u"empty.csv"_s, {});
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(grid->rowCount(), 0);
+    QCOMPARE(hyo.ErrorLines(), (QStringList{u"[エラー] 変換値の列がない"_s,
+                                            u"[エラー] 『0:00』も『他』もない"_s}));
+
+    files_.next = WriteTable(u"hyo2.csv"_s, kTable);
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(grid->rowCount(), 5);
+    const QString unreadable = dir_->filePath(u"folder.csv"_s); // a folder is no file to read
+    QVERIFY(QDir().mkpath(unreadable));
+    files_.next = unreadable;
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(hyo.ErrorLines(), QStringList{u"[エラー] ファイルが開けず"_s});
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(hyo.GridCell(3, 1), QString());
+}
+
+// White where the lookup reads, cream elsewhere; a found row out of sight comes in as the
+// lowest visible row; F1 opens the window's help.
+void TestBrowse::tableWindowWhiteAreaScrollAndHelp() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    THyo& hyo = tjr_->Hyo();
+    auto* grid = hyo.findChild<QTableWidget*>(u"HG"_s);
+    hyo.ShowBesideBrowse();
+    QVERIFY(QTest::qWaitForWindowActive(&hyo));
+    const auto colour = [grid](int row, int column) {
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect cell = grid->visualRect(grid->model()->index(row - 1, column - 1));
+        return QColor(image.pixel(cell.right() - 2, cell.center().y()));
+    };
+    const QColor white(Qt::white), cream(255, 251, 240);
+
+    files_.next = WriteTable(u"hyo.csv"_s, kTable);
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(colour(1, 2), cream); // headings above "0:00"
+    QCOMPARE(colour(2, 1), white);
+    QCOMPARE(colour(5, 3), white); // the "他" row
+    QCOMPARE(colour(3, 4), cream); // beyond the used columns
+    // A "他" line with no "0:00" above it: the area runs from the first line down to it.
+    files_.next = WriteTable(u"other.csv"_s, {u"他,X"_s, u"見出し,Y"_s});
+    Act("ActFileOpen")->trigger();
+    QCOMPARE(colour(1, 2), white);
+    QCOMPARE(colour(2, 2), cream);
+
+    help_.contexts.clear();
+    QTest::keyClick(&hyo, Qt::Key_F1);
+    QCOMPARE(help_.contexts, QList<int>{760});
+
+    // 0:00 on line 1, then every minute from 08:00 on, "他" on the last line.
+    QStringList lines{u"0:00,a"_s};
+    for (int m = 0; m < 60; ++m)
+        lines << u"8:%1,v%2"_s.arg(m, 2, 10, QChar(u'0')).arg(m);
+    lines << u"他,x"_s;
+    files_.next = WriteTable(u"long.csv"_s, lines);
+    Act("ActFileOpen")->trigger();
+    QVERIFY(hyo.TableUsable());
+    const int visible = hyo.VisibleRows();
+    QVERIFY(visible > 2 && visible < 40);
+    hyo.SetTimeText(u"08:49"_s); // line 51
+    hyo.Convert();
+    QCOMPARE(hyo.CurrentTableRow(), 51);
+    QCOMPARE(hyo.TopVisibleRow(), 51 - visible + 1);
+    hyo.SetTimeText(u"08:09"_s); // line 11, above the rows shown: it comes in at the bottom
+    hyo.Convert();
+    QCOMPARE(hyo.CurrentTableRow(), 11);
+    QCOMPARE(hyo.TopVisibleRow(), std::max(1, 11 - visible + 1));
+    const int top = hyo.TopVisibleRow();
+    hyo.SetTimeText(u"08:08"_s); // a row in sight: the grid does not move
+    hyo.Convert();
+    QCOMPARE(hyo.CurrentTableRow(), 10);
+    QCOMPARE(hyo.TopVisibleRow(), top);
+}
+
+void TestBrowse::openDialogShowsTheDescription() {
+    const auto dialog = QtFileChooser::MakeOpenDialog(u"時刻変換表のＣＳＶファイルを開く"_s,
+                                                      u"ＣＳＶファイル （*.csv）|*.csv"_s,
+                                                      dir_->path());
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(dialog->windowTitle(), u"時刻変換表のＣＳＶファイルを開く"_s);
+    auto* types = dialog->findChild<QComboBox*>(u"fileTypeCombo"_s);
+    QVERIFY(types);
+    QCOMPARE(types->currentText(), u"ＣＳＶファイル （*.csv）"_s);
+    QCOMPARE(dialog->fileMode(), QFileDialog::ExistingFile);
+}
+
+// Row 0 of the card grid (the column letters) takes the grid's font like every other row.
+void TestBrowse::headerFollowsTheFont() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    tjr_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tjr_.get()));
+    auto* grid = tjr_->findChild<QTableWidget*>(u"DG"_s);
+    for (int i = 0; i < 6; ++i)
+        Act("ActFontL")->trigger();
+    QCOMPARE(tjr_->FontHeight(), -22);
+    QCOMPARE(QFontInfo(grid->horizontalHeader()->font()).pixelSize(), 22);
+    Act("ActFontD")->trigger();
+    QCOMPARE(QFontInfo(grid->horizontalHeader()->font()).pixelSize(), 16);
 }
 
 QTEST_MAIN(TestBrowse)

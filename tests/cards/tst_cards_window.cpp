@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -102,6 +103,8 @@ private slots:
     void logs_searchAndSave();
     void logs_operationsHelpAndBadEntry();
     void logs_appliedOfTheCard();
+    void logs_usableBesideTheCardWindow();
+    void deleteOnAFutureRowWithText();
 };
 
 void TestCardsWindow::story_requestAppliedAndRestart() {
@@ -472,12 +475,18 @@ void TestCardsWindow::logs_appliedOfTheCard() {
     f.log.AddEntry(u"1062012/03/05 月3120306091531"_s + u"1\t[]\t17:30"_s);
     f.log.AddEntry(u"1062012/03/05 月2120306091531"_s + u"2\t[]\t08:00"_s);
     auto logs = f.LogWindow();
+    logs->ShowTab(LogTab::Operations); // last shown on the other tab
+    logs->close();
     f.state.mode = Mode::Admin;
     auto w = f.CardWindow();
     w->SetLogWindow(logs.get());
     QVERIFY(Open(*w));
     w->Action(u"ActTCRLog"_s)->trigger();
     QVERIFY(logs->isVisible());
+    QCOMPARE(logs->Tabs()->currentIndex(), 0);
+    // The count of the search stays in the status panel.
+    QVERIFY2(logs->StatusText()->text().startsWith(u" 件数：1 ( "_s),
+             qPrintable(logs->StatusText()->text()));
     QCOMPARE(logs->NameList()->currentText(), u"佐藤"_s);
     QCOMPARE(logs->Kinds(), kKindsApplied);
     QVERIFY(logs->FilterButton(kKindsApplied)->isChecked());
@@ -488,6 +497,70 @@ void TestCardsWindow::logs_appliedOfTheCard() {
     logs->close();
     logs.reset();
     QCOMPARE(f.settings.Value(u"SubWnd"_s, u"LogW"_s).toInt() > 0, true);
+}
+
+// The card window is modal to the main window only: the log window it opens takes clicks
+// beside it, while the main window waits.
+void TestCardsWindow::logs_usableBesideTheCardWindow() {
+    WindowFixture f;
+    f.log.AddEntry(u"1052012/03/05 月2120306091531"_s + u"2\t[]\t08:30"_s);
+    QWidget mainWindow;
+    auto* mainButton = new QPushButton(u"main"_s, &mainWindow);
+    int mainClicks = 0;
+    connect(mainButton, &QPushButton::clicked, [&] { ++mainClicks; });
+    mainWindow.setGeometry(40, 40, 300, 200);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    auto logs = f.LogWindow();
+    f.state.mode = Mode::Admin;
+    auto w = std::make_unique<TfTCR>(
+        f.state, f.log, CardWindowServices{f.settings, f.messages, f.help, f.clipboard},
+        &f.view, &mainWindow);
+    w->SetLogWindow(logs.get());
+    QVERIFY(Open(*w));
+    w->Action(u"ActTCRLog"_s)->trigger();
+    QVERIFY(QTest::qWaitForWindowExposed(logs.get()));
+    QCOMPARE(logs->CorrectionList()->count(), 1);
+
+    // Clicks go through the window system, which drops them on a blocked window.
+    const auto click = [](QWidget* button) {
+        QWindow* window = button->window()->windowHandle();
+        const QPoint at = button->mapTo(button->window(), button->rect().center());
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    };
+    logs->CorrectionList()->clear();
+    click(logs->SearchButton());
+    QTRY_COMPARE(logs->CorrectionList()->count(), 1);
+    click(mainButton);
+    QCoreApplication::processEvents();
+    QCOMPARE(mainClicks, 0);
+    w->reject();
+    click(mainButton);
+    QTRY_COMPARE(mainClicks, 1);
+    logs->close();
+}
+
+// Deleting is open to every cell with text, a time on a future day included (the clock was
+// set back after it was punched); typing there stays closed.
+void TestCardsWindow::deleteOnAFutureRowWithText() {
+    WindowFixture f;
+    f.state.card.Card().Current().Time(2, 9) = 11730; // 9 March, three days ahead
+    f.state.mode = Mode::Admin;
+    auto w = f.CardWindow();
+    QVERIFY(Open(*w));
+    const int row = f.Row(QDate(2012, 3, 9));
+    w->Grid()->Select(3, row);
+    QCOMPARE(w->GridData().Cell(3, row), u"17:30"_s);
+    QVERIFY(!w->Action(u"ActInpCell"_s)->isEnabled());
+    QVERIFY(w->Action(u"ActDel"_s)->isEnabled());
+    QTest::keyClick(w->Grid(), Qt::Key_Delete);
+    QCOMPARE(w->GridData().Cell(3, row), QString());
+    QCOMPARE(w->Correction().Mark(3, row), CardMark::Candidate);
+    QCOMPARE(w->StatusText()->text(), u" 訂正前：17:30"_s);
+    f.messages.answers = {MsgOk};
+    QTest::keyClick(w->Grid(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(int(f.state.card.Card().Current().Time(2, 9)), 0);
+    w->reject();
 }
 
 QTEST_MAIN(TestCardsWindow)

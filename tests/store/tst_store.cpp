@@ -78,6 +78,8 @@ private slots:
     void boolAndDate();
     void getText_acceptsEveryForm_data();
     void getText_acceptsEveryForm();
+    void text_surviveLoadSaveLoad_data();
+    void text_surviveLoadSaveLoad();
     void readErrors_data();
     void readErrors();
 
@@ -177,6 +179,8 @@ void TestStore::getText_acceptsEveryForm_data() {
     QTest::newRow("UTF-16 for ASCII") << Hex("120200000041004200") << u"AB"_s;
     QTest::newRow("UTF-8 for Japanese") << Hex("1403000000E4BC91") << u"休"_s;
     QTest::newRow("code page 932 bytes under 0x06") << Hex("06028B78") << u"休"_s;
+    QTest::newRow("code page 932 among ASCII control bytes")
+        << Hex("06051A8B787F41") << u"\x1a休\x7f"_s + u'A';
 }
 
 void TestStore::getText_acceptsEveryForm() {
@@ -185,6 +189,36 @@ void TestStore::getText_acceptsEveryForm() {
     ValueReader r(bytes);
     QCOMPARE(r.GetText(), text);
     QVERIFY(r.AtEnd());
+}
+
+// A stored text read and written back must give the same bytes, or every punch (which
+// rewrites the card) changes the names and memos in it.
+void TestStore::text_surviveLoadSaveLoad_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    for (int b = 0; b < 0x80; ++b) {
+        const QByteArray stored = Hex("0603 4142") + char(b);
+        QTest::addRow("byte 0x%02X", b) << stored << u"AB"_s + QChar(b);
+    }
+    QTest::newRow("lone high surrogate") << Hex("1202000000 4100 00D8") << u"A"_s + QChar(0xD800);
+    QTest::newRow("lone low surrogate among ASCII")
+        << Hex("1203000000 4100 4200 00DC") << u"AB"_s + QChar(0xDC00);
+    QTest::newRow("surrogates in the wrong order")
+        << Hex("1203000000 00DC 00D8 4100") << QString(QChar(0xDC00)) + QChar(0xD800) + u'A';
+}
+
+void TestStore::text_surviveLoadSaveLoad() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    ValueReader first(bytes);
+    const QString loaded = first.GetText();
+    QCOMPARE(loaded, text);
+    ValueWriter w;
+    w.PutText(loaded);
+    QCOMPARE(w.Bytes().toHex(' '), bytes.toHex(' '));
+    ValueReader again(w.Bytes());
+    QCOMPARE(again.GetText(), text);
+    QVERIFY(again.AtEnd());
 }
 
 void TestStore::readErrors_data() {

@@ -8,14 +8,17 @@
 #include "ui/Sound.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct ShownMessage {
     QString text;
     MsgKind kind;
     int buttons;
     int helpContext;
+    std::optional<QPoint> at; // where ShowAt put the box's top-left corner
 };
 
 class FakeMessages : public MessageService {
@@ -26,10 +29,16 @@ public:
 
     int Show(const QString& text, MsgKind kind, int buttons, int helpContext,
              QWidget*) override {
-        shown.append({text, kind, buttons, helpContext});
+        shown.append({text, kind, buttons, helpContext, std::nullopt});
         if (!answers.isEmpty())
             return answers.takeFirst();
         return (buttons & MsgOk) ? MsgOk : (buttons & MsgYes) ? MsgYes : MsgCancel;
+    }
+    int ShowAt(const QString& text, MsgKind kind, int buttons, int helpContext, QWidget* over,
+               QPoint topLeft) override {
+        const int answer = Show(text, kind, buttons, helpContext, over);
+        shown.last().at = topLeft;
+        return answer;
     }
     QStringList Texts() const {
         QStringList t;

@@ -1,15 +1,30 @@
+#include "base/Helpers.h"
+#include "base/Settings.h"
 #include "ui/HelpWindow.h"
+#include "ui/HintTiming.h"
 #include "ui/KeyMap.h"
+#include "ui/MessageBox.h"
 #include "ui/SingleInstance.h"
 #include "ui/TimeChangeNotifier.h"
+#include "ui/WindowPlacement.h"
 
+#include <atomic>
 #include <ctime>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLockFile>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
+#include <QThread>
+#include <QToolTip>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -22,8 +37,25 @@ private slots:
     void keyMap();
     void helpPages();
     void singleInstance();
+    void singleInstance_otherSilent_data();
+    void singleInstance_otherSilent();
     void timeChange();
+    void messageBox_titleAndPlace();
+    void messageBox_longTextWrapsInsideWorkArea();
+    void hintTiming();
+    void placement_restoreThenSaveIsIdentity();
+    void placement_fitsAndKeepsWhatWasNotUsed();
 };
+
+namespace {
+QString UniqueName() { return u"pontrec-test-"_s + QUuid::createUuid().toString(QUuid::Id128); }
+
+class RecordingHelp : public HelpService {
+public:
+    QList<int> contexts;
+    void ShowHelp(int context) override { contexts << context; }
+};
+} // namespace
 
 void TestUi::keyMap_data() {
     QTest::addColumn<uint>("scan"); // xkb key code: evdev + 8; 0 when the platform gives none
@@ -67,13 +99,48 @@ void TestUi::helpPages() {
 }
 
 void TestUi::singleInstance() {
-    const QString name = u"pontrec-test-"_s + QUuid::createUuid().toString(QUuid::Id128);
-    SingleInstance first(name);
-    QVERIFY(first.Acquire());
-    QSignalSpy spy(&first, &SingleInstance::ActivationRequested);
+    // The running instance answers from its own event loop, as a recorder that works does.
+    const QString name = UniqueName();
+    QThread thread;
+    auto* first = new SingleInstance(name);
+    first->moveToThread(&thread);
+    connect(&thread, &QThread::finished, first, &QObject::deleteLater);
+    std::atomic<bool> activated = false;
+    connect(first, &SingleInstance::ActivationRequested, first, [&] { activated = true; },
+            Qt::DirectConnection);
+    thread.start();
+    const auto stop = qScopeGuard([&thread] {
+        thread.quit();
+        thread.wait();
+    });
+    SingleInstance::Start firstStart = SingleInstance::Start::OtherSilent;
+    QMetaObject::invokeMethod(first, [&] { firstStart = first->Acquire(); },
+                              Qt::BlockingQueuedConnection);
+    QCOMPARE(firstStart, SingleInstance::Start::Alone);
     SingleInstance second(name);
-    QVERIFY(!second.Acquire());
-    QVERIFY(spy.wait(5000));
+    QCOMPARE(second.Acquire(), SingleInstance::Start::OtherShown);
+    QTRY_VERIFY(activated);
+}
+
+// A recorder that holds the lock but does not answer (hung, or its listener gone): a second
+// start must not run beside it, and must not end without a word either.
+void TestUi::singleInstance_otherSilent_data() {
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("lock held, nobody listens") << false;
+    QTest::newRow("listener that never answers") << true;
+}
+
+void TestUi::singleInstance_otherSilent() {
+    QFETCH(bool, listening);
+    const QString name = UniqueName();
+    QLockFile held(SingleInstance::LockPath(name));
+    QVERIFY(held.tryLock(0));
+    QLocalServer hung;
+    if (listening)
+        QVERIFY(hung.listen(name));
+    SingleInstance second(name);
+    QCOMPARE(second.Acquire(300), SingleInstance::Start::OtherSilent);
+    QVERIFY(SingleInstance::SilentOtherText().contains(u"起動を中止"_s));
 }
 
 void TestUi::timeChange() {
@@ -92,6 +159,156 @@ void TestUi::timeChange() {
     clock_gettime(CLOCK_REALTIME, &now);
     QVERIFY(clock_settime(CLOCK_REALTIME, &now) == 0);
     QVERIFY(spy.wait(5000));
+}
+
+void TestUi::messageBox_titleAndPlace() {
+    RecordingHelp help;
+    QWidget window;
+    window.setWindowTitle(u"ログ"_s);
+    window.setGeometry(100, 100, 600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // The recorder's boxes carry its name, whatever the window's title is.
+    CenteredMessageService recorder(&help);
+    auto box = recorder.Make(u"訂正ログのデータ異常。"_s, MsgKind::Error, MsgOk | MsgHelp, 165,
+                             &window);
+    QCOMPARE(box->windowTitle(), u"ポントレック"_s);
+    QCOMPARE(box->pos(), CenteredMessagePos(window.frameGeometry()));
+    // The help button opens the context beside the box and does not close it.
+    const auto buttons = box->findChildren<QAbstractButton*>();
+    for (QAbstractButton* b : buttons)
+        if (b->text() == u"ヘルプ(&H)"_s)
+            b->click();
+    QCOMPARE(help.contexts, QList<int>{165});
+    QCOMPARE(box->result(), 0);
+
+    // The browse tool's boxes carry its application title: the browse window's title.
+    CenteredMessageService browse(&help, QString());
+    window.setWindowTitle(u"山田 - 縦覧"_s);
+    QCOMPARE(browse.Make(u"x"_s, MsgKind::Information, MsgOk, 750, &window)->windowTitle(),
+             u"山田 - 縦覧"_s);
+
+    // A box placed at a point of the window (below a board cell) has its corner there.
+    box = recorder.Make(u"新規登録の社員に割当てるキーがありません。"_s, MsgKind::Information,
+                        MsgOk | MsgHelp, 100, &window);
+    box->PlaceAt(window.mapToGlobal(QPoint(10, 60)));
+    QCOMPARE(box->pos(), window.mapToGlobal(QPoint(10, 60)));
+}
+
+void TestUi::messageBox_longTextWrapsInsideWorkArea() {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setGeometry(work.right() - 549, work.top() + 40, 549, 375);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RecordingHelp help;
+    CenteredMessageService messages(&help, u"ポントレック"_s);
+    const QString path = u"/home/someone/.local/share/Pontrec Rodo/Pontrec/DAT/TC103.dat"_s;
+    const QString text =
+        u"TC103.dat: Existing file "_s + path + u" is not writable"_s + u"。保存できません。"_s;
+    auto box = messages.Make(text, MsgKind::Error, MsgOk, 0, &window);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QVERIFY2(work.contains(box->frameGeometry()),
+             qPrintable(u"box %1,%2 %3x%4"_s.arg(box->x()).arg(box->y()).arg(box->width())
+                            .arg(box->height())));
+    QLabel* label = box->TextLabel();
+    QVERIFY(label->width() <= CenteredMessageBox::kMaxTextWidth);
+    // Wrapped, and every line shown whole.
+    QVERIFY(label->height() >= 2 * label->fontMetrics().lineSpacing());
+    QVERIFY(label->height() >= label->heightForWidth(label->width()));
+
+    // A short text stays on one line.
+    box = messages.Make(u"再読み込み完了しました。"_s, MsgKind::Information, MsgOk, 750, &window);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    label = box->TextLabel();
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+    QVERIFY(label->heightForWidth(label->width()) < 2 * label->fontMetrics().lineSpacing());
+}
+
+// Hints come after the pointer rested one second and go after four.
+void TestUi::hintTiming() {
+    SetUpHintTiming(*qApp);
+    QWidget window;
+    window.setToolTip(u"解説ページへ"_s);
+    window.resize(200, 100);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QElapsedTimer clock;
+    QTest::mouseMove(&window, QPoint(50, 50));
+    clock.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 3000);
+    const qint64 appeared = clock.elapsed();
+    QVERIFY2(appeared >= 900, qPrintable(QString::number(appeared)));
+    QCOMPARE(QToolTip::text(), u"解説ページへ"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 8000);
+    const qint64 shown = clock.elapsed() - appeared;
+    QVERIFY2(shown >= 3500 && shown <= 5500, qPrintable(QString::number(shown)));
+}
+
+// Whatever frame the platform gives a window, a run that moves nothing writes back what it
+// read.
+void TestUi::placement_restoreThenSaveIsIdentity() {
+    MemorySettingsStore settings;
+    const PlacementKeys keys{u"SubWnd"_s, u"L"_s, u"T"_s, u"W"_s, u"H"_s};
+    const QRect stored(130, 110, 300, 200);
+    settings.SetValue(u"SubWnd"_s, u"L"_s, stored.x());
+    settings.SetValue(u"SubWnd"_s, u"T"_s, stored.y());
+    settings.SetValue(u"SubWnd"_s, u"W"_s, stored.width());
+    settings.SetValue(u"SubWnd"_s, u"H"_s, stored.height());
+    for (int run = 0; run < 3; ++run) {
+        QWidget window;
+        auto* placement = new WindowPlacement(window, settings, keys);
+        QVERIFY(placement->HasStoredPosition());
+        placement->Restore(QPoint(20, 20), QSize(100, 100));
+        placement->Fit();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry().topLeft(), stored.topLeft());
+        QCOMPARE(window.size(), stored.size());
+        placement->Save();
+        QCOMPARE(QRect(settings.ReadInt(u"SubWnd"_s, u"L"_s, 0),
+                       settings.ReadInt(u"SubWnd"_s, u"T"_s, 0),
+                       settings.ReadInt(u"SubWnd"_s, u"W"_s, 0),
+                       settings.ReadInt(u"SubWnd"_s, u"H"_s, 0)),
+                 stored);
+    }
+}
+
+void TestUi::placement_fitsAndKeepsWhatWasNotUsed() {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    MemorySettingsStore settings;
+    const PlacementKeys keys{u"SubWnd"_s, u"L"_s, u"T"_s, {}, u"H"_s};
+    settings.SetValue(u"SubWnd"_s, u"L"_s, work.right() + 500); // beyond the right edge
+    settings.SetValue(u"SubWnd"_s, u"H"_s, work.height() + 300); // taller than the screen
+    {
+        QWidget window;
+        WindowPlacement placement(window, settings, keys);
+        QVERIFY(!placement.HasStoredPosition());
+        placement.Restore(QPoint(40, 30), QSize(250, 100));
+        placement.Fit();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(work.contains(window.frameGeometry()));
+        QCOMPARE(window.frameGeometry().height(), work.height());
+        QCOMPARE(window.width(), 250);
+        placement.Save();
+        QVERIFY(!settings.Value(u"SubWnd"_s, u"W"_s).isValid()); // the width is not kept
+        QCOMPARE(settings.ReadInt(u"SubWnd"_s, u"T"_s, -1), window.y());
+    }
+    // A window that was never shown in a run writes back what it read, and nothing else.
+    MemorySettingsStore untouched;
+    untouched.SetValue(u"SubWnd"_s, u"L"_s, 77);
+    {
+        QWidget window;
+        WindowPlacement placement(window, untouched, keys);
+        placement.Save();
+    }
+    QCOMPARE(untouched.Values().size(), 1);
+    QCOMPARE(untouched.ReadInt(u"SubWnd"_s, u"L"_s, 0), 77);
 }
 
 QTEST_MAIN(TestUi)
