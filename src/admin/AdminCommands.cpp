@@ -175,8 +175,9 @@ void AdminCommands::RunRosterCommand(int mode) {
     const bool emptyCell = r >= 1 && s.cellEmployee[c][r] < kFirstEmployeeNo;
     RecorderContext& ctx = host_.Context();
     if ((mode == 3 || (mode == 1 && emptyCell)) && !HasFreeKey(s)) {
-        ctx.messages->Show(u"新規登録の社員に割当てるキーがありません。"_s, MsgKind::Information,
-                           MsgOk, 200, host_.Window());
+        ctx.messages->ShowAt(u"新規登録の社員に割当てるキーがありません。"_s,
+                             MsgKind::Information, MsgOk, 200, host_.Window(),
+                             host_.PointBelowSelectedCell());
         host_.SuppressInputMethod();
         return;
     }

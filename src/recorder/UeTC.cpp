@@ -10,6 +10,7 @@
 #include "timeclock/Startup.h"
 #include "timeclock/UYMSG.h"
 #include "ui/KeyMap.h"
+#include "ui/WindowPlacement.h"
 #include "ui/TimeChangeNotifier.h"
 
 #include <QAction>
@@ -253,12 +254,10 @@ void TfTC::BuildStatusBar() {
 
 void TfTC::ReadWindowSettings() {
     SettingsStore& s = *ctx_.settings;
-    const int w = s.ReadInt(kWnd, u"fTCW"_s, width());
-    const int h = s.ReadInt(kWnd, u"fTCH"_s, height());
-    const int l = s.ReadInt(kWnd, u"fTCL"_s, 20);
-    const int t = s.ReadInt(kWnd, u"fTCT"_s, 20);
-    resize(std::max(200, w), std::max(200, h));
-    move(l, t);
+    placement_ = new WindowPlacement(*this, s, {kWnd, u"fTCL"_s, u"fTCT"_s, u"fTCW"_s, u"fTCH"_s});
+    placement_->Restore(QPoint(20, 20), QSize(std::max(200, width()), std::max(200, height())));
+    if (width() < 200 || height() < 200)
+        resize(std::max(200, width()), std::max(200, height()));
     const int pc = std::clamp(s.ReadInt(kWnd, u"fTCPC"_s, 161), 129, 245);
     const int sg = std::clamp(s.ReadInt(kWnd, u"fTCSG"_s, pc), 129, 245);
     splitter_->setSizes({sg, std::max(1, width() - sg)});
@@ -270,41 +269,12 @@ void TfTC::ReadWindowSettings() {
     const bool bar = s.ReadBool(kWnd, u"fTCSB"_s, true);
     Action(u"ActStsBarV"_s)->setChecked(bar);
     statusBar()->setVisible(bar);
-
-    FitIntoWorkArea();
-}
-
-void TfTC::FitIntoWorkArea() {
-    // Pull the window into the work area of the screen it is on.
-    QScreen* screen = QGuiApplication::screenAt(frameGeometry().center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect frame = frameGeometry();
-    const QRect fitted = FitToWorkArea(frame, screen->availableGeometry());
-    if (fitted != frame) {
-        resize(width() - (frame.width() - fitted.width()),
-               height() - (frame.height() - fitted.height()));
-        move(fitted.topLeft());
-    }
-}
-
-void TfTC::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The frame is known only once the window is shown: fit again with it.
-    if (!fittedShown_) {
-        fittedShown_ = true;
-        FitIntoWorkArea();
-    }
+    placement_->Fit();
 }
 
 void TfTC::WriteWindowSettings() {
     SettingsStore& s = *ctx_.settings;
-    s.SetValue(kWnd, u"fTCW"_s, width());
-    s.SetValue(kWnd, u"fTCH"_s, height());
-    s.SetValue(kWnd, u"fTCL"_s, frameGeometry().x());
-    s.SetValue(kWnd, u"fTCT"_s, frameGeometry().y());
+    placement_->Save();
     s.SetValue(kWnd, u"fTCSG"_s, splitter_->sizes().value(0, 161));
     s.SetValue(kWnd, u"fTCPC"_s, tabs_->width());
     for (int i = 0; i < 3; ++i)

@@ -29,6 +29,7 @@ class QTimer;
 class QToolButton;
 class TYMsg;
 class TimeChangeNotifier;
+class WindowPlacement;
 
 class TfTC : public QMainWindow, public BoardView, public PunchUi, public RecorderHost {
     Q_OBJECT
@@ -110,7 +111,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The wiring (RecorderWiring.cpp): every command, the menus, the admin tab's groups, and
@@ -128,7 +128,6 @@ private:
     void BuildStatusBar();
     void ReadWindowSettings();
     void WriteWindowSettings();
-    void FitIntoWorkArea();
     void ShowModePanel(Mode m);
     void SetActiveLook(bool active);
     void OnTabChanged(int index);
@@ -154,7 +153,6 @@ private:
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
-    bool fittedShown_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;
@@ -168,6 +166,7 @@ private:
     QLabel* status_[3] = {};
     QToolButton* groupHeaders_[3] = {};
     QWidget* htmlButton_ = nullptr;
+    WindowPlacement* placement_ = nullptr;
     QTimer* midnightTimer_ = nullptr;
     QTimer* numLockTimer_ = nullptr;
     TimeChangeNotifier* timeChange_ = nullptr;
