@@ -1,0 +1,68 @@
+// The two commands of the settings menu on the administrator's side that back up all data to
+// one zip file and restore them from one: the file dialogs, the question and the notices
+// around the rules of Backup.h.
+#pragma once
+
+#include "admin/Backup.h"
+#include "base/Clock.h"
+#include "ui/Messages.h"
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+// Captions, hints and help context of the two commands.
+inline const QString kBackupCaption = QStringLiteral(u"データのバックアップ(&B)...");
+inline const QString kBackupHint = QStringLiteral(u"全データを一つのzipファイルに保存");
+inline const QString kRestoreCaption = QStringLiteral(u"バックアップから復元(&R)...");
+inline const QString kRestoreHint = QStringLiteral(u"バックアップのzipファイルから全データを戻す");
+inline constexpr int kBackupHelpContext = 115;
+
+// The save and open dialogs of the two commands; tests hand in scripted paths.
+class BackupFileDialogs {
+public:
+    virtual ~BackupFileDialogs() = default;
+    // A new zip file, proposing the path suggested; nullopt when cancelled.
+    virtual std::optional<QString> SaveZip(const QString& title, const QString& suggested) = 0;
+    // An existing zip file, starting in folder; nullopt when cancelled.
+    virtual std::optional<QString> OpenZip(const QString& title, const QString& folder) = 0;
+};
+
+class QtBackupFileDialogs : public BackupFileDialogs {
+public:
+    explicit QtBackupFileDialogs(QWidget* parent) : parent_(parent) {}
+    std::optional<QString> SaveZip(const QString& title, const QString& suggested) override;
+    std::optional<QString> OpenZip(const QString& title, const QString& folder) override;
+
+private:
+    QWidget* parent_;
+};
+
+class BackupCommands {
+public:
+    // places: the data folder, the share folder and where the copy before a restore goes.
+    // documents: where the dialogs start the first time. logCheck: whether TC300.dat decodes.
+    BackupCommands(BackupPlaces places, QString documents, Clock& clock,
+                   MessageService& messages, BackupFileDialogs& dialogs, LogFileCheck logCheck)
+        : places_(std::move(places)), lastFolder_(std::move(documents)), clock_(clock),
+          messages_(messages), dialogs_(dialogs), logCheck_(std::move(logCheck)) {}
+
+    // データのバックアップ(&B)...: asks where, writes the zip and tells the result. True when
+    // a backup was written.
+    bool RunBackup(QWidget* over);
+    // バックアップから復元(&R)...: asks which zip, checks it, asks for confirmation, keeps the
+    // current data as a backup and replaces them. True when the data were replaced: then
+    // everything the recorder holds in memory from the data files is out of date.
+    bool RunRestore(QWidget* over);
+
+    const BackupPlaces& Places() const { return places_; }
+
+private:
+    BackupPlaces places_;
+    QString lastFolder_;
+    Clock& clock_;
+    MessageService& messages_;
+    BackupFileDialogs& dialogs_;
+    LogFileCheck logCheck_;
+};
