@@ -41,9 +41,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PONTREC_HOMEPAGE}")
-# Qt's multimedia (the punch sounds) and the IPA fonts (the fonts the data name) are needed at
-# run time although nothing links the fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6network6 (>= 6.4), libqt6multimedia6 (>= 6.4), libsodium23, libzip4, fonts-ipafont")
+# dpkg-shlibdeps adds every library the programs link (Qt, libsodium, X11, ...) with its
+# version; declared by hand are what the programs need whether or not it is linked yet: Qt's
+# multimedia for the punch sounds, libzip for the backups, and the IPA fonts that stand in for
+# the fonts the data name.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6multimedia6 (>= 6.4), libzip4, fonts-ipafont")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

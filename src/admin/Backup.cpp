@@ -437,7 +437,7 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     case RestoreResult::Unreadable:
         return u"%1 を読めません。"_s.arg(file) + unchanged + u"\n\n"_s + r.detail;
     case RestoreResult::Damaged:
-        return u"%1 は壊れているため、復元できません。"_s.arg(file) + unchanged + u"\n\n"_s +
+        return u"%1 は壊れているか zip ファイルではないため、復元できません。"_s.arg(file) + unchanged + u"\n\n"_s +
                r.detail;
     case RestoreResult::Foreign:
         return u"%1 はポントレックのバックアップではないため、復元できません。"_s.arg(file) +
