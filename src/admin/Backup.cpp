@@ -31,7 +31,9 @@ struct SourceFree {
 using ZipPtr = std::unique_ptr<zip_t, ZipDiscard>;
 using SourcePtr = std::unique_ptr<zip_source_t, SourceFree>;
 
-QString ErrorText(zip_error_t* e) { return QString::fromLocal8Bit(zip_error_strerror(e)); }
+QString ErrorText(zip_error_t* e) {
+    return QString::fromLocal8Bit(zip_error_strerror(e));
+}
 
 // Every file below folder (sub-folders too), sorted by their path below it.
 bool CollectFiles(const QString& folder, QList<BackupFile>* files, QString* failed) {
@@ -82,8 +84,8 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
         return fail(za.get());
     auto add = [&](const QString& prefix, const BackupFile& f) {
         // The bytes stay in c until zip_close has read them.
-        zip_source_t* s = zip_source_buffer(za.get(), f.bytes.constData(),
-                                            zip_uint64_t(f.bytes.size()), 0);
+        zip_source_t* s =
+            zip_source_buffer(za.get(), f.bytes.constData(), zip_uint64_t(f.bytes.size()), 0);
         if (!s)
             return false;
         const zip_int64_t index =
@@ -129,7 +131,8 @@ BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFo
                                const QString& zipPath) {
     BackupContents c;
     QString failed;
-    if (!CollectFiles(dataFolder, &c.data, &failed) || !CollectFiles(shareFolder, &c.share, &failed))
+    if (!CollectFiles(dataFolder, &c.data, &failed) ||
+        !CollectFiles(shareFolder, &c.share, &failed))
         return {BackupResult::Unreadable, {}, failed};
     QString error;
     const auto zip = MakeZip(c, &error);
@@ -261,8 +264,7 @@ bool ReplaceFolders(QList<Swap>& swaps, QString* error) {
 // it really is and the link keeps pointing at it.
 QString RealFolder(const QString& folder) {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath())
-                               : canonical;
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
 } // namespace
 
@@ -437,8 +439,8 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     case RestoreResult::Unreadable:
         return u"%1 を読めません。"_s.arg(file) + unchanged + u"\n\n"_s + r.detail;
     case RestoreResult::Damaged:
-        return u"%1 は壊れているか zip ファイルではないため、復元できません。"_s.arg(file) + unchanged + u"\n\n"_s +
-               r.detail;
+        return u"%1 は壊れているか zip ファイルではないため、復元できません。"_s.arg(file) +
+               unchanged + u"\n\n"_s + r.detail;
     case RestoreResult::Foreign:
         return u"%1 はポントレックのバックアップではないため、復元できません。"_s.arg(file) +
                unchanged;

@@ -37,9 +37,9 @@ QString FreeBackupPath(const QString& folder, const QString& fileName);
 struct BackupResult {
     enum Kind {
         Done,
-        NoData,   // the data folder holds no TC100.dat: nothing that could be restored
+        NoData,     // the data folder holds no TC100.dat: nothing that could be restored
         Unreadable, // a file of the folders could not be read
-        Failed,   // the zip could not be made or written
+        Failed,     // the zip could not be made or written
     } kind = Done;
     QString path;   // the zip written
     QString detail; // the system's text, or the file that failed

@@ -31,7 +31,7 @@ bool IsInside(const QString& path, const QString& folder) {
 } // namespace
 
 std::optional<QString> QtBackupFileDialogs::SaveZip(const QString& title,
-                                                     const QString& suggested) {
+                                                    const QString& suggested) {
     return RunFileDialog(parent_, title, suggested, true);
 }
 
@@ -40,8 +40,7 @@ std::optional<QString> QtBackupFileDialogs::OpenZip(const QString& title, const 
 }
 
 bool BackupCommands::RunBackup(QWidget* over) {
-    const QString suggested =
-        QDir(lastFolder_).filePath(BackupFileName(clock_.Now()));
+    const QString suggested = QDir(lastFolder_).filePath(BackupFileName(clock_.Now()));
     const auto path = dialogs_.SaveZip(u"データのバックアップ"_s, suggested);
     if (!path)
         return false;

@@ -43,8 +43,8 @@ class BackupCommands {
 public:
     // places: the data folder, the share folder and where the copy before a restore goes.
     // documents: where the dialogs start the first time. logCheck: whether TC300.dat decodes.
-    BackupCommands(BackupPlaces places, QString documents, Clock& clock,
-                   MessageService& messages, BackupFileDialogs& dialogs, LogFileCheck logCheck)
+    BackupCommands(BackupPlaces places, QString documents, Clock& clock, MessageService& messages,
+                   BackupFileDialogs& dialogs, LogFileCheck logCheck)
         : places_(std::move(places)), lastFolder_(std::move(documents)), clock_(clock),
           messages_(messages), dialogs_(dialogs), logCheck_(std::move(logCheck)) {}
 

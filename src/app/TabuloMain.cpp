@@ -1,11 +1,11 @@
 #include "app/CommandLine.h"
+#include "base/Settings.h"
 #include "browse/QtBrowseSeams.h"
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/Messages.h"
-#include "base/Settings.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -40,7 +40,12 @@ int main(int argc, char* argv[]) {
     QtFileChooser files;
     QtShell shell;
     QtSettingsStore settings;
-    BrowseContext context{settings, clipboard, messages, help, files, shell,
+    BrowseContext context{settings,
+                          clipboard,
+                          messages,
+                          help,
+                          files,
+                          shell,
                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
 
     const StartArgs start = ParseStartArgs(parser.positionalArguments(), context.documents);

@@ -104,9 +104,9 @@ void TestBackupCommands::restore_data() {
         << u"damaged"_s << QList<int>{} << QList<MsgKind>{MsgKind::Error} << false;
     QTest::newRow("answered No") << u"good"_s << QList<int>{MsgNo}
                                  << QList<MsgKind>{MsgKind::Confirmation} << false;
-    QTest::newRow("answered Yes")
-        << u"good"_s << QList<int>{MsgYes}
-        << QList<MsgKind>{MsgKind::Confirmation, MsgKind::Information} << true;
+    QTest::newRow("answered Yes") << u"good"_s << QList<int>{MsgYes}
+                                  << QList<MsgKind>{MsgKind::Confirmation, MsgKind::Information}
+                                  << true;
 }
 
 void TestBackupCommands::restore() {
@@ -139,8 +139,8 @@ void TestBackupCommands::restore() {
     if (chosen == u"good"_s)
         QVERIFY(r.messages.shown[0].text.contains(u"good.zip"_s));
     if (restored)
-        QVERIFY(r.messages.shown[1].text.contains(
-            QDir::toNativeSeparators(r.places.safety + u"/Pontrec-before-restore-20261216-173005.zip"_s)));
+        QVERIFY(r.messages.shown[1].text.contains(QDir::toNativeSeparators(
+            r.places.safety + u"/Pontrec-before-restore-20261216-173005.zip"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestBackupCommands)
