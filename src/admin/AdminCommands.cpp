@@ -1,13 +1,16 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/BackupCommands.h"
 #include "admin/Roster.h"
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "timeclock/Startup.h"
 
 #include <QAction>
+#include <QDir>
 #include <QScreen>
 #include <QWidget>
 
@@ -30,6 +33,10 @@ std::span<const CommandDef> AdminCommands::Defs() {
         {u"ActCell", u"セルの表示の設定(&C)...", K(), CmdClass::AdminOnly, 140,
          u"セルの数と表示方法を設定"},
         {u"ActOption", u"オプション機能(&O)...", K(), CmdClass::AdminOnly, 110, u"各種機能の設定"},
+        {u"ActBackup", u"データのバックアップ(&B)...", K(), CmdClass::AdminOnly, kBackupHelpContext,
+         u"全データを一つのzipファイルに保存"},
+        {u"ActRestore", u"バックアップから復元(&R)...", K(), CmdClass::AdminOnly,
+         kBackupHelpContext, u"バックアップのzipファイルから全データを戻す"},
         {u"ActVer", u"バージョン情報(&V)...", K(), CmdClass::Always, 380, u""},
     };
     return defs;
@@ -50,6 +57,23 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
             host_.EnableCommands();
         host_.SuppressInputMethod();
     });
+    const Folders& folders = ctx.folders;
+    fileDialogs_ = std::make_unique<QtBackupFileDialogs>(host_.Window());
+    backup_ = std::make_unique<BackupCommands>(
+        BackupPlaces{folders.data, folders.share, SafetyFolderFor(folders.data)},
+        folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
+        *ctx.messages, fileDialogs_.get(),
+        [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
+    connect(host_.Action(u"ActBackup"_s), &QAction::triggered, this, [this] {
+        if (host_.State().mode == Mode::Admin)
+            backup_->RunBackup(host_.Window());
+        host_.SuppressInputMethod();
+    });
+    connect(host_.Action(u"ActRestore"_s), &QAction::triggered, this, [this] {
+        if (host_.State().mode == Mode::Admin && backup_->RunRestore(host_.Window()))
+            ReloadAfterRestore();
+        host_.SuppressInputMethod();
+    });
     connect(host_.Action(u"ActVer"_s), &QAction::triggered, this, [this] {
         if (aboutDlg_)
             aboutDlg_->ShowOver();
@@ -66,8 +90,8 @@ AdminCommands::~AdminCommands() {
 
 void AdminCommands::AddPasswordDialog() {
     RecorderContext& ctx = host_.Context();
-    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
-                                    ctx.help, host_.Window());
+    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages, ctx.help,
+                                    host_.Window());
 }
 
 void AdminCommands::AddAboutDialog() {
@@ -81,6 +105,33 @@ bool AdminCommands::AskPassword() {
     const bool ok = passwordPrompt_ ? passwordPrompt_() : passwordDlg_ && passwordDlg_->RunEntry();
     host_.SuppressInputMethod();
     return ok;
+}
+
+void AdminCommands::SetBackupDialogs(BackupFileDialogs* dialogs) {
+    backup_->SetDialogs(dialogs ? dialogs : fileDialogs_.get());
+}
+
+void AdminCommands::ReloadAfterRestore() {
+    RecorderState& s = host_.State();
+    RecorderContext& ctx = host_.Context();
+    const QDateTime now = ctx.clock->Now();
+    // Nothing of the data before stays: not the card in the buffer, not a punch to take back.
+    s.card.Clear();
+    s.undo = UndoTarget{};
+    s.repeat = RepeatGuard{};
+    const StartupResult r = LoadInstallation(s, now);
+    if (r.status != StartupStatus::Loaded)
+        ctx.messages->Show(r.error, MsgKind::Error, MsgOk, kBackupHelpContext, host_.Window());
+    host_.Board()->ApplyGeometry();
+    RecountBoard(s, host_.View());
+    SetCalendarValues(s, now.date());
+    if (reloadOthers_)
+        reloadOthers_();
+    // The backup may be of an earlier month: the cards shift as on the first start of a month.
+    DayRoutine(s, now, host_.DayHooks(), host_.View());
+    host_.RefreshDayPanel();
+    host_.View()->RepaintBoard();
+    host_.EnableCommands();
 }
 
 void AdminCommands::UpdateCommands() {

@@ -1,8 +1,9 @@
 // The administrator's commands hosted by the main window: the roster (group names, employees,
-// samples), the admin password, and the about box; the key list, cell settings and options
-// have their commands here too.
+// samples), the admin password, backup and restore of all data, and the about box; the key
+// list, cell settings and options have their commands here too.
 #pragma once
 
+#include "admin/Backup.h"
 #include "timeclock/DayRoutine.h"
 #include "timeclock/RecorderHost.h"
 
@@ -12,6 +13,8 @@
 #include <random>
 #include <span>
 
+class BackupCommands;
+class BackupFileDialogs;
 class Roster;
 class TAboutDlg;
 class TEntryDlg;
@@ -36,6 +39,20 @@ public:
     void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
     // How the roster dialog is run; the real modal dialog unless replaced.
     void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
+
+    // How a backup's TC300.dat is checked; the time cards hand in their decoder. Without
+    // one, the log file of a backup is taken as it is.
+    void SetLogFileCheck(LogFileCheck check) { logCheck_ = std::move(check); }
+    // What the other modules read anew once the data were restored from a backup (the log,
+    // the holidays); run after the master file and the cards are read again, before the day
+    // routine.
+    void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
+    // The save and open dialogs of backup and restore; the real ones unless replaced.
+    void SetBackupDialogs(BackupFileDialogs* dialogs);
+    BackupCommands* Backup() const { return backup_.get(); }
+    // After a restore: the master file and every card read again, the board laid out and
+    // counted anew, the other modules' data read again, the day routine, the commands.
+    void ReloadAfterRestore();
 
     void UpdateCommands() override;
 
@@ -63,4 +80,8 @@ private:
     TAboutDlg* aboutDlg_ = nullptr;
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
+    std::unique_ptr<BackupFileDialogs> fileDialogs_;
+    std::unique_ptr<BackupCommands> backup_;
+    LogFileCheck logCheck_;
+    std::function<void()> reloadOthers_;
 };

@@ -254,9 +254,13 @@ bool ReplaceFolders(QList<Swap>& swaps, QString* error) {
         }
         return false;
     }
-    for (const Swap& s : swaps)
+    for (const Swap& s : swaps) {
+        // The recorder works in its data folder: the process follows it to the new one.
+        if (!s.aside.isEmpty() && QDir::currentPath() == QFileInfo(s.aside).canonicalFilePath())
+            QDir::setCurrent(s.target);
         if (!s.aside.isEmpty())
             QDir(s.aside).removeRecursively();
+    }
     return true;
 }
 

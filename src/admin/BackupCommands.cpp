@@ -41,7 +41,7 @@ std::optional<QString> QtBackupFileDialogs::OpenZip(const QString& title, const 
 
 bool BackupCommands::RunBackup(QWidget* over) {
     const QString suggested = QDir(lastFolder_).filePath(BackupFileName(clock_.Now()));
-    const auto path = dialogs_.SaveZip(u"データのバックアップ"_s, suggested);
+    const auto path = dialogs_->SaveZip(u"データのバックアップ"_s, suggested);
     if (!path)
         return false;
     lastFolder_ = QFileInfo(*path).absolutePath();
@@ -58,7 +58,7 @@ bool BackupCommands::RunBackup(QWidget* over) {
 }
 
 bool BackupCommands::RunRestore(QWidget* over) {
-    const auto path = dialogs_.OpenZip(u"バックアップから復元"_s, lastFolder_);
+    const auto path = dialogs_->OpenZip(u"バックアップから復元"_s, lastFolder_);
     if (!path)
         return false;
     lastFolder_ = QFileInfo(*path).absolutePath();

@@ -12,11 +12,7 @@
 
 class QWidget;
 
-// Captions, hints and help context of the two commands.
-inline const QString kBackupCaption = QStringLiteral(u"データのバックアップ(&B)...");
-inline const QString kBackupHint = QStringLiteral(u"全データを一つのzipファイルに保存");
-inline const QString kRestoreCaption = QStringLiteral(u"バックアップから復元(&R)...");
-inline const QString kRestoreHint = QStringLiteral(u"バックアップのzipファイルから全データを戻す");
+// The help page of the two commands and of their messages.
 inline constexpr int kBackupHelpContext = 115;
 
 // The save and open dialogs of the two commands; tests hand in scripted paths.
@@ -44,9 +40,11 @@ public:
     // places: the data folder, the share folder and where the copy before a restore goes.
     // documents: where the dialogs start the first time. logCheck: whether TC300.dat decodes.
     BackupCommands(BackupPlaces places, QString documents, Clock& clock, MessageService& messages,
-                   BackupFileDialogs& dialogs, LogFileCheck logCheck)
+                   BackupFileDialogs* dialogs, LogFileCheck logCheck)
         : places_(std::move(places)), lastFolder_(std::move(documents)), clock_(clock),
           messages_(messages), dialogs_(dialogs), logCheck_(std::move(logCheck)) {}
+
+    void SetDialogs(BackupFileDialogs* dialogs) { dialogs_ = dialogs; }
 
     // データのバックアップ(&B)...: asks where, writes the zip and tells the result. True when
     // a backup was written.
@@ -63,6 +61,6 @@ private:
     QString lastFolder_;
     Clock& clock_;
     MessageService& messages_;
-    BackupFileDialogs& dialogs_;
+    BackupFileDialogs* dialogs_;
     LogFileCheck logCheck_;
 };

@@ -33,11 +33,7 @@ public:
 };
 
 // The check the recorder hands in: the log file's own decoder.
-bool LogDecodes(QByteArrayView bytes) {
-    bool damaged = false;
-    DecodeLogFile(bytes, &damaged);
-    return !damaged;
-}
+const LogFileCheck LogDecodes = LogFileDecodes;
 
 using FileMap = QMap<QString, QByteArray>;
 

@@ -38,7 +38,7 @@ struct Rig {
     ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(17, 30, 5))};
     FakeMessages messages;
     ScriptedDialogs dialogs;
-    BackupCommands commands{places, tmp.filePath(u"Docs"_s), clock, messages, dialogs, {}};
+    BackupCommands commands{places, tmp.filePath(u"Docs"_s), clock, messages, &dialogs, {}};
 
     Rig() {
         QDir().mkpath(places.data);
