@@ -101,6 +101,8 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QCOMPARE(FilesIn(f.ctx.folders.data), data);
     QCOMPARE(BoardOf(*w), board);
     QCOMPARE(w->Cards()->Log()->Entries(), log);
+    // The recorder works in its data folder, which is now the restored one.
+    QCOMPARE(QDir::currentPath(), QFileInfo(f.ctx.folders.data).canonicalFilePath());
     QVERIFY(QFileInfo::exists(f.tmp.filePath(
         u"local/Pontrec Rodo/Pontrec/Backup/Pontrec-before-restore-20261216-174500.zip"_s)));
 
