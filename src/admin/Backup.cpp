@@ -111,13 +111,16 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
 
     zip_source_t* s = target.get();
     QByteArray bytes;
-    if (zip_source_open(s) < 0 || zip_source_seek(s, 0, SEEK_END) < 0) {
+    if (zip_source_open(s) < 0) {
         *error = ErrorText(zip_source_error(s));
         return std::nullopt;
     }
-    const zip_int64_t size = zip_source_tell(s);
-    bytes.resize(qsizetype(size));
-    const bool read = zip_source_seek(s, 0, SEEK_SET) == 0 &&
+    zip_int64_t size = -1;
+    if (zip_source_seek(s, 0, SEEK_END) == 0)
+        size = zip_source_tell(s);
+    if (size >= 0)
+        bytes.resize(qsizetype(size));
+    const bool read = size >= 0 && zip_source_seek(s, 0, SEEK_SET) == 0 &&
                       zip_source_read(s, bytes.data(), zip_uint64_t(size)) == size;
     if (!read)
         *error = ErrorText(zip_source_error(s));
