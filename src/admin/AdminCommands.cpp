@@ -58,11 +58,15 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         host_.SuppressInputMethod();
     });
     const Folders& folders = ctx.folders;
-    fileDialogs_ = std::make_unique<QtBackupFileDialogs>(host_.Window());
+    FileDialogService* dialogs = ctx.files;
+    if (!dialogs) {
+        ownFileDialogs_ = std::make_unique<QtFileDialogService>();
+        dialogs = ownFileDialogs_.get();
+    }
     backup_ = std::make_unique<BackupCommands>(
         BackupPlaces{folders.data, folders.share, SafetyFolderFor(folders.data)},
         folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
-        *ctx.messages, fileDialogs_.get(),
+        *ctx.messages, *dialogs,
         [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
     connect(host_.Action(u"ActBackup"_s), &QAction::triggered, this, [this] {
         if (host_.State().mode == Mode::Admin)
@@ -90,8 +94,8 @@ AdminCommands::~AdminCommands() {
 
 void AdminCommands::AddPasswordDialog() {
     RecorderContext& ctx = host_.Context();
-    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages, ctx.help,
-                                    host_.Window());
+    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
+                                    ctx.help, host_.Window());
 }
 
 void AdminCommands::AddAboutDialog() {
@@ -105,10 +109,6 @@ bool AdminCommands::AskPassword() {
     const bool ok = passwordPrompt_ ? passwordPrompt_() : passwordDlg_ && passwordDlg_->RunEntry();
     host_.SuppressInputMethod();
     return ok;
-}
-
-void AdminCommands::SetBackupDialogs(BackupFileDialogs* dialogs) {
-    backup_->SetDialogs(dialogs ? dialogs : fileDialogs_.get());
 }
 
 void AdminCommands::ReloadAfterRestore() {

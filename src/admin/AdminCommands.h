@@ -14,7 +14,7 @@
 #include <span>
 
 class BackupCommands;
-class BackupFileDialogs;
+class FileDialogService;
 class Roster;
 class TAboutDlg;
 class TEntryDlg;
@@ -47,8 +47,6 @@ public:
     // the holidays); run after the master file and the cards are read again, before the day
     // routine.
     void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
-    // The save and open dialogs of backup and restore; the real ones unless replaced.
-    void SetBackupDialogs(BackupFileDialogs* dialogs);
     BackupCommands* Backup() const { return backup_.get(); }
     // After a restore: the master file and every card read again, the board laid out and
     // counted anew, the other modules' data read again, the day routine, the commands.
@@ -80,7 +78,7 @@ private:
     TAboutDlg* aboutDlg_ = nullptr;
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
-    std::unique_ptr<BackupFileDialogs> fileDialogs_;
+    std::unique_ptr<FileDialogService> ownFileDialogs_; // when the context has none
     std::unique_ptr<BackupCommands> backup_;
     LogFileCheck logCheck_;
     std::function<void()> reloadOthers_;

@@ -1,26 +1,12 @@
 #include "admin/BackupCommands.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kZipFilter = u"バックアップ (*.zip)"_s;
-
-std::optional<QString> RunFileDialog(QWidget* parent, const QString& title, const QString& path,
-                                     bool save) {
-    QFileDialog dialog(parent, title, path, kZipFilter);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setDefaultSuffix(u"zip"_s);
-    if (save)
-        dialog.selectFile(path);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
-}
+const QString kZipFilter = u"バックアップ(*.zip)|*.zip"_s;
 
 // Whether path lies in folder or below it.
 bool IsInside(const QString& path, const QString& folder) {
@@ -30,54 +16,51 @@ bool IsInside(const QString& path, const QString& folder) {
 }
 } // namespace
 
-std::optional<QString> QtBackupFileDialogs::SaveZip(const QString& title,
-                                                    const QString& suggested) {
-    return RunFileDialog(parent_, title, suggested, true);
-}
-
-std::optional<QString> QtBackupFileDialogs::OpenZip(const QString& title, const QString& folder) {
-    return RunFileDialog(parent_, title, folder, false);
-}
-
 bool BackupCommands::RunBackup(QWidget* over) {
-    const QString suggested = QDir(lastFolder_).filePath(BackupFileName(clock_.Now()));
-    const auto path = dialogs_->SaveZip(u"データのバックアップ"_s, suggested);
-    if (!path)
+    SaveFileRequest request;
+    request.title = u"データのバックアップ"_s;
+    request.folder = lastFolder_;
+    request.name = BackupFileName(clock_.Now());
+    request.filter = kZipFilter;
+    request.defaultSuffix = u"zip"_s;
+    const QString path = dialogs_.SaveFileName(over, request);
+    if (path.isEmpty())
         return false;
-    lastFolder_ = QFileInfo(*path).absolutePath();
+    lastFolder_ = QFileInfo(path).absolutePath();
     // Restoring replaces these folders whole, and every later backup would carry this one.
-    if (IsInside(*path, places_.data) || IsInside(*path, places_.share)) {
+    if (IsInside(path, places_.data) || IsInside(path, places_.share)) {
         messages_.Show(u"データのフォルダの中には保存できません。別のフォルダを選んでください。"_s,
                        MsgKind::Error, MsgOk | MsgHelp, kBackupHelpContext, over);
         return false;
     }
-    const BackupResult r = WriteBackup(places_.data, places_.share, *path);
+    const BackupResult r = WriteBackup(places_.data, places_.share, path);
     messages_.Show(BackupMessage(r), r.ok() ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);
     return r.ok();
 }
 
 bool BackupCommands::RunRestore(QWidget* over) {
-    const auto path = dialogs_->OpenZip(u"バックアップから復元"_s, lastFolder_);
-    if (!path)
+    const QString path =
+        dialogs_.OpenFileName(over, u"バックアップから復元"_s, lastFolder_, kZipFilter);
+    if (path.isEmpty())
         return false;
-    lastFolder_ = QFileInfo(*path).absolutePath();
+    lastFolder_ = QFileInfo(path).absolutePath();
     // A damaged or foreign file is refused before the question.
-    const RestoreResult checked = CheckBackupFile(*path, logCheck_);
+    const RestoreResult checked = CheckBackupFile(path, logCheck_);
     if (!checked.ok()) {
-        messages_.Show(RestoreMessage(checked, *path), MsgKind::Error, MsgOk | MsgHelp,
+        messages_.Show(RestoreMessage(checked, path), MsgKind::Error, MsgOk | MsgHelp,
                        kBackupHelpContext, over);
         return false;
     }
     const QString question =
         u"%1 のデータで、現在のデータをすべて置き換えますか？\n\n"
         u"現在のデータは、置き換える前に次のフォルダへバックアップします。\n%2"_s.arg(
-            QFileInfo(*path).fileName(), QDir::toNativeSeparators(places_.safety));
+            QFileInfo(path).fileName(), QDir::toNativeSeparators(places_.safety));
     if (messages_.Show(question, MsgKind::Confirmation, MsgYes | MsgNo | MsgHelp,
                        kBackupHelpContext, over) != MsgYes)
         return false;
-    const RestoreResult r = RestoreBackup(*path, places_, clock_.Now(), logCheck_);
-    messages_.Show(RestoreMessage(r, *path), r.ok() ? MsgKind::Information : MsgKind::Error,
+    const RestoreResult r = RestoreBackup(path, places_, clock_.Now(), logCheck_);
+    messages_.Show(RestoreMessage(r, path), r.ok() ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);
     return r.ok();
 }

@@ -5,46 +5,24 @@
 
 #include "admin/Backup.h"
 #include "base/Clock.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QString>
-#include <optional>
 
 class QWidget;
 
 // The help page of the two commands and of their messages.
 inline constexpr int kBackupHelpContext = 115;
 
-// The save and open dialogs of the two commands; tests hand in scripted paths.
-class BackupFileDialogs {
-public:
-    virtual ~BackupFileDialogs() = default;
-    // A new zip file, proposing the path suggested; nullopt when cancelled.
-    virtual std::optional<QString> SaveZip(const QString& title, const QString& suggested) = 0;
-    // An existing zip file, starting in folder; nullopt when cancelled.
-    virtual std::optional<QString> OpenZip(const QString& title, const QString& folder) = 0;
-};
-
-class QtBackupFileDialogs : public BackupFileDialogs {
-public:
-    explicit QtBackupFileDialogs(QWidget* parent) : parent_(parent) {}
-    std::optional<QString> SaveZip(const QString& title, const QString& suggested) override;
-    std::optional<QString> OpenZip(const QString& title, const QString& folder) override;
-
-private:
-    QWidget* parent_;
-};
-
 class BackupCommands {
 public:
     // places: the data folder, the share folder and where the copy before a restore goes.
     // documents: where the dialogs start the first time. logCheck: whether TC300.dat decodes.
     BackupCommands(BackupPlaces places, QString documents, Clock& clock, MessageService& messages,
-                   BackupFileDialogs* dialogs, LogFileCheck logCheck)
+                   FileDialogService& dialogs, LogFileCheck logCheck)
         : places_(std::move(places)), lastFolder_(std::move(documents)), clock_(clock),
           messages_(messages), dialogs_(dialogs), logCheck_(std::move(logCheck)) {}
-
-    void SetDialogs(BackupFileDialogs* dialogs) { dialogs_ = dialogs; }
 
     // データのバックアップ(&B)...: asks where, writes the zip and tells the result. True when
     // a backup was written.
@@ -61,6 +39,6 @@ private:
     QString lastFolder_;
     Clock& clock_;
     MessageService& messages_;
-    BackupFileDialogs* dialogs_;
+    FileDialogService& dialogs_;
     LogFileCheck logCheck_;
 };

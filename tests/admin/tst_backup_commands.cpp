@@ -11,20 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class ScriptedDialogs : public BackupFileDialogs {
-public:
-    std::optional<QString> next; // the path chosen; nullopt: cancelled
-    QStringList offered;         // the path or folder each dialog started at
-    std::optional<QString> SaveZip(const QString&, const QString& suggested) override {
-        offered << suggested;
-        return next;
-    }
-    std::optional<QString> OpenZip(const QString&, const QString& folder) override {
-        offered << folder;
-        return next;
-    }
-};
-
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -37,8 +23,8 @@ struct Rig {
                         SafetyFolderFor(tmp.filePath(u"P/DAT"_s))};
     ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(17, 30, 5))};
     FakeMessages messages;
-    ScriptedDialogs dialogs;
-    BackupCommands commands{places, tmp.filePath(u"Docs"_s), clock, messages, &dialogs, {}};
+    FakeFileDialogs dialogs;
+    BackupCommands commands{places, tmp.filePath(u"Docs"_s), clock, messages, dialogs, {}};
 
     Rig() {
         QDir().mkpath(places.data);
@@ -67,21 +53,23 @@ private slots:
 void TestBackupCommands::backup() {
     Rig r;
     QCOMPARE(r.places.safety, r.tmp.filePath(u"P/Backup"_s));
-    r.dialogs.next = std::nullopt;
-    QVERIFY(!r.commands.RunBackup(nullptr));
-    QCOMPARE(r.dialogs.offered,
-             QStringList{r.tmp.filePath(u"Docs/Pontrec-backup-20261216-173005.zip"_s)});
+    QVERIFY(!r.commands.RunBackup(nullptr)); // cancelled
+    QCOMPARE(r.dialogs.saves.size(), 1);
+    QCOMPARE(r.dialogs.saves[0].folder, r.tmp.filePath(u"Docs"_s));
+    QCOMPARE(r.dialogs.saves[0].name, u"Pontrec-backup-20261216-173005.zip"_s);
+    QCOMPARE(r.dialogs.saves[0].defaultSuffix, u"zip"_s);
     QVERIFY(r.messages.shown.isEmpty());
 
     // Not into the folders a restore replaces.
-    r.dialogs.next = QDir(r.places.data).filePath(u"b.zip"_s);
+    const QString inside = QDir(r.places.data).filePath(u"b.zip"_s);
+    r.dialogs.answers = {inside};
     QVERIFY(!r.commands.RunBackup(nullptr));
-    QVERIFY(!QFileInfo::exists(*r.dialogs.next));
+    QVERIFY(!QFileInfo::exists(inside));
     QCOMPARE(r.messages.shown.size(), 1);
     QCOMPARE(r.messages.shown[0].kind, MsgKind::Error);
 
     const QString target = r.tmp.filePath(u"USB/b.zip"_s);
-    r.dialogs.next = target;
+    r.dialogs.answers = {target};
     QVERIFY(r.commands.RunBackup(nullptr));
     QVERIFY(QFileInfo::exists(target));
     QCOMPARE(r.messages.shown.size(), 2);
@@ -89,9 +77,8 @@ void TestBackupCommands::backup() {
     QCOMPARE(r.messages.shown[1].helpContext, kBackupHelpContext);
     QVERIFY(r.messages.shown[1].text.contains(target));
     // The next dialog starts where the last file went.
-    r.dialogs.next = std::nullopt;
     r.commands.RunBackup(nullptr);
-    QVERIFY(r.dialogs.offered.last().startsWith(r.tmp.filePath(u"USB/Pontrec-backup-"_s)));
+    QCOMPARE(r.dialogs.saves.last().folder, r.tmp.filePath(u"USB"_s));
 }
 
 void TestBackupCommands::restore_data() {
@@ -123,9 +110,9 @@ void TestBackupCommands::restore() {
     QVERIFY(SaveFileBytes(r.Card(), "changed"));
 
     if (chosen == u"good"_s)
-        r.dialogs.next = good;
+        r.dialogs.answers = {good};
     else if (chosen == u"damaged"_s)
-        r.dialogs.next = damaged;
+        r.dialogs.answers = {damaged};
     r.messages.answers = answers;
     QCOMPARE(r.commands.RunRestore(nullptr), restored);
     QList<MsgKind> shown;
@@ -134,6 +121,7 @@ void TestBackupCommands::restore() {
         QCOMPARE(m.helpContext, kBackupHelpContext);
     }
     QCOMPARE(shown, kinds);
+    QCOMPARE(r.dialogs.opens, QStringList{u"バックアップから復元"_s});
     QCOMPARE(Bytes(r.Card()) == "changed", !restored);
     QCOMPARE(QFileInfo::exists(r.places.safety), restored);
     if (chosen == u"good"_s)

@@ -1,5 +1,4 @@
 #include "admin/AdminCommands.h"
-#include "admin/BackupCommands.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "cards/LogFile.h"
@@ -11,13 +10,6 @@
 #include <QStandardPaths>
 
 namespace {
-class ScriptedDialogs : public BackupFileDialogs {
-public:
-    QString next;
-    std::optional<QString> SaveZip(const QString&, const QString&) override { return next; }
-    std::optional<QString> OpenZip(const QString&, const QString&) override { return next; }
-};
-
 QMap<QString, QByteArray> FilesIn(const QString& folder) {
     QMap<QString, QByteArray> files;
     QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
@@ -56,9 +48,9 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s),
                 Employee(103, 'C', 0, 3, u"上田"_s)});
+    FakeFileDialogs dialogs;
+    f.ctx.files = &dialogs;
     auto w = f.Start();
-    ScriptedDialogs dialogs;
-    w->Admin()->SetBackupDialogs(&dialogs);
     const auto at = [&f](int h, int m) {
         f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(h, m)));
     };
@@ -77,9 +69,10 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     at(13, 0);
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->CurrentMode(), Mode::Admin);
-    dialogs.next = f.tmp.filePath(u"USB/pontrec.zip"_s);
+    const QString zip = f.tmp.filePath(u"USB/pontrec.zip"_s);
+    dialogs.answers = {zip};
     w->Action(u"ActBackup"_s)->trigger();
-    QVERIFY2(QFileInfo::exists(dialogs.next), qPrintable(f.messages.Texts().join(u'\n')));
+    QVERIFY2(QFileInfo::exists(zip), qPrintable(f.messages.Texts().join(u'\n')));
     const auto data = FilesIn(f.ctx.folders.data);
     const QList<int> board = BoardOf(*w);
     const QStringList log = w->Cards()->Log()->Entries();
@@ -95,6 +88,7 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QTest::keyClick(w.get(), Qt::Key_F5);
     f.messages.shown.clear();
     f.messages.answers = {MsgYes};
+    dialogs.answers = {zip};
     w->Action(u"ActRestore"_s)->trigger();
     QCOMPARE(f.messages.shown.size(), 2); // the question, then what was done
     QCOMPARE(f.messages.shown[1].kind, MsgKind::Information);
