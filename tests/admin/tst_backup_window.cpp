@@ -1,4 +1,5 @@
 #include "admin/AdminCommands.h"
+#include "admin/USettei.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "cards/LogFile.h"
@@ -41,16 +42,20 @@ private slots:
     void roundTripThroughTheMainWindow();
 };
 
-// Three employees punch, the administrator backs up; a punch more and an entry in the log;
-// the restore brings the board, the files and the log back as they were at the backup, and
-// the recorder goes on from there.
+// Three employees punch, the administrator backs up; a punch more, an entry in the log and a
+// changed word list; the restore brings the board, the files, the log and the word list back
+// as they were at the backup, and the recorder goes on from there.
 void TestBackupWindow::roundTripThroughTheMainWindow() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s),
                 Employee(103, 'C', 0, 3, u"上田"_s)});
+    QDir().mkpath(f.ctx.folders.share);
+    const QString words = QDir(f.ctx.folders.share).filePath(u"WordsL.dat"_s);
+    QVERIFY(SaveTextFile(words, {u"有休"_s}));
     FakeFileDialogs dialogs;
     f.ctx.files = &dialogs;
     auto w = f.Start();
+    Options& options = w->Admin()->OptionsDialog()->Logic();
     const auto at = [&f](int h, int m) {
         f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(h, m)));
     };
@@ -81,6 +86,9 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QTest::keyClick(w.get(), Qt::Key_F3);
     QTest::keyClick(w.get(), Qt::Key_B);
     w->Cards()->Log()->AddOperationEntry(u"バックアップの後"_s);
+    QVERIFY(SaveTextFile(words, {u"代休"_s}));
+    options.ReloadWordLists();
+    QCOMPARE(options.MemoWords(), QStringList{u"代休"_s});
     QVERIFY(BoardOf(*w) != board);
     QVERIFY(FilesIn(f.ctx.folders.data) != data);
 
@@ -95,6 +103,7 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QCOMPARE(FilesIn(f.ctx.folders.data), data);
     QCOMPARE(BoardOf(*w), board);
     QCOMPARE(w->Cards()->Log()->Entries(), log);
+    QCOMPARE(options.MemoWords(), QStringList{u"有休"_s});
     // The recorder works in its data folder, which is now the restored one.
     QCOMPARE(QDir::currentPath(), QFileInfo(f.ctx.folders.data).canonicalFilePath());
     QVERIFY(QFileInfo::exists(f.tmp.filePath(
