@@ -1,5 +1,6 @@
 #include "admin/AdminCommands.h"
 
+#include "admin/BackupCommands.h"
 #include "admin/Roster.h"
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
@@ -7,10 +8,12 @@
 #include "admin/USettei.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "timeclock/Startup.h"
 #include "ui/FileDialogs.h"
 #include "ui/Sound.h"
 
 #include <QAction>
+#include <QDir>
 #include <QScreen>
 #include <QWidget>
 
@@ -41,6 +44,10 @@ std::span<const CommandDef> AdminCommands::Defs() {
         {u"ActCell", u"セルの表示の設定(&C)...", K(), CmdClass::AdminOnly, 140,
          u"セルの数と表示方法を設定"},
         {u"ActOption", u"オプション機能(&O)...", K(), CmdClass::AdminOnly, 110, u"各種機能の設定"},
+        {u"ActBackup", u"データのバックアップ(&B)...", K(), CmdClass::AdminOnly, kBackupHelpContext,
+         u"全データを一つのzipファイルに保存"},
+        {u"ActRestore", u"バックアップから復元(&R)...", K(), CmdClass::AdminOnly,
+         kBackupHelpContext, u"バックアップのzipファイルから全データを戻す"},
         {u"ActVer", u"バージョン情報(&V)...", K(), CmdClass::Always, 380, u""},
     };
     return defs;
@@ -55,6 +62,25 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     connect(host_.Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
         if (passwordDlg_ && passwordDlg_->RunSettings())
             host_.EnableCommands();
+        host_.SuppressInputMethod();
+    });
+    RecorderContext& ctx = host_.Context();
+    const Folders& folders = ctx.folders;
+    if (!ctx.files)
+        ownFiles_ = std::make_unique<QtFileDialogService>();
+    backup_ = std::make_unique<BackupCommands>(
+        BackupPlaces{folders.data, folders.share, SafetyFolderFor(folders.data)},
+        folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
+        *ctx.messages, ctx.files ? *ctx.files : *ownFiles_,
+        [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
+    connect(host_.Action(u"ActBackup"_s), &QAction::triggered, this, [this] {
+        if (host_.State().mode == Mode::Admin)
+            backup_->RunBackup(host_.Window());
+        host_.SuppressInputMethod();
+    });
+    connect(host_.Action(u"ActRestore"_s), &QAction::triggered, this, [this] {
+        if (host_.State().mode == Mode::Admin && backup_->RunRestore(host_.Window()))
+            ReloadAfterRestore();
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActVer"_s), &QAction::triggered, this, [this] {
@@ -75,8 +101,6 @@ AdminCommands::~AdminCommands() {
 
 void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
     RecorderContext& ctx = host_.Context();
-    if (!ctx.files)
-        ownFiles_ = std::make_unique<QtFileDialogService>();
     if (!ctx.sound)
         noSound_ = std::make_unique<NoSound>();
     OptionsServices services{*ctx.messages, *ctx.help, ctx.sound ? *ctx.sound : *noSound_,
@@ -152,6 +176,33 @@ bool AdminCommands::AskPassword() {
     const bool ok = passwordPrompt_ ? passwordPrompt_() : passwordDlg_ && passwordDlg_->RunEntry();
     host_.SuppressInputMethod();
     return ok;
+}
+
+void AdminCommands::ReloadAfterRestore() {
+    RecorderState& s = host_.State();
+    RecorderContext& ctx = host_.Context();
+    const QDateTime now = ctx.clock->Now();
+    // Nothing of the data before stays: not the card in the buffer, not a punch to take back.
+    s.card.Clear();
+    s.undo = UndoTarget{};
+    s.repeat = RepeatGuard{};
+    const StartupResult r = LoadInstallation(s, now);
+    if (r.status != StartupStatus::Loaded)
+        ctx.messages->Show(r.error, MsgKind::Error, MsgOk, kBackupHelpContext, host_.Window());
+    host_.Board()->ApplyGeometry();
+    RecountBoard(s, host_.View());
+    SetCalendarValues(s, now.date());
+    if (reloadOthers_)
+        reloadOthers_();
+    if (settei_) {
+        settei_->Logic().ReloadWordLists();
+        settei_->Logic().ApplyMainWindowOptions(); // the help caption follows the master
+    }
+    // The backup may be of an earlier month: the cards shift as on the first start of a month.
+    DayRoutine(s, now, host_.DayHooks(), host_.View());
+    host_.RefreshDayPanel();
+    host_.View()->RepaintBoard();
+    host_.EnableCommands();
 }
 
 void AdminCommands::UpdateCommands() {

@@ -1,8 +1,9 @@
 // The administrator's commands hosted by the main window: the options, the roster (group
-// names, employees, samples), the admin password, and the about box; the key list and cell
-// settings have their commands here too.
+// names, employees, samples), the admin password, backup and restore of all data, and the
+// about box; the key list and cell settings have their commands here too.
 #pragma once
 
+#include "admin/Backup.h"
 #include "admin/Options.h"
 #include "timeclock/DayRoutine.h"
 #include "timeclock/RecorderHost.h"
@@ -13,6 +14,7 @@
 #include <random>
 #include <span>
 
+class BackupCommands;
 class Holidays;
 class Roster;
 class TAboutDlg;
@@ -54,6 +56,19 @@ public:
     // How the roster dialog is run; the real modal dialog unless replaced.
     void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
 
+    // How a backup's TC300.dat is checked; the time cards hand in their decoder. Without
+    // one, the log file of a backup is taken as it is.
+    void SetLogFileCheck(LogFileCheck check) { logCheck_ = std::move(check); }
+    // What the other modules read anew once the data were restored from a backup (the log,
+    // the holidays); run after the master file and the cards are read again, before the day
+    // routine.
+    void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
+    BackupCommands* Backup() const { return backup_.get(); }
+    // After a restore: the master file and every card read again, the board laid out and
+    // counted anew, the other modules' data and the word lists read again, the day routine,
+    // the commands.
+    void ReloadAfterRestore();
+
     void UpdateCommands() override;
 
     Roster* RosterLogic() const { return roster_.get(); }
@@ -90,4 +105,7 @@ private:
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
     std::function<void()> optionsRunner_;
+    std::unique_ptr<BackupCommands> backup_;
+    LogFileCheck logCheck_;
+    std::function<void()> reloadOthers_;
 };

@@ -269,6 +269,13 @@ void Options::ApplyMainWindowOptions() {
         view_->ApplyMainWindowOptions(MainWindow());
 }
 
+void Options::ReloadWordLists() {
+    memoWords_ = memoFile_ = ReadTextFile(MemoWordsPath()).value_or(QStringList());
+    remarksWords_ = remarksFile_ = ReadTextFile(RemarksWordsPath()).value_or(QStringList());
+    if (wordListsChanged)
+        wordListsChanged(memoWords_, remarksWords_);
+}
+
 void Options::WriteSetValues() {
     set_.Write(settings_);
     settings_.Sync();

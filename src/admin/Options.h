@@ -143,6 +143,9 @@ public:
 
     MainWindowOptions MainWindow() const;
     void ApplyMainWindowOptions();
+    // The share folder was replaced by a backup's: both word lists read again (a missing file
+    // is an empty list) and handed on through wordListsChanged.
+    void ReloadWordLists();
 
     // Writes the twelve "Set" values to the store and flushes it.
     void WriteSetValues();

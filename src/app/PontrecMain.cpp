@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
 #include "ui/Fonts.h"
@@ -10,11 +11,18 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setOrganizationName(u"Pontrec-Rodo"_s);
+    QCoreApplication::setApplicationName(u"Pontrec"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PONTREC_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"ポントレック：社員が自分のキーで出勤・退勤を記録する出退表示ボードのタイムレコーダー"_s);
+    AddHelpAndVersion(parser);
+    AnswerHelpOrVersion(parser, argc, argv);
+
     QApplication app(argc, argv);
-    app.setOrganizationName(u"Pontrec-Rodo"_s);
-    app.setApplicationName(u"Pontrec"_s);
     // No display name: Qt would append it to the title of every other window.
-    app.setApplicationVersion(QStringLiteral(PONTREC_VERSION));
+    parser.process(app);
     RegisterFontSubstitutes();
     SetUpHintTiming(app);
 

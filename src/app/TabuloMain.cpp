@@ -1,3 +1,5 @@
+#include "app/CommandLine.h"
+#include "base/Settings.h"
 #include "browse/QtBrowseSeams.h"
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
@@ -5,7 +7,6 @@
 #include "ui/HelpWindow.h"
 #include "ui/HintTiming.h"
 #include "ui/Messages.h"
-#include "base/Settings.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -13,8 +14,25 @@
 using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(u"Tabulo"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PONTREC_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"縦覧：1か月分のタイムカードファイルを社員ごとに表示し、時刻をクリップボードへ転記します。"_s);
+    AddHelpAndVersion(parser);
+    // The recorder passes the three in this order; a negative number after the file is still
+    // an argument (it falls back to its default), not an option.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addPositionalArgument(u"ファイル"_s,
+                                 u"タイムカードファイル（省略時は ドキュメント/TCJ00.csv）"_s,
+                                 u"[ファイル"_s);
+    parser.addPositionalArgument(u"最終列"_s, u"備考の列の番号 1～25（省略時は 6）"_s,
+                                 u"[最終列"_s);
+    parser.addPositionalArgument(u"日数"_s, u"月の日数 1～31（省略時は 31）"_s, u"[日数]]]"_s);
+    AnswerHelpOrVersion(parser, argc, argv);
+
     QApplication app(argc, argv);
-    app.setApplicationName(u"Tabulo"_s);
+    parser.process(app);
     RegisterFontSubstitutes();
     SetUpHintTiming(app);
 
@@ -25,10 +43,15 @@ int main(int argc, char* argv[]) {
     QtFileChooser files;
     QtShell shell;
     QtSettingsStore settings;
-    BrowseContext context{settings, clipboard, messages, help, files, shell,
+    BrowseContext context{settings,
+                          clipboard,
+                          messages,
+                          help,
+                          files,
+                          shell,
                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
 
-    const StartArgs start = ParseStartArgs(app.arguments().mid(1), context.documents);
+    const StartArgs start = ParseStartArgs(parser.positionalArguments(), context.documents);
     TJR window(start, context);
     window.show();
     return app.exec();

@@ -226,6 +226,13 @@ bool CorrectionLog::LoadLogFile() {
     return true;
 }
 
+void CorrectionLog::ReloadLogFile() {
+    entries_.clear();
+    scan_ = 0;
+    LoadLogFile();
+    MarkTodayRequests();
+}
+
 SaveResult CorrectionLog::SaveLogFile() {
     lastSave_ = SaveFileBytes(FilePath(), EncodeLogFile(entries_));
     return lastSave_;

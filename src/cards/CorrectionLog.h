@@ -58,6 +58,10 @@ public:
 
     bool LoadLogFile();
     SaveResult SaveLogFile();
+    // The data were replaced by those of a backup: the entries of the new TC300.dat (none
+    // when there is none) take the place of those held, and today's pending requests are
+    // marked again. Nothing is written.
+    void ReloadLogFile();
 
     // Adds one entry in its sorted place unless an equal one is there; true when added.
     bool AddEntry(const QString& entry);

@@ -71,3 +71,9 @@ QStringList DecodeLogFile(QByteArrayView bytes, bool* damaged) {
         *damaged = anyDamage;
     return lines;
 }
+
+bool LogFileDecodes(QByteArrayView bytes) {
+    bool damaged = false;
+    DecodeLogFile(bytes, &damaged);
+    return !damaged;
+}

@@ -16,3 +16,5 @@ QByteArray EncodeLogFile(const QStringList& entries);
 // The lines the file holds. A damaged group of digits costs only the line it falls in;
 // *damaged tells whether anything was dropped.
 QStringList DecodeLogFile(QByteArrayView bytes, bool* damaged = nullptr);
+// Whether the bytes decode whole: what a backup's TC300.dat must do before it is restored.
+bool LogFileDecodes(QByteArrayView bytes);

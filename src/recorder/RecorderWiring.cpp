@@ -9,6 +9,7 @@
 #include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "cards/LogFile.h"
 #include "cards/UfTCR.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
@@ -115,7 +116,8 @@ void TfTC::BuildMenus() {
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
-    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActStsBarV"});
+    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore",
+              u"ActStsBarV"});
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
@@ -140,7 +142,8 @@ QWidget* TfTC::BuildAdminTab() {
         {u"訂正", u"タイムカードデータの訂正",
          {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
           u"ActUnyoLog"}},
-        {u"設定", u"運用の設定", {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption"}},
+        {u"設定", u"運用の設定",
+         {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore"}},
     };
     int i = 0;
     for (const auto& g : groups) {
@@ -196,6 +199,11 @@ void TfTC::CreateSubWindows() {
     admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
         return cards_->SaveCardForDeletion();
     };
+    admin_->SetLogFileCheck(LogFileDecodes);
+    admin_->SetReloadAfterRestore([this] {
+        cards_->Log()->ReloadLogFile();
+        calendar_->HolidayData().LoadHolidays(BothParts);
+    });
     // 5. cell settings: not yet part of this program.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.

@@ -1,0 +1,331 @@
+#include "admin/Backup.h"
+#include "cards/LogFile.h"
+#include "timeclock/Board.h"
+#include "timeclock/DayRoutine.h"
+#include "timeclock/PunchEngine.h"
+#include "timeclock/Startup.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+class SilentUi : public PunchUi {
+public:
+    bool Ask(const PunchMessage&) override { return false; }
+    void Tell(const PunchMessage&) override {}
+    void OpenCard(int) override {}
+    void PlaySound(bool) override {}
+    void ReportSaveError(const QString&) override {}
+};
+
+class NullView : public BoardView {
+public:
+    void ShowCounts(const QString&) override {}
+    void RepaintBoard() override {}
+};
+
+// The check the recorder hands in: the log file's own decoder.
+const LogFileCheck LogDecodes = LogFileDecodes;
+
+using FileMap = QMap<QString, QByteArray>;
+
+// Every file below a folder, by its path below it.
+FileMap FilesIn(const QString& folder) {
+    FileMap files;
+    const QDir dir(folder);
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(dir.relativeFilePath(f.fileName()), f.readAll());
+    }
+    return files;
+}
+
+// What the board shows and the engine knows of every employee, read back from the files.
+struct BoardSnapshot {
+    QList<int> cells, punchStates, flags;
+    QList<double> lastPunches;
+    int onBoard = 0, inCount = 0;
+    bool operator==(const BoardSnapshot&) const = default;
+};
+
+// A zip made entry by entry; stored entries keep their bytes findable in the file.
+QByteArray ZipOf(const QList<std::pair<QString, QByteArray>>& entries, bool store = false) {
+    QTemporaryDir tmp;
+    const QByteArray path = tmp.filePath(u"x.zip"_s).toUtf8();
+    int error = 0;
+    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    for (const auto& [name, bytes] : entries) {
+        zip_source_t* s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
+        if (store)
+            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    zip_close(z);
+    QFile f(QString::fromUtf8(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// An installation of December 2026 with employees 101 (key A), 102 (key B) and 103 (key C),
+// a log, holiday data and a word list, and the folders for backups beside it.
+struct Rig {
+    QTemporaryDir tmp;
+    BackupPlaces places{tmp.filePath(u"Pontrec/DAT"_s), tmp.filePath(u"Pontrec/Share"_s),
+                        tmp.filePath(u"Pontrec/Backup"_s)};
+    QString out = tmp.filePath(u"USB"_s);
+    std::unique_ptr<RecorderState> s;
+    SilentUi ui;
+    NullView view;
+    DayRoutineHooks hooks;
+    std::unique_ptr<PunchEngine> engine;
+
+    Rig() {
+        QDir().mkpath(places.data);
+        QDir().mkpath(places.share);
+        TTCH m;
+        m.year = 2026;
+        m.month = 12;
+        CardBuffer b(places.data);
+        const char16_t* names[] = {u"青木", u"井上", u"上田"};
+        for (int i = 0; i < 3; ++i) {
+            CardRecord c;
+            c.header.employeeNo = quint8(101 + i);
+            c.header.keyCode = quint16('A' + i);
+            c.header.row = 1 + i;
+            c.header.displayName = QString::fromUtf16(names[i]);
+            b.Put(c);
+            b.SaveCard();
+            m.SetInUse(101 + i, true);
+        }
+        SaveMaster(places.data, m);
+        SaveFileBytes(QDir(places.data).filePath(kLogFileName),
+                      EncodeLogFile({u"2026/12/10 06:00 起動"_s, u"2026/12/10 07:00 終了"_s}));
+        SaveTextFile(QDir(places.share).filePath(u"CalenderD.dat"_s), {u"2026/12/29"_s});
+        SaveTextFile(QDir(places.share).filePath(u"WordsL.dat"_s), {u"有休"_s, u"出張"_s});
+        Restart(At(10, 6, 0));
+    }
+    static QDateTime At(int day, int h, int m) { return {QDate(2026, 12, day), QTime(h, m)}; }
+    void Restart(const QDateTime& now) {
+        engine.reset();
+        s = std::make_unique<RecorderState>(places.data);
+        LoadInstallation(*s, now);
+        RecountBoard(*s, &view);
+        DayRoutine(*s, now, hooks, &view);
+        engine = std::make_unique<PunchEngine>(*s, ui, &view);
+    }
+    void Press(Mode mode, QChar key, const QDateTime& now) {
+        s->mode = mode;
+        engine->PunchKey(key.unicode(), now);
+    }
+    BoardSnapshot Board() const {
+        BoardSnapshot b;
+        for (int n = 101; n <= 103; ++n) {
+            const CellPos c = s->employeeCell[n];
+            b.cells << c.column << c.row << s->cellState[c.column][c.row];
+            b.punchStates << s->punchState[n];
+            b.flags << s->todayFlags[n];
+            b.lastPunches << s->lastPunch[n];
+        }
+        b.onBoard = s->onBoard;
+        b.inCount = s->inCount;
+        return b;
+    }
+    FileMap Data() const { return FilesIn(places.data); }
+    FileMap Share() const { return FilesIn(places.share); }
+};
+} // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip();
+    void refused_data();
+    void refused();
+    void names();
+    void nothingToBackUp();
+};
+
+// Three employees with punches, a backup, a punch more (and a new card, a changed word list),
+// a restore: the files and the board are as at the backup, and the data as they were before
+// the restore are kept as a backup of their own.
+void TestBackup::roundTrip() {
+    Rig r;
+    r.Press(Mode::ClockIn, u'A', Rig::At(10, 8, 52));
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 8, 55));
+    r.Press(Mode::ClockOut, u'A', Rig::At(10, 12, 1));
+    r.Press(Mode::ClockIn, u'C', Rig::At(10, 12, 30));
+    r.Restart(Rig::At(10, 13, 0)); // the board as the files give it
+    const FileMap data = r.Data();
+    const FileMap share = r.Share();
+    const BoardSnapshot board = r.Board();
+    QCOMPARE(data.size(), 5); // TC100, three cards, TC300
+
+    const QString zipPath = QDir(r.out).filePath(BackupFileName(Rig::At(10, 13, 0)));
+    const BackupResult made = WriteBackup(r.places.data, r.places.share, zipPath);
+    QVERIFY2(made.ok(), qPrintable(made.detail));
+    QCOMPARE(made.path, zipPath);
+    QVERIFY(zipPath.endsWith(u"/USB/Pontrec-backup-20261210-130000.zip"_s));
+    QVERIFY(BackupMessage(made).contains(QDir::toNativeSeparators(zipPath)));
+
+    r.Press(Mode::ClockOut, u'B', Rig::At(10, 17, 30));
+    CardRecord extra;
+    extra.header.employeeNo = 104;
+    extra.header.keyCode = 'D';
+    extra.header.row = 4;
+    CardBuffer b(r.places.data);
+    b.Put(extra);
+    QVERIFY(b.SaveCard());
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    const FileMap dataAfter = r.Data();
+    const FileMap shareAfter = r.Share();
+    QVERIFY(dataAfter != data);
+    QVERIFY(r.Board() != board);
+
+    const RestoreResult restored =
+        RestoreBackup(zipPath, r.places, Rig::At(10, 17, 45), LogDecodes);
+    QVERIFY2(restored.ok(), qPrintable(restored.detail));
+    QCOMPARE(r.Data(), data);
+    QCOMPARE(r.Share(), share);
+    r.Restart(Rig::At(10, 17, 46));
+    QVERIFY(r.Board() == board);
+    QCOMPARE(r.s->punchState[102], quint8(1)); // in again, as at the backup
+
+    // The data of 17:30 went into the safety backup, in the safety folder, and come back
+    // from it whole.
+    QCOMPARE(restored.safetyBackup,
+             QDir(r.places.safety).filePath(u"Pontrec-before-restore-20261210-174500.zip"_s));
+    QVERIFY(RestoreMessage(restored, zipPath)
+                .contains(QDir::toNativeSeparators(restored.safetyBackup)));
+    QFile safety(restored.safetyBackup);
+    QVERIFY(safety.open(QIODevice::ReadOnly));
+    BackupContents kept;
+    QVERIFY(ReadBackup(safety.readAll(), LogDecodes, &kept).ok());
+    FileMap keptData;
+    for (const BackupFile& f : kept.data)
+        keptData.insert(f.name, f.bytes);
+    QCOMPARE(keptData, dataAfter);
+    QCOMPARE(kept.share.size(), shareAfter.size());
+
+    // No staged or set-aside folder is left beside the data.
+    QCOMPARE(QDir(r.tmp.filePath(u"Pontrec"_s)).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList({u"Backup"_s, u"DAT"_s, u"Share"_s}));
+
+    // The kept data restore too, to the state of 17:30.
+    const RestoreResult back =
+        RestoreBackup(restored.safetyBackup, r.places, Rig::At(10, 17, 45), LogDecodes);
+    QVERIFY2(back.ok(), qPrintable(back.detail));
+    QCOMPARE(r.Data(), dataAfter);
+    QCOMPARE(r.Share(), shareAfter);
+    QVERIFY(back.safetyBackup.endsWith(u"Pontrec-before-restore-20261210-174500-2.zip"_s));
+}
+
+void TestBackup::refused_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("truncated") << "truncated" << int(RestoreResult::Damaged) << QString();
+    QTest::newRow("check sum") << "checksum" << int(RestoreResult::Damaged) << QString();
+    QTest::newRow("no zip") << "text" << int(RestoreResult::Damaged) << QString();
+    QTest::newRow("other files") << "foreign" << int(RestoreResult::Foreign) << QString();
+    QTest::newRow("no master") << "nomaster" << int(RestoreResult::Foreign) << u"TC100.dat"_s;
+    QTest::newRow("leaves folder") << "escape" << int(RestoreResult::Foreign) << QString();
+    QTest::newRow("bad card") << "badcard" << int(RestoreResult::BadFile) << u"TC102.dat"_s;
+    QTest::newRow("bad master") << "badmaster" << int(RestoreResult::BadFile) << u"TC100.dat"_s;
+    QTest::newRow("bad log") << "badlog" << int(RestoreResult::BadFile) << u"TC300.dat"_s;
+    QTest::newRow("missing") << "missing" << int(RestoreResult::Unreadable) << QString();
+}
+
+// A damaged or foreign zip is refused before anything is written: the data, the share folder
+// and the safety folder stay as they were.
+void TestBackup::refused() {
+    QFETCH(QString, kind);
+    QFETCH(int, expected);
+    QFETCH(QString, detail);
+    Rig r;
+    r.Press(Mode::ClockIn, u'A', Rig::At(10, 8, 52));
+    const FileMap data = r.Data();
+    const FileMap share = r.Share();
+    const QString good = QDir(r.out).filePath(u"good.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, good).ok());
+    QFile gf(good);
+    QVERIFY(gf.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = gf.readAll();
+    const QByteArray master = data.value(u"TC100.dat"_s);
+    const QByteArray card = data.value(u"TC101.dat"_s);
+
+    QByteArray zip;
+    if (kind == u"truncated"_s) {
+        zip = goodBytes.left(goodBytes.size() / 2);
+    } else if (kind == u"checksum"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT/TC101.dat"_s, card}}, true);
+        const qsizetype at = zip.indexOf(card);
+        QVERIFY(at > 0);
+        zip[at + card.size() - 1] = char(zip[at + card.size() - 1] ^ 0x55);
+    } else if (kind == u"text"_s) {
+        zip = "PK not really a zip\r\n";
+    } else if (kind == u"foreign"_s) {
+        zip = ZipOf({{u"写真/IMG_0001.jpg"_s, QByteArray(300, 'x')}, {u"readme.txt"_s, "hi"}});
+    } else if (kind == u"nomaster"_s) {
+        zip = ZipOf({{u"DAT/TC101.dat"_s, card}});
+    } else if (kind == u"escape"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT/../../evil.dat"_s, "x"}});
+    } else if (kind == u"badcard"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master},
+                     {u"DAT/TC101.dat"_s, card},
+                     {u"DAT/TC102.dat"_s, card.left(card.size() / 2)}});
+    } else if (kind == u"badmaster"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master.left(10)}, {u"DAT/TC101.dat"_s, card}});
+    } else if (kind == u"badlog"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT/TC300.dat"_s, "12G4XYZ"}});
+    }
+    const QString path = QDir(r.out).filePath(u"restore.zip"_s);
+    if (kind != u"missing"_s)
+        QVERIFY(SaveFileBytes(path, zip));
+
+    const RestoreResult result = RestoreBackup(path, r.places, Rig::At(10, 9, 0), LogDecodes);
+    QCOMPARE(int(result.kind), expected);
+    if (!detail.isEmpty())
+        QCOMPARE(result.detail, detail);
+    QVERIFY(result.safetyBackup.isEmpty());
+    QCOMPARE(r.Data(), data);
+    QCOMPARE(r.Share(), share);
+    QVERIFY(!QFileInfo::exists(r.places.safety));
+    const QString text = RestoreMessage(result, path);
+    QVERIFY2(text.contains(u"データは変更していません。"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"restore.zip"_s), qPrintable(text));
+}
+
+void TestBackup::names() {
+    QTemporaryDir tmp;
+    const QDateTime at(QDate(2027, 1, 5), QTime(7, 8, 9));
+    QCOMPARE(BackupFileName(at), u"Pontrec-backup-20270105-070809.zip"_s);
+    QCOMPARE(BackupFileName(at, true), u"Pontrec-before-restore-20270105-070809.zip"_s);
+    const QString first = FreeBackupPath(tmp.path(), BackupFileName(at));
+    QCOMPARE(first, tmp.filePath(u"Pontrec-backup-20270105-070809.zip"_s));
+    QVERIFY(SaveFileBytes(first, "x"));
+    QCOMPARE(FreeBackupPath(tmp.path(), BackupFileName(at)),
+             tmp.filePath(u"Pontrec-backup-20270105-070809-2.zip"_s));
+}
+
+// A data folder without its master file makes no backup, which could never be restored.
+void TestBackup::nothingToBackUp() {
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.filePath(u"DAT"_s));
+    SaveFileBytes(tmp.filePath(u"DAT/TC101.dat"_s), "x");
+    const QString zip = tmp.filePath(u"b.zip"_s);
+    const BackupResult r = WriteBackup(tmp.filePath(u"DAT"_s), tmp.filePath(u"Share"_s), zip);
+    QCOMPARE(int(r.kind), int(BackupResult::NoData));
+    QVERIFY(!QFileInfo::exists(zip));
+}
+
+QTEST_GUILESS_MAIN(TestBackup)
+#include "tst_backup.moc"

@@ -1,0 +1,127 @@
+#include "admin/AdminCommands.h"
+#include "admin/USettei.h"
+#include "cards/CardCommands.h"
+#include "cards/CorrectionLog.h"
+#include "cards/LogFile.h"
+#include "support/TfTCFixture.h"
+
+#include <QAction>
+#include <QDirIterator>
+#include <QMap>
+#include <QStandardPaths>
+
+namespace {
+QMap<QString, QByteArray> FilesIn(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            files.insert(QDir(folder).relativeFilePath(f.fileName()), f.readAll());
+    }
+    return files;
+}
+
+// What the board shows of employees 101 to 103 and what the recorder knows of them.
+QList<int> BoardOf(TfTC& w) {
+    const RecorderState& s = w.State();
+    QList<int> b;
+    for (int n = 101; n <= 103; ++n) {
+        const CellPos c = s.employeeCell[n];
+        b << c.column << c.row << s.cellState[c.column][c.row] << s.punchState[n]
+          << s.todayFlags[n];
+    }
+    return b << s.inCount;
+}
+} // namespace
+
+class TestBackupWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void roundTripThroughTheMainWindow();
+};
+
+// Three employees punch, the administrator backs up; a punch more, an entry in the log and a
+// changed word list; the restore brings the board, the files, the log and the word list back
+// as they were at the backup, and the recorder goes on from there.
+void TestBackupWindow::roundTripThroughTheMainWindow() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s),
+                Employee(103, 'C', 0, 3, u"上田"_s)});
+    QDir().mkpath(f.ctx.folders.share);
+    const QString words = QDir(f.ctx.folders.share).filePath(u"WordsL.dat"_s);
+    QVERIFY(SaveTextFile(words, {u"有休"_s}));
+    FakeFileDialogs dialogs;
+    f.ctx.files = &dialogs;
+    auto w = f.Start();
+    Options& options = w->Admin()->OptionsDialog()->Logic();
+    const auto at = [&f](int h, int m) {
+        f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(h, m)));
+    };
+    at(8, 52);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    at(8, 55);
+    QTest::keyClick(w.get(), Qt::Key_B);
+    at(8, 58);
+    QTest::keyClick(w.get(), Qt::Key_C);
+    at(12, 1);
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->State().inCount, 2);
+
+    at(13, 0);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    const QString zip = f.tmp.filePath(u"USB/pontrec.zip"_s);
+    dialogs.answers = {zip};
+    w->Action(u"ActBackup"_s)->trigger();
+    QVERIFY2(QFileInfo::exists(zip), qPrintable(f.messages.Texts().join(u'\n')));
+    const auto data = FilesIn(f.ctx.folders.data);
+    const QList<int> board = BoardOf(*w);
+    const QStringList log = w->Cards()->Log()->Entries();
+
+    at(17, 30);
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_B);
+    w->Cards()->Log()->AddOperationEntry(u"バックアップの後"_s);
+    QVERIFY(SaveTextFile(words, {u"代休"_s}));
+    options.ReloadWordLists();
+    QCOMPARE(options.MemoWords(), QStringList{u"代休"_s});
+    QVERIFY(BoardOf(*w) != board);
+    QVERIFY(FilesIn(f.ctx.folders.data) != data);
+
+    at(17, 45);
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    f.messages.shown.clear();
+    f.messages.answers = {MsgYes};
+    dialogs.answers = {zip};
+    w->Action(u"ActRestore"_s)->trigger();
+    QCOMPARE(f.messages.shown.size(), 2); // the question, then what was done
+    QCOMPARE(f.messages.shown[1].kind, MsgKind::Information);
+    QCOMPARE(FilesIn(f.ctx.folders.data), data);
+    QCOMPARE(BoardOf(*w), board);
+    QCOMPARE(w->Cards()->Log()->Entries(), log);
+    QCOMPARE(options.MemoWords(), QStringList{u"有休"_s});
+    // The recorder works in its data folder, which is now the restored one.
+    QCOMPARE(QDir::currentPath(), QFileInfo(f.ctx.folders.data).canonicalFilePath());
+    QVERIFY(QFileInfo::exists(f.tmp.filePath(
+        u"local/Pontrec Rodo/Pontrec/Backup/Pontrec-before-restore-20261216-174500.zip"_s)));
+
+    // The recorder goes on from the restored data: 102 is in again and clocks out now.
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_B);
+    QCOMPARE(w->State().punchState[102], quint8(0));
+    QCOMPARE(w->State().inCount, 1);
+    // At the end the log of the backup is written, with "終了", not the one held before.
+    w.reset();
+    QFile logFile(f.Data(kLogFileName));
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    const QStringList written = DecodeLogFile(logFile.readAll());
+    QVERIFY(!written.join(u'\n').contains(u"バックアップの後"_s));
+    QCOMPARE(written.size(), log.size() + 1);
+}
+
+QTEST_MAIN(TestBackupWindow)
+#include "tst_backup_window.moc"

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Makes the Debian package of this build into a temporary folder, unpacks it there with
+# dpkg -x and checks what a desktop installation needs: both programs (they answer --version
+# and --help without a display), the declared dependencies, the menu entries with their icons
+# (desktop-file-validate) and the AppStream metadata (appstreamcli validate).
+# Usage: tst_package.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+ok() { echo "ok: $*"; }
+
+for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
+done
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
+    cat "$tmp/cpack.log" >&2
+    echo "FAIL: cpack" >&2
+    exit 1
+fi
+shopt -s nullglob
+debs=("$tmp"/out/*.deb)
+if ((${#debs[@]} != 1)); then
+    echo "FAIL: expected one .deb, found ${#debs[@]}" >&2
+    exit 1
+fi
+deb=${debs[0]}
+ok "built $(basename "$deb")"
+
+[[ $(dpkg-deb -f "$deb" Package) == pontrec ]] || fail "package name"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6multimedia6 libsodium23 \
+           libzip4 fonts-ipafont; do
+    [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
+done
+ok "Depends: $depends"
+
+root=$tmp/root
+dpkg -x "$deb" "$root"
+# No display: --version and --help must not need one.
+for program in Pontrec Tabulo; do
+    exe=$root/usr/bin/$program
+    if [[ ! -x $exe ]]; then
+        fail "usr/bin/$program missing"
+        continue
+    fi
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --version 2>&1) ||
+        fail "$program --version exited $?"
+    [[ $out == "$program $version" ]] || fail "$program --version printed: $out"
+    out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$exe" --help 2>&1) ||
+        fail "$program --help exited $?"
+    [[ $out == *--version* && $out == *--help* ]] || fail "$program --help printed: $out"
+    ok "$program --version: $program $version"
+done
+out=$(env -u DISPLAY "$root/usr/bin/Tabulo" -h 2>&1 || true)
+[[ $out == *ファイル* && $out == *最終列* && $out == *日数* ]] ||
+    fail "Tabulo --help lacks its three arguments: $out"
+
+apps=$root/usr/share/applications
+icons=$root/usr/share/icons/hicolor/scalable/apps
+desktops=("$apps"/*.desktop)
+((${#desktops[@]} == 2)) || fail "expected two desktop entries, found ${#desktops[@]}"
+names=()
+for d in "${desktops[@]}"; do
+    desktop-file-validate "$d" || fail "desktop-file-validate $(basename "$d")"
+    exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$d")
+    icon=$(sed -n 's/^Icon=//p' "$d")
+    names+=("$(sed -n 's/^Name=//p' "$d")")
+    [[ -x $root/usr/bin/$exec ]] || fail "$(basename "$d"): Exec=$exec is not in usr/bin"
+    [[ -f $icons/$icon.svg ]] || fail "$(basename "$d"): no icon $icon.svg"
+    grep -q '<svg' "$icons/$icon.svg" || fail "$icon.svg is no SVG"
+    ok "$(basename "$d"): Exec=$exec Icon=$icon"
+done
+[[ " ${names[*]} " == *" ポントレック "* && " ${names[*]} " == *" 縦覧 "* ]] ||
+    fail "menu names: ${names[*]}"
+
+metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
+((${#metainfos[@]} == 1)) || fail "expected one metainfo file, found ${#metainfos[@]}"
+for m in "${metainfos[@]}"; do
+    appstreamcli validate --no-net "$m" || fail "appstreamcli validate $(basename "$m")"
+    launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")
+    [[ -f $apps/$launchable ]] || fail "$(basename "$m"): launchable $launchable not installed"
+    grep -q "<release version=\"$version\"" "$m" || fail "$(basename "$m"): no release $version"
+    ok "$(basename "$m") launches $launchable"
+done
+
+if ((failures)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "package checks passed"
