@@ -4,8 +4,11 @@
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
+#include "admin/UfCell.h"
+#include "admin/UfKey.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "ui/FontDialog.h"
 
 #include <QAction>
 #include <QScreen>
@@ -37,6 +40,9 @@ std::span<const CommandDef> AdminCommands::Defs() {
 
 AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     RecorderContext& ctx = host_.Context();
+    // The key list comes first: it reads where the main window stands.
+    keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, host_.Window());
+    connect(host_.Action(u"ActKeyList"_s), &QAction::triggered, this, &AdminCommands::ShowKeyList);
     rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
     roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
     entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
@@ -45,6 +51,10 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     for (const auto& [name, mode] : roster)
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = mode] { RunRosterCommand(m); });
+    platformFonts_ = std::make_unique<QtFontDialogService>();
+    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *platformFonts_, *ctx.messages, ctx.help,
+                          host_.Window());
+    connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
     connect(host_.Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
         if (passwordDlg_ && passwordDlg_->RunSettings())
             host_.EnableCommands();
@@ -61,7 +71,28 @@ AdminCommands::~AdminCommands() {
     // The dialogs go before the roster they use.
     delete aboutDlg_;
     delete passwordDlg_;
+    delete cellDlg_;
     delete entryDlg_;
+    keyList_.reset();
+}
+
+void AdminCommands::SetFontDialog(FontDialogService& fonts) { cellDlg_->SetFontDialog(fonts); }
+
+void AdminCommands::ShowKeyList() { keyList_->ShowList(); }
+
+void AdminCommands::CloseKeyList() { keyList_->CloseList(); }
+
+void AdminCommands::RunCellCommand() {
+    if (host_.State().mode != Mode::Admin)
+        return;
+    const bool changed = cellRunner_ ? cellRunner_(*cellDlg_) : cellDlg_->Run();
+    host_.SuppressInputMethod();
+    if (!changed)
+        return;
+    // Fewer columns or rows may have left the selection outside the board.
+    BoardGrid* board = host_.Board();
+    board->Select(board->SelectedColumn(), board->SelectedRow());
+    host_.EnableCommands();
 }
 
 void AdminCommands::AddPasswordDialog() {

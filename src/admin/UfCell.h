@@ -19,18 +19,18 @@ class QSpinBox;
 // The white sample area PBox: paints the sample cell and reports presses.
 class CellSampleBox : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit CellSampleBox(QWidget* parent = nullptr);
     void SetSample(const QRect& cell, const QFont& font, int offset, const QString& text);
 
-  signals:
+signals:
     void Pressed(const QPoint& at);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
 
-  private:
+private:
     QRect cell_;
     QFont font_;
     int offset_ = 2;
@@ -39,7 +39,7 @@ class CellSampleBox : public QWidget {
 
 class TfCell : public QDialog {
     Q_OBJECT
-  public:
+public:
     TfCell(RecorderState& state, BoardGrid& board, FontDialogService& fonts,
            MessageService& messages, HelpService* help, QWidget* mainWindow);
 
@@ -51,6 +51,8 @@ class TfCell : public QDialog {
     void PressOk();
     // BtnFont.
     void ChooseFont();
+    // Another font chooser from now on.
+    void SetFontDialog(FontDialogService& fonts) { fonts_ = &fonts; }
 
     QSpinBox* UpDC() const { return upDC_; }
     QSpinBox* UpDR() const { return upDR_; }
@@ -64,16 +66,16 @@ class TfCell : public QDialog {
     const QFont& SampleFont() const { return font_; }
     int SampleOffset() const { return offset_; }
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     void OnSamplePressed(const QPoint& at);
     void UpdateSample();
 
     RecorderState& s_;
     BoardGrid& board_;
-    FontDialogService& fonts_;
+    FontDialogService* fonts_;
     MessageService& messages_;
     HelpService* help_;
     QWidget* mainWindow_;

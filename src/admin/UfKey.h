@@ -17,7 +17,7 @@ class SettingsStore;
 
 class TfKey : public QDialog {
     Q_OBJECT
-  public:
+public:
     // mainWindow places the window the first time; it is not the window's owner.
     TfKey(const RecorderState& state, SettingsStore& settings, HelpService* help,
           const QWidget* mainWindow);
@@ -40,10 +40,10 @@ class TfKey : public QDialog {
     // The width of the character "1" in the list's font.
     int CharWidth() const { return charWidth_; }
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-  private:
+private:
     void ReadSettings();
     void WriteSettings();
     void FitColumns();

@@ -7,7 +7,7 @@
 class QWidget;
 
 class FontDialogService {
-  public:
+public:
     virtual ~FontDialogService() = default;
     // Lets the user choose a font, starting from initial; nullopt when cancelled.
     virtual std::optional<QFont> ChooseFont(const QFont& initial, QWidget* over) = 0;
@@ -15,6 +15,6 @@ class FontDialogService {
 
 // The platform's font dialog.
 class QtFontDialogService : public FontDialogService {
-  public:
+public:
     std::optional<QFont> ChooseFont(const QFont& initial, QWidget* over) override;
 };

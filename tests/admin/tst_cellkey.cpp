@@ -1,12 +1,16 @@
+#include "admin/AdminCommands.h"
 #include "admin/UfCell.h"
 #include "admin/UfKey.h"
 #include "support/TfTCFixture.h"
 #include "timeclock/BoardGrid.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolButton>
@@ -48,10 +52,12 @@ class TestCellKey : public QObject {
     void cell_countsStayAboveUsedColumnAndRow();
     void cell_sampleClicksAndFont();
     void cell_okAppliesToBoardAndFile();
+    void cell_fewerColumnsMoveTheSelection();
     void cell_cancelAndWriteFailureChangeNothing();
     void key_notModalAndViews();
     void key_columnsAndCapacity();
     void key_placementInSettings();
+    void key_inEveryModeAndForTheOptions();
 };
 
 void TestCellKey::cell_countsStayAboveUsedColumnAndRow() {
@@ -169,24 +175,31 @@ void TestCellKey::cell_okAppliesToBoardAndFile() {
     Fixture f;
     Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
     auto w = f.Start();
+    FakeFontDialog fonts;
+    w->Admin()->SetFontDialog(fonts);
+    int sampleOffset = -1;
+    // The administrator's part: 10 columns, 20 rows, a 90 × 30 cell, a 14-point font, OK.
+    w->Admin()->SetCellRunner([&](TfCell& d) {
+        d.Prepare();
+        d.show();
+        Press(d.UpDC(), Qt::Key_Up, 2);
+        Press(d.UpDR(), Qt::Key_Down, 1);
+        QTest::mouseClick(d.PBox(), Qt::LeftButton, {}, QPoint(92, 32));
+        QFont chosen(u"ＭＳ Ｐゴシック"_s);
+        chosen.setPointSize(14);
+        fonts.answers << chosen;
+        QTest::mouseClick(d.BtnFont(), Qt::LeftButton);
+        sampleOffset = d.SampleOffset();
+        QTest::mouseClick(d.OkButton(), Qt::LeftButton);
+        return d.result() == QDialog::Accepted && !d.isVisible();
+    });
+    QAction* cell = w->Action(u"ActCell"_s);
+    QVERIFY(!cell->isEnabled()); // admin mode only
     QTest::keyClick(w.get(), Qt::Key_F5);
     QCOMPARE(w->CurrentMode(), Mode::Admin);
-    FakeFontDialog fonts;
-    // Owned by the main window, which is closed below.
-    auto* d = new TfCell(w->State(), *w->Board(), fonts, f.messages, &f.help, w.get());
-    d->Prepare();
-    d->show();
-    Press(d->UpDC(), Qt::Key_Up, 2);
-    Press(d->UpDR(), Qt::Key_Down, 1);
-    QTest::mouseClick(d->PBox(), Qt::LeftButton, {}, QPoint(92, 32));
-    QFont chosen(u"ＭＳ Ｐゴシック"_s);
-    chosen.setPointSize(14);
-    fonts.answers << chosen;
-    QTest::mouseClick(d->BtnFont(), Qt::LeftButton);
-    const int sampleOffset = d->SampleOffset();
-    QTest::mouseClick(d->OkButton(), Qt::LeftButton);
-    QCOMPARE(d->result(), int(QDialog::Accepted));
-    QVERIFY(!d->isVisible());
+    QVERIFY(cell->isEnabled());
+    cell->trigger();
+    QVERIFY(sampleOffset >= 2);
     QVERIFY(f.messages.shown.isEmpty());
 
     auto check = [&](TfTC& win) {
@@ -232,6 +245,31 @@ void TestCellKey::cell_okAppliesToBoardAndFile() {
     w.reset();
     auto again = f.Start();
     check(*again); // after a restart
+}
+
+void TestCellKey::cell_fewerColumnsMoveTheSelection() {
+    Fixture f;
+    Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
+    auto w = f.Start();
+    // Admin mode through its tab: the board scrolls, so any cell can be selected.
+    QTabBar* bar = w->Tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    w->Board()->Select(7, 12);
+    QCOMPARE(QPoint(w->Board()->SelectedColumn(), w->Board()->SelectedRow()), QPoint(7, 12));
+    w->Admin()->SetCellRunner([](TfCell& d) {
+        d.Prepare();
+        Press(d.UpDC(), Qt::Key_Down, 2);
+        Press(d.UpDR(), Qt::Key_Down, 10);
+        d.PressOk();
+        return d.result() == QDialog::Accepted;
+    });
+    w->Action(u"ActCell"_s)->trigger();
+    QCOMPARE(w->State().master.boardColumns, 6);
+    QCOMPARE(w->State().master.boardRows, 11);
+    // The selected cell is one of the board's again, and the commands follow it.
+    QCOMPARE(QPoint(w->Board()->SelectedColumn(), w->Board()->SelectedRow()), QPoint(5, 10));
+    QVERIFY(w->Action(u"ActSample"_s)->isEnabled());
 }
 
 void TestCellKey::cell_cancelAndWriteFailureChangeNothing() {
@@ -390,6 +428,41 @@ void TestCellKey::key_placementInSettings() {
     TfKey again(w->State(), f.settings, &f.help, w.get());
     QCOMPARE(again.pos(), QPoint(150, 160));
     QCOMPARE(again.size(), QSize(500, 400));
+}
+
+void TestCellKey::key_inEveryModeAndForTheOptions() {
+    Fixture f;
+    Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
+    auto w = f.Start();
+    TfKey* k = w->Admin()->KeyList();
+    QVERIFY(k);
+    QVERIFY(!k->isVisible());
+    QAction* list = w->Action(u"ActKeyList"_s);
+    QCOMPARE(list->text(), u"社員向けキーの一覧(&L)..."_s);
+    for (Qt::Key mode : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4, Qt::Key_F5}) {
+        QTest::keyClick(w.get(), mode);
+        QVERIFY(list->isEnabled());
+        list->trigger();
+        QVERIFY(k->isVisible());
+        QCOMPARE(k->SLbN()->text(), u"表示中：1 / 47"_s);
+        QTest::keyClick(k, Qt::Key_Escape);
+        QVERIFY(!k->isVisible());
+    }
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    // The options dialog's button and the options command.
+    w->Admin()->ShowKeyList();
+    QVERIFY(k->isVisible());
+    w->Admin()->CloseKeyList();
+    QVERIFY(!k->isVisible());
+    // The list shows the state of the moment it is shown.
+    list->trigger();
+    QCOMPARE(Column(k->KeyG(), 1), QStringList{u"青木"_s});
+    k->move(140, 150);
+    w.reset(); // its place is kept at exit
+    QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyL"_s, -1), 140);
+    QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyT"_s, -1), 150);
+    auto again = f.Start();
+    QCOMPARE(again->Admin()->KeyList()->pos(), QPoint(140, 150));
 }
 
 QTEST_MAIN(TestCellKey)
