@@ -82,6 +82,7 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     keyG_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     keyG_->horizontalHeader()->setStretchLastSection(false);
     keyG_->verticalHeader()->hide();
+    keyG_->verticalHeader()->setDefaultSectionSize(QFontMetrics(keyG_->font()).height() + 4);
     keyG_->setSelectionBehavior(QAbstractItemView::SelectRows);
     keyG_->setSelectionMode(QAbstractItemView::SingleSelection);
     keyG_->setEditTriggers(QAbstractItemView::NoEditTriggers);
