@@ -5,6 +5,7 @@
 #include "timeclock/BoardGrid.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +59,7 @@ class TestCellKey : public QObject {
     void key_columnsAndCapacity();
     void key_placementInSettings();
     void key_inEveryModeAndForTheOptions();
+    void key_usableBesideAWindowModalDialog();
 };
 
 void TestCellKey::cell_countsStayAboveUsedColumnAndRow() {
@@ -463,6 +465,32 @@ void TestCellKey::key_inEveryModeAndForTheOptions() {
     QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyT"_s, -1), 150);
     auto again = f.Start();
     QCOMPARE(again->Admin()->KeyList()->pos(), QPoint(140, 150));
+}
+
+// The options dialog opens the key list while it is itself open. The key list is not the main
+// window's, so a dialog modal to the main window leaves it usable; one modal to the whole
+// program would not.
+void TestCellKey::key_usableBesideAWindowModalDialog() {
+    Fixture f;
+    Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
+    auto w = f.Start();
+    TfKey* k = w->Admin()->KeyList();
+    for (Qt::WindowModality modality : {Qt::WindowModal, Qt::ApplicationModal}) {
+        QDialog options(w.get());
+        options.setWindowModality(modality);
+        options.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        w->Admin()->ShowKeyList();
+        QVERIFY(QTest::qWaitForWindowExposed(k));
+        k->ShowView(KeyView::Assigned);
+        // A click as the platform delivers it, through the key list's own window.
+        QToolButton* all = k->ViewButton(KeyView::All);
+        QTest::mouseClick(k->windowHandle(), Qt::LeftButton, {},
+                          all->mapTo(k, all->rect().center()));
+        QCOMPARE(k->CurrentView() == KeyView::All, modality == Qt::WindowModal);
+        w->Admin()->CloseKeyList();
+        options.close();
+    }
 }
 
 QTEST_MAIN(TestCellKey)
