@@ -10,9 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -48,7 +48,7 @@ void Press(QWidget* w, Qt::Key key, int times) {
 
 class TestCellKey : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void cell_countsStayAboveUsedColumnAndRow();
     void cell_sampleClicksAndFont();
