@@ -51,8 +51,12 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     for (const auto& [name, mode] : roster)
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = mode] { RunRosterCommand(m); });
-    platformFonts_ = std::make_unique<QtFontDialogService>();
-    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *platformFonts_, *ctx.messages, ctx.help,
+    FontDialogService* fonts = ctx.fonts;
+    if (!fonts) {
+        platformFonts_ = std::make_unique<QtFontDialogService>();
+        fonts = platformFonts_.get();
+    }
+    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *fonts, *ctx.messages, ctx.help,
                           host_.Window());
     connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
     connect(host_.Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
@@ -75,8 +79,6 @@ AdminCommands::~AdminCommands() {
     delete entryDlg_;
     keyList_.reset();
 }
-
-void AdminCommands::SetFontDialog(FontDialogService& fonts) { cellDlg_->SetFontDialog(fonts); }
 
 void AdminCommands::ShowKeyList() { keyList_->ShowList(); }
 

@@ -41,9 +41,6 @@ public:
     void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
     // How the cell settings dialog is run (true after OK); the modal dialog unless replaced.
     void SetCellRunner(std::function<bool(TfCell&)> runner) { cellRunner_ = std::move(runner); }
-    // Where the cell settings dialog chooses its font; the platform's font dialog unless
-    // replaced.
-    void SetFontDialog(FontDialogService& fonts);
 
     // The key list for the options dialog's button (ShowKeyList) and for the options
     // command, which closes it before the options dialog opens (CloseKeyList).

@@ -63,7 +63,7 @@ QList<KeyListRow> KeyListRows(const RecorderState& s, const QList<KeyListEntry>&
     return rows;
 }
 
-int Cp932Length(const QString& text) {
+int AnsiLength(const QString& text) {
     return int(EncodeText(text, CodePage::Cp932).size());
 }
 
@@ -72,9 +72,9 @@ KeyColumnChars KeyColumnWidths(const RecorderState& s) {
     w.key = s.master.numPadKeys ? 30 : s.master.shiftKeys ? 20 : 12;
     int names = 6, headings = 8;
     for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c) {
-        headings = std::max(headings, Cp932Length(s.master.groupNames[c]));
+        headings = std::max(headings, AnsiLength(s.master.groupNames[c]));
         for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r)
-            names = std::max(names, Cp932Length(CellText(s, c, r)));
+            names = std::max(names, AnsiLength(CellText(s, c, r)));
     }
     w.name = names + 1;
     w.group = headings + 1;

@@ -30,8 +30,9 @@ struct KeyListRow {
 QList<KeyListRow> KeyListRows(const RecorderState& s, const QList<KeyListEntry>& keys,
                               KeyView view);
 
-// The length of a text in bytes of code page 932: a full-width character counts 2.
-int Cp932Length(const QString& text);
+// The length of a text in bytes of the system's ANSI code page, 932: a full-width character
+// counts 2, a character the code page lacks 1 (it becomes "?").
+int AnsiLength(const QString& text);
 
 // Widths of the three columns, in widths of the character "1".
 struct KeyColumnChars {

@@ -84,7 +84,7 @@ void CellSampleBox::mousePressEvent(QMouseEvent* e) {
 
 TfCell::TfCell(RecorderState& state, BoardGrid& board, FontDialogService& fonts,
                MessageService& messages, HelpService* help, QWidget* mainWindow)
-    : QDialog(mainWindow), s_(state), board_(board), fonts_(&fonts), messages_(messages),
+    : QDialog(mainWindow), s_(state), board_(board), fonts_(fonts), messages_(messages),
       help_(help), mainWindow_(mainWindow) {
     setObjectName(u"TfCell"_s);
     setWindowTitle(u"セルの表示の設定"_s);
@@ -218,7 +218,7 @@ void TfCell::OnSamplePressed(const QPoint& at) {
 }
 
 void TfCell::ChooseFont() {
-    const std::optional<QFont> chosen = fonts_->ChooseFont(font_, this);
+    const std::optional<QFont> chosen = fonts_.ChooseFont(font_, this);
     if (!chosen)
         return;
     // The sample shows the font exactly as the board will draw it from the master record.

@@ -51,8 +51,6 @@ public:
     void PressOk();
     // BtnFont.
     void ChooseFont();
-    // Another font chooser from now on.
-    void SetFontDialog(FontDialogService& fonts) { fonts_ = &fonts; }
 
     QSpinBox* UpDC() const { return upDC_; }
     QSpinBox* UpDR() const { return upDR_; }
@@ -75,7 +73,7 @@ private:
 
     RecorderState& s_;
     BoardGrid& board_;
-    FontDialogService* fonts_;
+    FontDialogService& fonts_;
     MessageService& messages_;
     HelpService* help_;
     QWidget* mainWindow_;

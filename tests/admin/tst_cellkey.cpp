@@ -175,10 +175,10 @@ void TestCellKey::cell_sampleClicksAndFont() {
 
 void TestCellKey::cell_okAppliesToBoardAndFile() {
     Fixture f;
+    FakeFontDialog fonts;
+    f.ctx.fonts = &fonts;
     Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
     auto w = f.Start();
-    FakeFontDialog fonts;
-    w->Admin()->SetFontDialog(fonts);
     int sampleOffset = -1;
     // The administrator's part: 10 columns, 20 rows, a 90 × 30 cell, a 14-point font, OK.
     w->Admin()->SetCellRunner([&](TfCell& d) {

@@ -200,7 +200,7 @@ void TestCellKeyLogic::nameAndGroupColumns() {
     KeyColumnChars w = KeyColumnWidths(r.s);
     QCOMPARE(w.name, 7);
     QCOMPARE(w.group, 9);
-    QCOMPARE(Cp932Length(u"山田 ab"_s), 7);
+    QCOMPARE(AnsiLength(u"山田 ab"_s), 7);
     r.s.master.groupNames[0] = u"営業"_s;
     r.Put(101, 'A', 0, 1, u"ABC"_s);
     w = KeyColumnWidths(r.s);
