@@ -4,17 +4,28 @@
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
+#include "admin/USettei.h"
 #include "admin/UfCell.h"
 #include "admin/UfKey.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "ui/FileDialogs.h"
 #include "ui/FontDialog.h"
+#include "ui/Sound.h"
 
 #include <QAction>
 #include <QScreen>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Where the program runs without a sound service, the play buttons stay silent.
+class NoSound : public SoundService {
+public:
+    void Play(const QString&) override {}
+};
+} // namespace
 
 std::span<const CommandDef> AdminCommands::Defs() {
     using K = QKeySequence;
@@ -39,26 +50,11 @@ std::span<const CommandDef> AdminCommands::Defs() {
 }
 
 AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
-    RecorderContext& ctx = host_.Context();
-    // The key list comes first: it reads where the main window stands.
-    keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, host_.Window());
-    connect(host_.Action(u"ActKeyList"_s), &QAction::triggered, this, &AdminCommands::ShowKeyList);
-    rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
-    roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
-    entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
     const std::pair<const char16_t*, int> roster[] = {
         {u"ActGroup", 0}, {u"ActShain", 1}, {u"ActDelShain", 2}, {u"ActSample", 3}};
     for (const auto& [name, mode] : roster)
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = mode] { RunRosterCommand(m); });
-    FontDialogService* fonts = ctx.fonts;
-    if (!fonts) {
-        platformFonts_ = std::make_unique<QtFontDialogService>();
-        fonts = platformFonts_.get();
-    }
-    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *fonts, *ctx.messages, ctx.help,
-                          host_.Window());
-    connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
     connect(host_.Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
         if (passwordDlg_ && passwordDlg_->RunSettings())
             host_.EnableCommands();
@@ -69,6 +65,9 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
             aboutDlg_->ShowOver();
         host_.SuppressInputMethod();
     });
+    connect(host_.Action(u"ActOption"_s), &QAction::triggered, this, &AdminCommands::RunOptions);
+    connect(host_.Action(u"ActKeyList"_s), &QAction::triggered, this, &AdminCommands::ShowKeyList);
+    connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
 }
 
 AdminCommands::~AdminCommands() {
@@ -77,15 +76,38 @@ AdminCommands::~AdminCommands() {
     delete passwordDlg_;
     delete cellDlg_;
     delete entryDlg_;
-    keyList_.reset();
+    keyList_.reset(); // writes its "SubWnd" values
+    delete settei_;   // writes the "Set" values a last time
 }
 
-void AdminCommands::ShowKeyList() { keyList_->ShowList(); }
+void AdminCommands::AddKeyList() {
+    RecorderContext& ctx = host_.Context();
+    keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, host_.Window());
+}
 
-void AdminCommands::CloseKeyList() { keyList_->CloseList(); }
+void AdminCommands::AddCellDialog() {
+    RecorderContext& ctx = host_.Context();
+    FontDialogService* fonts = ctx.fonts;
+    if (!fonts) {
+        ownFonts_ = std::make_unique<QtFontDialogService>();
+        fonts = ownFonts_.get();
+    }
+    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *fonts, *ctx.messages, ctx.help,
+                          host_.Window());
+}
+
+void AdminCommands::ShowKeyList() {
+    if (keyList_)
+        keyList_->ShowList();
+}
+
+void AdminCommands::CloseKeyList() {
+    if (keyList_)
+        keyList_->CloseList();
+}
 
 void AdminCommands::RunCellCommand() {
-    if (host_.State().mode != Mode::Admin)
+    if (!cellDlg_ || host_.State().mode != Mode::Admin)
         return;
     const bool changed = cellRunner_ ? cellRunner_(*cellDlg_) : cellDlg_->Run();
     host_.SuppressInputMethod();
@@ -95,6 +117,73 @@ void AdminCommands::RunCellCommand() {
     BoardGrid* board = host_.Board();
     board->Select(board->SelectedColumn(), board->SelectedRow());
     host_.EnableCommands();
+}
+
+void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
+    RecorderContext& ctx = host_.Context();
+    if (!ctx.files)
+        ownFiles_ = std::make_unique<QtFileDialogService>();
+    if (!ctx.sound)
+        noSound_ = std::make_unique<NoSound>();
+    OptionsServices services{*ctx.messages, *ctx.help, ctx.sound ? *ctx.sound : *noSound_,
+                             ctx.files ? *ctx.files : *ownFiles_};
+    settei_ = new TSettei(host_.State(), *ctx.settings, ctx.folders, std::move(holidays), services,
+                          host_.Window());
+    // The key list is its own command; the options page only offers a button for it.
+    settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
+    // Modal to the main window only: the key list its button opens is a window of its own and
+    // must take clicks and keys while the options stay open.
+    settei_->setWindowModality(Qt::WindowModal);
+    // The button follows its command, and then the option that may hide it.
+    connect(host_.Action(u"ActHTMLsave"_s), &QAction::changed, this,
+            &AdminCommands::FollowHtmlButton);
+    settei_->Start(this, ctx.keyboard);
+}
+
+void AdminCommands::AddEntryDialog() {
+    RecorderContext& ctx = host_.Context();
+    rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
+    roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
+    entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
+}
+
+void AdminCommands::HandWordLists(
+    std::function<void(const QStringList&, const QStringList&)> receive) {
+    if (!settei_ || !receive)
+        return;
+    Options& o = settei_->Logic();
+    receive(o.MemoWords(), o.RemarksWords());
+    o.wordListsChanged = std::move(receive);
+}
+
+void AdminCommands::RunOptions() {
+    if (!settei_ || host_.State().mode != Mode::Admin)
+        return;
+    // The options may change the keys on offer: the list is opened anew from the dialog.
+    CloseKeyList();
+    if (optionsRunner_)
+        optionsRunner_();
+    else
+        settei_->ShowModal();
+    host_.SuppressInputMethod();
+    host_.EnableCommands();
+    host_.View()->RepaintBoard();
+}
+
+void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
+    shownOptions_ = options;
+    host_.Action(u"ActHelp"_s)->setText(options.HelpCaption());
+    QAction* html = host_.Action(u"ActHTMLsave"_s);
+    html->setVisible(options.htmlCommandEnabled);
+    html->setEnabled(options.htmlCommandEnabled);
+    FollowHtmlButton();
+    if (mainWindowOptionsApplied)
+        mainWindowOptionsApplied(options);
+}
+
+void AdminCommands::FollowHtmlButton() {
+    if (auto* button = host_.Window()->findChild<QWidget*>(u"BtnActHTMLsave"_s))
+        button->setVisible(shownOptions_.htmlButtonVisible);
 }
 
 void AdminCommands::AddPasswordDialog() {

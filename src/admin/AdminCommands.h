@@ -1,8 +1,9 @@
-// The administrator's commands hosted by the main window: the roster (group names, employees,
-// samples), the key list, the board cell settings, the admin password, and the about box; the
-// options have their command here too.
+// The administrator's commands hosted by the main window: the options, the key list, the
+// roster (group names, employees, samples), the board cell settings, the admin password, and
+// the about box.
 #pragma once
 
+#include "admin/Options.h"
 #include "timeclock/DayRoutine.h"
 #include "timeclock/RecorderHost.h"
 
@@ -13,25 +14,46 @@
 #include <span>
 
 class FontDialogService;
+class Holidays;
 class Roster;
 class TAboutDlg;
 class TEntryDlg;
 class TPassWordDlg;
+class TSettei;
 class TfCell;
 class TfKey;
 
-class AdminCommands : public QObject, public CommandModule {
+class AdminCommands : public QObject, public CommandModule, private MainWindowOptionsView {
     Q_OBJECT
 public:
     static std::span<const CommandDef> Defs();
 
-    // Makes the key list, the roster and its dialog, and the cell settings dialog.
     explicit AdminCommands(RecorderHost& host);
     ~AdminCommands() override;
 
-    // The password dialog and the about box, each at its place in the main window's order.
+    // The dialogs, each at its place in the main window's order. The options dialog comes
+    // first: it reads the "Set" values and the word lists, shows the options on the main
+    // window and switches Num Lock on when asked. holidays: the holiday data once the
+    // calendar has made them (the holiday mark option puts them into the cards).
+    void AddOptionsDialog(std::function<Holidays*()> holidays);
+    // The key list: it reads where the main window stands and where it stood itself.
+    void AddKeyList();
+    // The roster and its dialog.
+    void AddEntryDialog();
+    // The cell settings dialog; its font chooser comes with the context (the platform's own
+    // when none is handed in).
+    void AddCellDialog();
     void AddPasswordDialog();
     void AddAboutDialog();
+
+    // Hands the word lists of the memo and remarks columns to receive now and whenever the
+    // options change them (the card window's drop-downs).
+    void HandWordLists(std::function<void(const QStringList&, const QStringList&)> receive);
+    // Told after the options were shown on the main window, at start-up and after every OK:
+    // for what other subsystems do with them (the automatic HTML output).
+    std::function<void(const MainWindowOptions&)> mainWindowOptionsApplied;
+    // How the options dialog is run; the real modal dialog unless replaced.
+    void SetOptionsRunner(std::function<void()> runner) { optionsRunner_ = std::move(runner); }
 
     // Asks for the admin password when one is set; true when admin mode may be entered.
     bool AskPassword();
@@ -42,8 +64,8 @@ public:
     // How the cell settings dialog is run (true after OK); the modal dialog unless replaced.
     void SetCellRunner(std::function<bool(TfCell&)> runner) { cellRunner_ = std::move(runner); }
 
-    // The key list for the options dialog's button (ShowKeyList) and for the options
-    // command, which closes it before the options dialog opens (CloseKeyList).
+    // The key list (ActKeyList, the options dialog's button), and closing it (the options
+    // command, before the options dialog opens).
     void ShowKeyList();
     void CloseKeyList();
 
@@ -52,12 +74,17 @@ public:
     Roster* RosterLogic() const { return roster_.get(); }
     TEntryDlg* EntryDialog() const { return entryDlg_; }
     TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
+    TSettei* OptionsDialog() const { return settei_; }
     TfKey* KeyList() const { return keyList_.get(); }
     TfCell* CellDialog() const { return cellDlg_; }
+    const MainWindowOptions& ShownOptions() const { return shownOptions_; }
 
 private:
     void RunRosterCommand(int mode);
+    void RunOptions();
     void RunCellCommand();
+    void ApplyMainWindowOptions(const MainWindowOptions& options) override;
+    void FollowHtmlButton();
 
     // Hands a new card the holiday marks of whatever hooks the day routine has by then.
     struct MarksForwarder : DayRoutineHooks {
@@ -70,15 +97,20 @@ private:
     RecorderHost& host_;
     MarksForwarder marks_;
     std::mt19937 rng_;
-    std::unique_ptr<FontDialogService> platformFonts_;
     // Not the main window's child: a window of its own.
     std::unique_ptr<TfKey> keyList_;
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
+    std::unique_ptr<FontDialogService> ownFonts_;
     TfCell* cellDlg_ = nullptr;
     TPassWordDlg* passwordDlg_ = nullptr;
     TAboutDlg* aboutDlg_ = nullptr;
+    TSettei* settei_ = nullptr;
+    std::unique_ptr<FileDialogService> ownFiles_;
+    std::unique_ptr<SoundService> noSound_;
+    MainWindowOptions shownOptions_;
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
+    std::function<void()> optionsRunner_;
     std::function<bool(TfCell&)> cellRunner_;
 };

@@ -9,6 +9,7 @@
 #include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "cards/UfTCR.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
 
@@ -181,18 +182,21 @@ QWidget* TfTC::BuildAdminTab() {
 // The windows around the main window, made once, in this order: each may read what the ones
 // before it have set up.
 void TfTC::CreateSubWindows() {
-    // 1. options dialog, 2. key list: not yet part of this program.
+    // 1. options dialog: the "Set" values, the word lists, the main window's options.
+    admin_ = std::make_unique<AdminCommands>(*this);
+    admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
+    admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
     cards_ = std::make_unique<CardCommands>(*this);
     // 4. group and employee dialog.
-    admin_ = std::make_unique<AdminCommands>(*this);
+    admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
         cards_->Log()->DeleteCorrectionEntriesOf(n, kKindsBoth);
     };
     admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
         return cards_->SaveCardForDeletion();
     };
-    // 5. cell settings: not yet part of this program.
+    admin_->AddCellDialog(); // 5. cell settings.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
     calendar_ = std::make_unique<CalendarCommands>(*this);
@@ -211,6 +215,9 @@ void TfTC::CreateSubWindows() {
         return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
     };
     cards_->AddCardWindow(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
+    admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
+        cards_->CardWindow()->SetWordLists(m, r);
+    });
     // 10. file correction: not yet part of this program.
     // 11. version dialog.
     admin_->AddAboutDialog();

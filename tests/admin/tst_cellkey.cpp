@@ -1,4 +1,5 @@
 #include "admin/AdminCommands.h"
+#include "admin/USettei.h"
 #include "admin/UfCell.h"
 #include "admin/UfKey.h"
 #include "support/TfTCFixture.h"
@@ -59,7 +60,7 @@ private slots:
     void key_columnsAndCapacity();
     void key_placementInSettings();
     void key_inEveryModeAndForTheOptions();
-    void key_usableBesideAWindowModalDialog();
+    void key_fromTheOptionsDialog();
 };
 
 void TestCellKey::cell_countsStayAboveUsedColumnAndRow() {
@@ -467,30 +468,50 @@ void TestCellKey::key_inEveryModeAndForTheOptions() {
     QCOMPARE(again->Admin()->KeyList()->pos(), QPoint(140, 150));
 }
 
-// The options dialog opens the key list while it is itself open. The key list is not the main
-// window's, so a dialog modal to the main window leaves it usable; one modal to the whole
-// program would not.
-void TestCellKey::key_usableBesideAWindowModalDialog() {
+// The options dialog closes the key list before it opens, and its button opens it again while
+// the dialog stays open: the list is a window of its own and takes clicks meanwhile, which a
+// dialog modal to the whole program would not allow.
+void TestCellKey::key_fromTheOptionsDialog() {
     Fixture f;
     Install(f, {Employee(101, 'A', 0, 1, u"青木"_s)}, {u"営業"_s});
     auto w = f.Start();
     TfKey* k = w->Admin()->KeyList();
-    for (Qt::WindowModality modality : {Qt::WindowModal, Qt::ApplicationModal}) {
-        QDialog options(w.get());
-        options.setWindowModality(modality);
-        options.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&options));
-        w->Admin()->ShowKeyList();
-        QVERIFY(QTest::qWaitForWindowExposed(k));
-        k->ShowView(KeyView::Assigned);
+    TSettei* options = w->Admin()->OptionsDialog();
+    auto clickAll = [k] {
         // A click as the platform delivers it, through the key list's own window.
+        k->ShowView(KeyView::Assigned);
         QToolButton* all = k->ViewButton(KeyView::All);
         QTest::mouseClick(k->windowHandle(), Qt::LeftButton, {},
                           all->mapTo(k, all->rect().center()));
-        QCOMPARE(k->CurrentView() == KeyView::All, modality == Qt::WindowModal);
-        w->Admin()->CloseKeyList();
-        options.close();
-    }
+        return k->CurrentView() == KeyView::All;
+    };
+    bool ran = false;
+    w->Admin()->SetOptionsRunner([&] {
+        QVERIFY(!k->isVisible());
+        options->Prepare();
+        options->show();
+        QVERIFY(QTest::qWaitForWindowExposed(options));
+        QCOMPARE(options->windowModality(), Qt::WindowModal);
+        QTest::mouseClick(options->findChild<QPushButton*>(u"BtnItiran"_s), Qt::LeftButton);
+        QVERIFY(k->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(k));
+        QVERIFY(clickAll());
+        options->hide();
+        ran = true;
+    });
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    w->Action(u"ActKeyList"_s)->trigger();
+    QVERIFY(k->isVisible());
+    w->Action(u"ActOption"_s)->trigger();
+    QVERIFY(ran);
+
+    // A dialog modal to the whole program would shut the list out.
+    QDialog other(w.get());
+    other.setWindowModality(Qt::ApplicationModal);
+    other.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&other));
+    w->Admin()->ShowKeyList();
+    QVERIFY(!clickAll());
 }
 
 QTEST_MAIN(TestCellKey)

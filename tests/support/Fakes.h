@@ -6,6 +6,7 @@
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLauncher.h"
+#include "ui/Sound.h"
 
 #include <QList>
 #include <QString>
@@ -53,29 +54,40 @@ public:
 };
 
 // File dialogs answered from a script: the next path, or an empty string (cancel) when the
-// script is used up. Every request is recorded.
+// script is used up. Every request is recorded, in order (calls) and by kind.
 class FakeFileDialogs : public FileDialogService {
 public:
+    struct Call {
+        QString kind; // "open", "save" or "folder"
+        QString caption;
+        QString start;
+        QString filter;
+    };
     QStringList answers;
+    QList<Call> calls;
     QList<SaveFileRequest> saves;
     QStringList opens;   // titles of the open dialogs
     QStringList folders; // titles of the folder choosers
 
     QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
         saves.append(request);
-        return Next();
+        return Answer({QStringLiteral("save"), request.title, request.folder, request.filter});
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const QString& title, const QString& start,
+                         const QString& filter) override {
         opens.append(title);
-        return Next();
+        return Answer({QStringLiteral("open"), title, start, filter});
     }
-    QString FolderName(QWidget*, const QString& title, const QString&) override {
+    QString FolderName(QWidget*, const QString& title, const QString& start) override {
         folders.append(title);
-        return Next();
+        return Answer({QStringLiteral("folder"), title, start, QString()});
     }
 
 private:
-    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+    QString Answer(const Call& c) {
+        calls.append(c);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    }
 };
 
 // Records the programs it is asked to start and the windows to raise; starts nothing.
@@ -98,6 +110,13 @@ public:
         raised.append(title);
         return openWindows.contains(title);
     }
+};
+
+// Records the files it was asked to play.
+class FakeSound : public SoundService {
+public:
+    QStringList played;
+    void Play(const QString& wavPath) override { played.append(wavPath); }
 };
 
 // The font dialog: answers for the next choices in order (nullopt: cancelled), and the fonts
