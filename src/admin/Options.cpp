@@ -269,17 +269,6 @@ void Options::ApplyMainWindowOptions() {
         view_->ApplyMainWindowOptions(MainWindow());
 }
 
-bool Options::CheckSaveAllFolder(
-    const std::function<void(const QString&)>& addOperationEntry) const {
-    if (!set_.saveAll)
-        return false;
-    if (QFileInfo(set_.saveAllFolder).isDir())
-        return true;
-    if (addOperationEntry)
-        addOperationEntry(u"全タイムカードの保存フォルダが有りません。"_s);
-    return false;
-}
-
 void Options::WriteSetValues() {
     set_.Write(settings_);
     settings_.Sync();

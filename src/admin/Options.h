@@ -144,10 +144,6 @@ public:
     MainWindowOptions MainWindow() const;
     void ApplyMainWindowOptions();
 
-    // For the save-all: false when it is off; when it is on and the folder is missing, the
-    // operation entry is written through addOperationEntry and the result is false.
-    bool CheckSaveAllFolder(const std::function<void(const QString&)>& addOperationEntry) const;
-
     // Writes the twelve "Set" values to the store and flushes it.
     void WriteSetValues();
 

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 constexpr int kPathLabelWidth = 300;
-const QString kSoundFilter = u"サウンド (*.wav)"_s;
+const QString kSoundFilter = u"サウンド (*.wav)|*.wav"_s;
 
 QCheckBox* CheckBox(const QString& name, const QString& caption, const QString& hint = {}) {
     auto* c = new QCheckBox(caption);

@@ -18,8 +18,8 @@ struct RecorderContext {
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
     SoundService* sound = nullptr;
-    // File choosers and the browse tool's start; the windows use the platform's own when
-    // none is handed in.
+    // File choosers and the browse tool's start; the card commands use the platform's own
+    // when none is handed in.
     FileDialogService* files = nullptr;
     ProgramLauncher* launcher = nullptr;
     // The font chooser of the cell settings; the platform's own when none is handed in.

@@ -1,5 +1,5 @@
 // The options logic: "Set" values, OK in its order, the pair switch, holiday marks, word
-// lists, the main window's options, the save-all folder check and Num Lock at start-up.
+// lists, the main window's options and Num Lock at start-up.
 #include "OptionsFixture.h"
 
 #include "base/CodePage.h"
@@ -40,8 +40,6 @@ private slots:
     void wordListWriteFailureIsReportedAndRetried();
     void mainWindowOptions_data();
     void mainWindowOptions();
-    void checkSaveAllFolder_data();
-    void checkSaveAllFolder();
     void numLockAtStart_data();
     void numLockAtStart();
 };
@@ -407,37 +405,6 @@ void TestOptions::mainWindowOptions() {
     QCOMPARE(view2.applied.last(), expected);
     QCOMPARE(SetValues::Read(f.settings, f.folders.documents).htmlFile, u"/www/x.html"_s);
     QCOMPARE(SetValues::Read(f.settings, f.folders.documents).htmlConvert, false);
-}
-
-void TestOptions::checkSaveAllFolder_data() {
-    QTest::addColumn<bool>("on");
-    QTest::addColumn<bool>("folderExists");
-    QTest::addColumn<bool>("result");
-    QTest::addColumn<QStringList>("entries");
-    QTest::newRow("off") << false << false << false << QStringList();
-    QTest::newRow("on, folder there") << true << true << true << QStringList();
-    QTest::newRow("on, folder missing")
-        << true << false << false << QStringList{u"全タイムカードの保存フォルダが有りません。"_s};
-}
-
-void TestOptions::checkSaveAllFolder() {
-    QFETCH(bool, on);
-    QFETCH(bool, folderExists);
-    QFETCH(bool, result);
-    QFETCH(QStringList, entries);
-    OptionsFixture f;
-    const QString folder = f.dir.filePath(u"save"_s);
-    if (folderExists)
-        QVERIFY(QDir().mkpath(folder));
-    Options o(*f.state, f.settings, f.folders, f.HolidayData());
-    OptionsInput in = o.CurrentInput();
-    in.saveAll = on;
-    WorkingPaths paths = o.CommittedPaths();
-    paths.saveAllFolder = folder;
-    o.ApplyOptions(in, paths);
-    QStringList logged;
-    QCOMPARE(o.CheckSaveAllFolder([&logged](const QString& e) { logged << e; }), result);
-    QCOMPARE(logged, entries);
 }
 
 void TestOptions::numLockAtStart_data() {

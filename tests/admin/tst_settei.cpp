@@ -278,11 +278,9 @@ void TestSettei::cancelledSoundBrowseKeepsOldSound() {
 
     d.files.answers = {QString()}; // the chooser is cancelled
     d.Click(u"BtnSetOtoFde"_s);
-    QCOMPARE(d.files.calls.size(), 1);
-    QCOMPARE(d.files.calls[0].kind, u"open"_s);
-    QCOMPARE(d.files.calls[0].caption, u"参照 - ［開く］と出勤時の音に設定します。"_s);
-    QCOMPARE(d.files.calls[0].start, old);
-    QCOMPARE(d.files.calls[0].filter, u"サウンド (*.wav)"_s);
+    QCOMPARE(d.files.opens, QStringList{u"参照 - ［開く］と出勤時の音に設定します。"_s});
+    QCOMPARE(d.files.starts, QStringList{old});
+    QCOMPARE(d.files.openFilters, QStringList{u"サウンド (*.wav)|*.wav"_s});
     QCOMPARE(d.PathShown(u"LbOtoFde"_s), old);
 
     d.files.answers = {other}; // chosen, played, then the dialog is cancelled
@@ -305,8 +303,8 @@ void TestSettei::cancelledSoundBrowseKeepsOldSound() {
     d.files.answers = {other};
     d.Open();
     d.Click(u"BtnSetOtoFtai"_s);
-    QCOMPARE(d.files.calls.last().caption, u"参照 - ［開く］と退勤時の音に設定します。"_s);
-    QCOMPARE(d.files.calls.last().start, d.f.folders.documents);
+    QCOMPARE(d.files.opens.last(), u"参照 - ［開く］と退勤時の音に設定します。"_s);
+    QCOMPARE(d.files.starts.last(), d.f.folders.documents);
     d.Ok();
     QCOMPARE(d.f.settings.ReadString(kSetSection, u"OFt"_s, QString()), other);
 }
@@ -320,9 +318,9 @@ void TestSettei::saveAllFolderBrowse() {
     d.Click(u"ChkSaveAll"_s);
     d.files.answers = {folder};
     d.Click(u"BtnAllTCdir"_s);
-    QCOMPARE(d.files.calls[0].kind, u"folder"_s);
-    QCOMPARE(d.files.calls[0].caption, u"選択したフォルダを「保存フォルダ」にします。"_s);
-    QCOMPARE(d.files.calls[0].start, d.f.folders.documents);
+    QVERIFY(d.files.opens.isEmpty());
+    QCOMPARE(d.files.folders, QStringList{u"選択したフォルダを「保存フォルダ」にします。"_s});
+    QCOMPARE(d.files.starts, QStringList{d.f.folders.documents});
     // Too long for the label: shortened in the middle, its end still readable.
     auto* label = d.Get<QLabel>(u"LbAllTCdir"_s);
     QVERIFY2(label->text().contains(u'…'), qPrintable(label->text()));

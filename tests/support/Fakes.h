@@ -54,40 +54,35 @@ public:
 };
 
 // File dialogs answered from a script: the next path, or an empty string (cancel) when the
-// script is used up. Every request is recorded, in order (calls) and by kind.
+// script is used up. Every request is recorded.
 class FakeFileDialogs : public FileDialogService {
 public:
-    struct Call {
-        QString kind; // "open", "save" or "folder"
-        QString caption;
-        QString start;
-        QString filter;
-    };
     QStringList answers;
-    QList<Call> calls;
     QList<SaveFileRequest> saves;
     QStringList opens;   // titles of the open dialogs
     QStringList folders; // titles of the folder choosers
+    QStringList starts;      // where each open dialog and folder chooser began
+    QStringList openFilters; // the filters of the open dialogs
 
     QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
         saves.append(request);
-        return Answer({QStringLiteral("save"), request.title, request.folder, request.filter});
+        return Next();
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString& start,
+    QString OpenFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override {
         opens.append(title);
-        return Answer({QStringLiteral("open"), title, start, filter});
+        starts.append(folder);
+        openFilters.append(filter);
+        return Next();
     }
-    QString FolderName(QWidget*, const QString& title, const QString& start) override {
+    QString FolderName(QWidget*, const QString& title, const QString& folder) override {
         folders.append(title);
-        return Answer({QStringLiteral("folder"), title, start, QString()});
+        starts.append(folder);
+        return Next();
     }
 
 private:
-    QString Answer(const Call& c) {
-        calls.append(c);
-        return answers.isEmpty() ? QString() : answers.takeFirst();
-    }
+    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
 };
 
 // Records the programs it is asked to start and the windows to raise; starts nothing.
