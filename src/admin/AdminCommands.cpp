@@ -6,10 +6,13 @@
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
 #include "admin/USettei.h"
+#include "admin/UfCell.h"
+#include "admin/UfKey.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/Startup.h"
 #include "ui/FileDialogs.h"
+#include "ui/FontDialog.h"
 #include "ui/Sound.h"
 
 #include <QAction>
@@ -89,14 +92,57 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActOption"_s), &QAction::triggered, this, &AdminCommands::RunOptions);
+    connect(host_.Action(u"ActKeyList"_s), &QAction::triggered, this, &AdminCommands::ShowKeyList);
+    connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
 }
 
 AdminCommands::~AdminCommands() {
     // The dialogs go before the roster they use.
     delete aboutDlg_;
     delete passwordDlg_;
+    delete cellDlg_;
     delete entryDlg_;
-    delete settei_; // writes the "Set" values a last time
+    keyList_.reset(); // writes its "SubWnd" values
+    delete settei_;   // writes the "Set" values a last time
+}
+
+void AdminCommands::AddKeyList() {
+    RecorderContext& ctx = host_.Context();
+    keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, host_.Window());
+}
+
+void AdminCommands::AddCellDialog() {
+    RecorderContext& ctx = host_.Context();
+    FontDialogService* fonts = ctx.fonts;
+    if (!fonts) {
+        ownFonts_ = std::make_unique<QtFontDialogService>();
+        fonts = ownFonts_.get();
+    }
+    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *fonts, *ctx.messages, ctx.help,
+                          host_.Window());
+}
+
+void AdminCommands::ShowKeyList() {
+    if (keyList_)
+        keyList_->ShowList();
+}
+
+void AdminCommands::CloseKeyList() {
+    if (keyList_)
+        keyList_->CloseList();
+}
+
+void AdminCommands::RunCellCommand() {
+    if (!cellDlg_ || host_.State().mode != Mode::Admin)
+        return;
+    const bool changed = cellRunner_ ? cellRunner_(*cellDlg_) : cellDlg_->Run();
+    host_.SuppressInputMethod();
+    if (!changed)
+        return;
+    // Fewer columns or rows may have left the selection outside the board.
+    BoardGrid* board = host_.Board();
+    board->Select(board->SelectedColumn(), board->SelectedRow());
+    host_.EnableCommands();
 }
 
 void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
@@ -109,6 +155,9 @@ void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
                           host_.Window());
     // The key list is its own command; the options page only offers a button for it.
     settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
+    // Modal to the main window only: the key list its button opens is a window of its own and
+    // must take clicks and keys while the options stay open.
+    settei_->setWindowModality(Qt::WindowModal);
     // The button follows its command, and then the option that may hide it.
     connect(host_.Action(u"ActHTMLsave"_s), &QAction::changed, this,
             &AdminCommands::FollowHtmlButton);
@@ -134,6 +183,8 @@ void AdminCommands::HandWordLists(
 void AdminCommands::RunOptions() {
     if (!settei_ || host_.State().mode != Mode::Admin)
         return;
+    // The options may change the keys on offer: the list is opened anew from the dialog.
+    CloseKeyList();
     if (optionsRunner_)
         optionsRunner_();
     else

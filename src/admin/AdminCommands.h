@@ -1,6 +1,6 @@
-// The administrator's commands hosted by the main window: the options, the roster (group
-// names, employees, samples), the admin password, backup and restore of all data, and the
-// about box; the key list and cell settings have their commands here too.
+// The administrator's commands hosted by the main window: the options, the key list, the
+// roster (group names, employees, samples), the board cell settings, the admin password,
+// backup and restore of all data, and the about box.
 #pragma once
 
 #include "admin/Backup.h"
@@ -15,12 +15,15 @@
 #include <span>
 
 class BackupCommands;
+class FontDialogService;
 class Holidays;
 class Roster;
 class TAboutDlg;
 class TEntryDlg;
 class TPassWordDlg;
 class TSettei;
+class TfCell;
+class TfKey;
 
 class AdminCommands : public QObject, public CommandModule, private MainWindowOptionsView {
     Q_OBJECT
@@ -35,8 +38,13 @@ public:
     // window and switches Num Lock on when asked. holidays: the holiday data once the
     // calendar has made them (the holiday mark option puts them into the cards).
     void AddOptionsDialog(std::function<Holidays*()> holidays);
+    // The key list: it reads where the main window stands and where it stood itself.
+    void AddKeyList();
     // The roster and its dialog.
     void AddEntryDialog();
+    // The cell settings dialog; its font chooser comes with the context (the platform's own
+    // when none is handed in).
+    void AddCellDialog();
     void AddPasswordDialog();
     void AddAboutDialog();
 
@@ -55,6 +63,13 @@ public:
     void SetPasswordPrompt(std::function<bool()> prompt) { passwordPrompt_ = std::move(prompt); }
     // How the roster dialog is run; the real modal dialog unless replaced.
     void SetEntryRunner(std::function<void(int mode)> runner) { entryRunner_ = std::move(runner); }
+    // How the cell settings dialog is run (true after OK); the modal dialog unless replaced.
+    void SetCellRunner(std::function<bool(TfCell&)> runner) { cellRunner_ = std::move(runner); }
+
+    // The key list (ActKeyList, the options dialog's button), and closing it (the options
+    // command, before the options dialog opens).
+    void ShowKeyList();
+    void CloseKeyList();
 
     // How a backup's TC300.dat is checked; the time cards hand in their decoder. Without
     // one, the log file of a backup is taken as it is.
@@ -75,11 +90,14 @@ public:
     TEntryDlg* EntryDialog() const { return entryDlg_; }
     TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
     TSettei* OptionsDialog() const { return settei_; }
+    TfKey* KeyList() const { return keyList_.get(); }
+    TfCell* CellDialog() const { return cellDlg_; }
     const MainWindowOptions& ShownOptions() const { return shownOptions_; }
 
 private:
     void RunRosterCommand(int mode);
     void RunOptions();
+    void RunCellCommand();
     void ApplyMainWindowOptions(const MainWindowOptions& options) override;
     void FollowHtmlButton();
 
@@ -94,8 +112,12 @@ private:
     RecorderHost& host_;
     MarksForwarder marks_;
     std::mt19937 rng_;
+    // Not the main window's child: a window of its own.
+    std::unique_ptr<TfKey> keyList_;
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
+    std::unique_ptr<FontDialogService> ownFonts_;
+    TfCell* cellDlg_ = nullptr;
     TPassWordDlg* passwordDlg_ = nullptr;
     TAboutDlg* aboutDlg_ = nullptr;
     TSettei* settei_ = nullptr;
@@ -108,4 +130,5 @@ private:
     std::unique_ptr<BackupCommands> backup_;
     LogFileCheck logCheck_;
     std::function<void()> reloadOthers_;
+    std::function<bool(TfCell&)> cellRunner_;
 };

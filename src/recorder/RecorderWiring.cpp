@@ -188,7 +188,7 @@ void TfTC::CreateSubWindows() {
     // 1. options dialog: the "Set" values, the word lists, the main window's options.
     admin_ = std::make_unique<AdminCommands>(*this);
     admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
-    // 2. key list: not yet part of this program.
+    admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
     cards_ = std::make_unique<CardCommands>(*this);
     // 4. group and employee dialog.
@@ -204,7 +204,7 @@ void TfTC::CreateSubWindows() {
         cards_->Log()->ReloadLogFile();
         calendar_->HolidayData().LoadHolidays(BothParts);
     });
-    // 5. cell settings: not yet part of this program.
+    admin_->AddCellDialog(); // 5. cell settings.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
     calendar_ = std::make_unique<CalendarCommands>(*this);

@@ -34,15 +34,24 @@ BoardGrid::BoardGrid(RecorderState& state, QWidget* parent)
 int BoardGrid::Columns() const { return std::clamp(s_.master.boardColumns, 1, kBoardMaxColumns); }
 int BoardGrid::Rows() const { return std::clamp(s_.master.boardRows, 1, kBoardMaxRows); }
 
+QFont BoardGrid::MakeFont(const QString& name, int pointSize, quint8 style) {
+    QFont f(name);
+    f.setPointSize(std::clamp(pointSize, 1, 200));
+    f.setBold(style & 1);
+    f.setItalic(style & 2);
+    f.setUnderline(style & 4);
+    f.setStrikeOut(style & 8);
+    return f;
+}
+
+int BoardGrid::TextOffsetFor(const QFont& font, int cellHeight) {
+    const int textHeight = QFontMetrics(font).boundingRect(u"1"_s).height();
+    return std::max(2, (cellHeight - textHeight) / 2);
+}
+
 void BoardGrid::ApplyGeometry() {
-    font_ = QFont(s_.master.fontName);
-    font_.setPointSize(std::clamp(s_.master.fontSize, 1, 200));
-    font_.setBold(s_.master.fontStyle & 1);
-    font_.setItalic(s_.master.fontStyle & 2);
-    font_.setUnderline(s_.master.fontStyle & 4);
-    font_.setStrikeOut(s_.master.fontStyle & 8);
-    const int textHeight = QFontMetrics(font_).boundingRect(u"1"_s).height();
-    textOffset_ = std::max(2, (s_.master.cellHeight - textHeight) / 2);
+    font_ = MakeFont(s_.master.fontName, s_.master.fontSize, s_.master.fontStyle);
+    textOffset_ = TextOffsetFor(font_, s_.master.cellHeight);
     UpdateScrollBars();
     viewport()->update();
 }

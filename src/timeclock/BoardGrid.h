@@ -13,6 +13,12 @@ public:
 
     // Geometry and font from the master record.
     void ApplyGeometry();
+    // The board font of a face, a size in points and the style bits the master keeps
+    // (bit 0 bold, 1 italic, 2 underline, 3 strike-out).
+    static QFont MakeFont(const QString& name, int pointSize, quint8 style);
+    // The left margin of the cell texts: half of what the text "1" leaves of the cell
+    // height, at least 2 pixels.
+    static int TextOffsetFor(const QFont& font, int cellHeight);
     // Admin mode: the selection is shown and cells can be dragged.
     void SetAdminMode(bool admin);
     bool AdminMode() const { return admin_; }
@@ -31,6 +37,8 @@ public:
     // The cell under a viewport point; false outside the grid.
     bool CellAt(const QPoint& p, int* column, int* row) const;
     int TextOffset() const { return textOffset_; }
+    // The font the cells are drawn in.
+    const QFont& BoardFont() const { return font_; }
     void ScrollToOrigin();
 
 signals:

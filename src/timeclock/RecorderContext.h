@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/Folders.h"
 #include "ui/FileDialogs.h"
+#include "ui/FontDialog.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLauncher.h"
@@ -21,6 +22,8 @@ struct RecorderContext {
     // when none is handed in.
     FileDialogService* files = nullptr;
     ProgramLauncher* launcher = nullptr;
+    // The font chooser of the cell settings; the platform's own when none is handed in.
+    FontDialogService* fonts = nullptr;
     Folders folders;
     QString version;
     QString notice;

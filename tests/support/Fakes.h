@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/FileDialogs.h"
+#include "ui/FontDialog.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLauncher.h"
@@ -120,4 +121,16 @@ class FakeSound : public SoundService {
 public:
     QStringList played;
     void Play(const QString& wavPath) override { played.append(wavPath); }
+};
+
+// The font dialog: answers for the next choices in order (nullopt: cancelled), and the fonts
+// it was opened with. With no answer left it is cancelled.
+class FakeFontDialog : public FontDialogService {
+public:
+    QList<std::optional<QFont>> answers;
+    QList<QFont> opened;
+    std::optional<QFont> ChooseFont(const QFont& initial, QWidget*) override {
+        opened.append(initial);
+        return answers.isEmpty() ? std::nullopt : answers.takeFirst();
+    }
 };

@@ -1,0 +1,82 @@
+#include "admin/KeyList.h"
+
+#include "base/CodePage.h"
+#include "timeclock/Board.h"
+#include "timeclock/KeyTable.h"
+
+#include <algorithm>
+
+namespace {
+bool IsPadKey(int code) {
+    return code >= 96 && code <= 111;
+}
+bool IsShiftKey(int code) {
+    return code >= 304;
+}
+
+QString HeadingOf(const RecorderState& s, int column) {
+    return column >= 0 && column < kSlotCount ? s.master.groupNames[column] : QString();
+}
+} // namespace
+
+QList<KeyListEntry> BuildKeyList() {
+    QList<KeyListEntry> list;
+    for (const QString& e : KeyTableEntries())
+        list.append({e.left(3).trimmed().toInt(), e.mid(3)});
+    return list;
+}
+
+int KeyCapacity(const TTCH& m) {
+    return 47 + (m.numPadKeys ? 15 : 0) + (m.shiftKeys ? 46 : 0);
+}
+
+QList<KeyListRow> KeyListRows(const RecorderState& s, const QList<KeyListEntry>& keys,
+                              KeyView view) {
+    QList<KeyListRow> rows;
+    if (view == KeyView::Assigned) {
+        // Board order: an employee of an earlier column comes first, whatever the keys.
+        QString keyOf[kLastEmployeeNo + 1];
+        for (const KeyListEntry& k : keys) {
+            const int owner = s.OwnerOfKey(k.code);
+            if (owner >= kFirstEmployeeNo && owner <= kLastEmployeeNo)
+                keyOf[owner] = k.text;
+        }
+        for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c)
+            for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r) {
+                const int n = s.cellEmployee[c][r];
+                if (n >= kFirstEmployeeNo && n <= kLastEmployeeNo)
+                    rows.append({keyOf[n], s.names[n], HeadingOf(s, c)});
+            }
+        return rows;
+    }
+    for (const KeyListEntry& k : keys) {
+        if ((IsPadKey(k.code) && !s.master.numPadKeys) ||
+            (IsShiftKey(k.code) && !s.master.shiftKeys))
+            continue;
+        const int owner = s.OwnerOfKey(k.code);
+        if (owner < kFirstEmployeeNo || owner > kLastEmployeeNo) {
+            rows.append({k.text, {}, {}});
+        } else if (view == KeyView::All) {
+            rows.append({k.text, s.names[owner], HeadingOf(s, s.employeeCell[owner].column)});
+        }
+    }
+    return rows;
+}
+
+int AnsiLength(const QString& text) {
+    return int(EncodeText(text, CodePage::Cp932).size());
+}
+
+KeyColumnChars KeyColumnWidths(const RecorderState& s) {
+    KeyColumnChars w;
+    w.key = s.master.numPadKeys ? 30 : s.master.shiftKeys ? 20 : 12;
+    int names = 6, headings = 8;
+    for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c) {
+        headings = std::max(headings, AnsiLength(s.master.groupNames[c]));
+        for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r)
+            names = std::max(names, AnsiLength(CellText(s, c, r)));
+    }
+    w.name = names + 1;
+    w.group = headings + 1;
+    return w;
+}
