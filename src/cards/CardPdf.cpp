@@ -8,6 +8,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +84,28 @@ CardPdf::CardPdf() : buffer_(std::make_unique<QBuffer>(&bytes_)) {
 
 CardPdf::~CardPdf() = default;
 
+const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
+    const QString key = QString::number(font.pixelSize()) + u'|' + text;
+    auto it = shaped_.find(key);
+    if (it != shaped_.end())
+        return *it;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Shaped s;
+    s.runs = layout.glyphRuns();
+    s.width = line.isValid() ? line.naturalTextWidth() : 0;
+    s.ascent = line.isValid() ? line.ascent() : 0;
+    return *shaped_.insert(key, s);
+}
+
+void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font) {
+    const Shaped& s = Shape(text, font);
+    for (const QGlyphRun& run : s.runs)
+        painter_->drawGlyphRun(QPointF(x, baseline - s.ascent), run);
+}
+
 void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth month,
                       const MarkOf& markOf) {
     if (!painter_)
@@ -128,7 +151,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         if (text.isEmpty())
             return;
         const qreal room = widths[column] - 2 * kTextPad;
-        qreal advance = fm.horizontalAdvance(text);
+        const qreal advance = TextWidth(text, cellFont);
         const bool time = column >= 2 && column < lastColumn;
         p.setPen(color);
         if (advance > room && !time) {
@@ -141,11 +164,10 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
             p.drawText(
                 QPointF(xs[column] + kTextPad, top + (rowH + sfm.ascent() - sfm.descent()) / 2),
                 sfm.elidedText(text, Qt::ElideRight, room));
-            p.setFont(cellFont);
             return;
         }
         const qreal x = time ? xs[column] + (widths[column] - advance) / 2 : xs[column] + kTextPad;
-        p.drawText(QPointF(x, top + baseOffset), text);
+        DrawText(x, top + baseOffset, text, cellFont);
     };
 
     // The heading row, shaded like the grid's fixed cells.
@@ -166,7 +188,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         else
             p.fillRect(QRectF(left, top, widths[0], rowH), QColor(240, 240, 240));
         p.setPen(LabelColor(label, isHoliday));
-        p.drawText(QPointF(left + kTextPad, top + baseOffset), label);
+        DrawText(left + kTextPad, top + baseOffset, label, cellFont);
         for (int c = 1; c <= lastColumn; ++c) {
             const CardMark mark = markOf ? markOf(c, r) : CardMark::Unchanged;
             const QString text = grid.Cell(c, r);

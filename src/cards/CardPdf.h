@@ -7,12 +7,15 @@
 #include "cards/CardGrid.h"
 
 #include <QByteArray>
+#include <QGlyphRun>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
 
 class QBuffer;
+class QFont;
 class QPainter;
 class QPdfWriter;
 
@@ -41,6 +44,19 @@ class CardPdf {
     QByteArray Finish();
 
   private:
+    // Text shaped once and drawn as glyphs from then on: a hundred cards repeat the same
+    // dates, times and words, and shaping is most of what drawing text costs.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0;
+        qreal ascent = 0;
+    };
+    const Shaped& Shape(const QString& text, const QFont& font);
+    // Draws text with its baseline's left end at (x, baseline); returns its width.
+    void DrawText(qreal x, qreal baseline, const QString& text, const QFont& font);
+    qreal TextWidth(const QString& text, const QFont& font) { return Shape(text, font).width; }
+
+    QHash<QString, Shaped> shaped_;
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
