@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FileIO.h"
+#include "cards/CardPdfExport.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
+    // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
+    // documents folder unless replaced.
+    void SetPdfPathChooser(PdfPathChooser choose);
 
     void UpdateCommands() override;
 
@@ -50,5 +54,6 @@ private:
     std::unique_ptr<TextClipboard> clipboard_;
     TfTCR* tftcr_ = nullptr;
     std::function<void()> cardRunner_;
+    PdfPathChooser pdfChooser_;
     bool finished_ = false;
 };

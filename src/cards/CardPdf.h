@@ -25,7 +25,7 @@ enum class CardPdfMonth { Previous, Current };
 std::pair<int, int> CardPdfRows(const RecorderState& s, CardPdfMonth month);
 
 class CardPdf {
-  public:
+public:
     CardPdf();
     ~CardPdf();
     CardPdf(const CardPdf&) = delete;
@@ -43,7 +43,7 @@ class CardPdf {
     // Ends the document and hands its bytes over; the object is spent afterwards.
     QByteArray Finish();
 
-  private:
+private:
     // Text shaped once and drawn as glyphs from then on: a hundred cards repeat the same
     // dates, times and words, and shaping is most of what drawing text costs.
     struct Shaped {
