@@ -146,6 +146,14 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
     const QFontMetricsF fm(cellFont);
     const qreal baseOffset = (rowH + fm.ascent() - fm.descent()) / 2;
     const QString holiday = s.master.holidayChar;
+    // The pen changes only with the colour: every change is an operator in the page.
+    QColor penColor;
+    const auto usePen = [&](const QColor& color) {
+        if (color != penColor) {
+            p.setPen(color);
+            penColor = color;
+        }
+    };
 
     auto drawCell = [&](int column, qreal top, const QString& text, const QColor& color) {
         if (text.isEmpty())
@@ -153,7 +161,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         const qreal room = widths[column] - 2 * kTextPad;
         const qreal advance = TextWidth(text, cellFont);
         const bool time = column >= 2 && column < lastColumn;
-        p.setPen(color);
+        usePen(color);
         if (advance > room && !time) {
             // A long memo or remark gets a smaller font rather than losing its end.
             QFont smaller = cellFont;
@@ -179,15 +187,15 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
     for (int c = 0; c <= lastColumn; ++c)
         drawCell(c, kTableTop, grid.Cell(c, 0), Qt::black);
 
+    p.fillRect(QRectF(left, kTableTop + rowH, widths[0], rowH * (last - first + 1)),
+               QColor(240, 240, 240));
     qreal top = kTableTop + rowH;
     for (int r = first; r <= last; ++r, top += rowH) {
         const QString label = grid.Cell(0, r);
         const bool isHoliday = !holiday.isEmpty() && grid.Cell(1, r) == holiday;
         if (isHoliday)
             p.fillRect(QRectF(left, top, right - left, rowH), kHolidayFill);
-        else
-            p.fillRect(QRectF(left, top, widths[0], rowH), QColor(240, 240, 240));
-        p.setPen(LabelColor(label, isHoliday));
+        usePen(LabelColor(label, isHoliday));
         DrawText(left + kTextPad, top + baseOffset, label, cellFont);
         for (int c = 1; c <= lastColumn; ++c) {
             const CardMark mark = markOf ? markOf(c, r) : CardMark::Unchanged;
@@ -196,6 +204,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
             if (text.isEmpty() && mark != CardMark::Unchanged) {
                 // A value deleted by a pending correction: struck through, as on screen.
                 p.setPen(QPen(color, 3));
+                penColor = QColor();
                 for (const qreal f : {0.38, 0.6})
                     p.drawLine(QPointF(xs[c] + 40, top + rowH * f),
                                QPointF(xs[c + 1] - 40, top + rowH * f));
@@ -207,11 +216,13 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
 
     // The rules: thin between cells, heavier around the table and under the heading.
     const qreal bottom = top;
-    p.setPen(QPen(kLineColor, 2));
+    QList<QLineF> rules;
     for (qreal y = kTableTop + rowH; y < bottom - 1; y += rowH)
-        p.drawLine(QPointF(left, y), QPointF(right, y));
+        rules << QLineF(left, y, right, y);
     for (int c = 1; c <= lastColumn; ++c)
-        p.drawLine(QPointF(xs[c], kTableTop), QPointF(xs[c], bottom));
+        rules << QLineF(xs[c], kTableTop, xs[c], bottom);
+    p.setPen(QPen(kLineColor, 2));
+    p.drawLines(rules);
     p.setPen(QPen(Qt::black, 5));
     p.drawRect(QRectF(left, kTableTop, right - left, bottom - kTableTop));
     p.drawLine(QPointF(left, kTableTop + rowH), QPointF(right, kTableTop + rowH));
