@@ -5,12 +5,12 @@
 #include "ui/Fonts.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -39,13 +39,13 @@ CardRecord FullCard(int n) {
     return c;
 }
 
+// Processor time of this process: the machine is shared, so wall time says little.
 template <typename F> double MedianMs(int rounds, F f) {
     std::vector<double> ms;
     for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
+        const std::clock_t start = std::clock();
         f();
-        ms.push_back(double(t.nsecsElapsed()) / 1e6);
+        ms.push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
     }
     std::sort(ms.begin(), ms.end());
     return ms[ms.size() / 2];

@@ -102,8 +102,27 @@ const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
 
 void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font) {
     const Shaped& s = Shape(text, font);
-    for (const QGlyphRun& run : s.runs)
-        painter_->drawGlyphRun(QPointF(x, baseline - s.ascent), run);
+    const QPointF origin(x, baseline - s.ascent);
+    for (const QGlyphRun& run : s.runs) {
+        if (!pendingGlyphs_.isEmpty() && !(run.rawFont() == pendingFont_))
+            Flush();
+        pendingFont_ = run.rawFont();
+        pendingGlyphs_ << run.glyphIndexes();
+        for (const QPointF& pos : run.positions())
+            pendingPositions_ << pos + origin;
+    }
+}
+
+void CardPdf::Flush() {
+    if (pendingGlyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(pendingFont_);
+    run.setGlyphIndexes(pendingGlyphs_);
+    run.setPositions(pendingPositions_);
+    painter_->drawGlyphRun(QPointF(0, 0), run);
+    pendingGlyphs_.clear();
+    pendingPositions_.clear();
 }
 
 void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth month,
@@ -150,6 +169,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
     QColor penColor;
     const auto usePen = [&](const QColor& color) {
         if (color != penColor) {
+            Flush();
             p.setPen(color);
             penColor = color;
         }
@@ -203,6 +223,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
             const QColor color = MarkColor(mark, Qt::black);
             if (text.isEmpty() && mark != CardMark::Unchanged) {
                 // A value deleted by a pending correction: struck through, as on screen.
+                Flush();
                 p.setPen(QPen(color, 3));
                 penColor = QColor();
                 for (const qreal f : {0.38, 0.6})
@@ -214,6 +235,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         }
     }
 
+    Flush();
     // The rules: thin between cells, heavier around the table and under the heading.
     const qreal bottom = top;
     QList<QLineF> rules;

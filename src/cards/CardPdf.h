@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -55,6 +56,13 @@ private:
     // Draws text with its baseline's left end at (x, baseline); returns its width.
     void DrawText(qreal x, qreal baseline, const QString& text, const QFont& font);
     qreal TextWidth(const QString& text, const QFont& font) { return Shape(text, font).width; }
+    // Glyphs of one font and colour gather into one run: a page then holds a few text
+    // operators per row instead of one per cell.
+    void Flush();
+
+    QList<quint32> pendingGlyphs_;
+    QList<QPointF> pendingPositions_;
+    QRawFont pendingFont_;
 
     QHash<QString, Shaped> shaped_;
     std::unique_ptr<QBuffer> buffer_;
