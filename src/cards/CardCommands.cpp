@@ -31,6 +31,10 @@ std::span<const CommandDef> CardCommands::Defs() {
          u"タイムカード訂正データの履歴"},
         {u"ActUnyoLog", u"運用ログ(&U)...", K(), CmdClass::AdminOnly, 340,
          u"起動、終了、自動出力のエラーの履歴"},
+        {u"ActZenPDF", u"前月分タイムカードのPDF(&B)...", K(), CmdClass::AdminOnly, 95,
+         u"全員の前月分タイムカードを印刷用のPDFファイルにする"},
+        {u"ActKonPDF", u"今月分タイムカードのPDF(&K)...", K(), CmdClass::AdminOnly, 95,
+         u"全員の今月分タイムカードを印刷用のPDFファイルにする"},
     };
     return defs;
 }
@@ -69,6 +73,16 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
         logs_->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
+    pdfChooser_ = PdfChooserOver(*dialogs_, ctx.folders.documents);
+    for (const auto& [name, month] : {std::pair{u"ActZenPDF", CardPdfMonth::Previous},
+                                      std::pair{u"ActKonPDF", CardPdfMonth::Current}})
+        connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
+                [this, m = month] {
+                    logs_->close();
+                    ExportAllCardsPdf(host_.Window(), host_.State(), m, *host_.Context().messages,
+                                      pdfChooser_);
+                    host_.SuppressInputMethod();
+                });
 }
 
 CardCommands::~CardCommands() {
@@ -88,6 +102,13 @@ void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList
                        host_.View(), host_.Window());
     tftcr_->SetLogWindow(logs_.get());
     tftcr_->SetWordLists(memoWords, remarksWords);
+    tftcr_->SetPdfPathChooser(pdfChooser_);
+}
+
+void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
+    pdfChooser_ = std::move(choose);
+    if (tftcr_)
+        tftcr_->SetPdfPathChooser(pdfChooser_);
 }
 
 SaveResult CardCommands::Finish() {
@@ -131,6 +152,8 @@ void CardCommands::UpdateCommands() {
     host_.Action(u"ActKonTC"_s)->setEnabled(browse);
     if (s.mode != Mode::Admin)
         return;
+    host_.Action(u"ActZenPDF"_s)->setEnabled(s.onBoard > 0);
+    host_.Action(u"ActKonPDF"_s)->setEnabled(s.onBoard > 0);
     const BoardGrid* board = host_.Board();
     host_.Action(u"ActTeisei"_s)
         ->setEnabled(CellCommandsFor(s, board->SelectedColumn(), board->SelectedRow()).correct);

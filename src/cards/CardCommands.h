@@ -4,6 +4,7 @@
 
 #include "base/FileIO.h"
 #include "cards/CardSeams.h"
+#include "cards/CardPdfExport.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -49,6 +50,9 @@ public:
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
+    // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
+    // documents folder unless replaced.
+    void SetPdfPathChooser(PdfPathChooser choose);
 
     void UpdateCommands() override;
 
@@ -71,5 +75,6 @@ private:
     ProgramLauncher* launcher_ = nullptr;
     TfTCR* tftcr_ = nullptr;
     std::function<void()> cardRunner_;
+    PdfPathChooser pdfChooser_;
     bool finished_ = false;
 };

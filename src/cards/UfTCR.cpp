@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -192,6 +193,22 @@ void TfTCR::BuildCommands() {
         const CardExportRange range = e.range;
         connect(a, &QAction::triggered, this, [this, range] { ExportCard(range); });
     }
+    // The shown card of one month as a printable page.
+    for (const auto& [name, caption, month] :
+         {std::tuple{u"ActPdfZen", u"前月分をPDFで保存(&P)...", CardPdfMonth::Previous},
+          std::tuple{u"ActPdfKon", u"今月分をPDFで保存(&Q)...", CardPdfMonth::Current}}) {
+        connect(AddAction(QString::fromUtf16(name), QString::fromUtf16(caption), QKeySequence(),
+                          nullptr, u"表示中のタイムカードを印刷用のPDFファイルにする"_s),
+                &QAction::triggered, this, [this, m = month] {
+                    PdfPathChooser choose = pdfChooser_;
+                    if (!choose && services_.files)
+                        choose = PdfChooserOver(*services_.files, exportFolder_);
+                    if (!choose)
+                        return;
+                    ExportShownCardPdf(this, s_, data_, correction_, m, services_.messages,
+                                       choose);
+                });
+    }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,
               u"選択中のセルの訂正開始"_s);
     AddAction(u"ActModosu"_s, u"訂正入力前に戻す(&Z)"_s, QKeySequence(u"Ctrl+Z"_s),
@@ -255,6 +272,8 @@ void TfTCR::BuildMenus() {
     auto a = [this](const char16_t* name) { return actions_[QString::fromUtf16(name)]; };
     QMenu* file = menuBar->addMenu(u"ファイル作成(&F)"_s);
     file->addActions({a(u"ActFZen"), a(u"ActFKon"), a(u"ActFZenKon")});
+    file->addSeparator();
+    file->addActions({a(u"ActPdfZen"), a(u"ActPdfKon")});
     QMenu* edit = menuBar->addMenu(u"セル編集(&E)"_s);
     edit->addAction(a(u"ActInpCell"));
     edit->addSeparator();
@@ -789,5 +808,7 @@ void TfTCR::UpdateActions() {
     }
     for (const char16_t* name : {u"ActFZen", u"ActFKon", u"ActFZenKon", u"ActPerson",
                                  u"ActFontLL", u"ActFontSS", u"ActFontII"})
+        set(name, !editing_);
+    for (const char16_t* name : {u"ActPdfZen", u"ActPdfKon"})
         set(name, !editing_);
 }

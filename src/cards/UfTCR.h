@@ -6,6 +6,7 @@
 #include "cards/CardCorrection.h"
 #include "cards/CardFiles.h"
 #include "cards/CardGrid.h"
+#include "cards/CardPdfExport.h"
 #include "cards/CardSeams.h"
 
 #include <QDialog>
@@ -51,6 +52,8 @@ public:
     void SetLogWindow(TLogs* logs) { logs_ = logs; }
     // The word lists of the memo and remarks columns (WordsL.dat, WordsR.dat).
     void SetWordLists(const QStringList& memoWords, const QStringList& remarksWords);
+    // The save dialog of the PDF commands; the Qt dialog in the export folder unless replaced.
+    void SetPdfPathChooser(PdfPathChooser choose) { pdfChooser_ = std::move(choose); }
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.
     // False when the buffer holds no complete card (nothing is shown then).
@@ -136,6 +139,7 @@ private:
     int fontHeight_ = kCardFontDefault;
     WindowPlacement* placement_ = nullptr;
     QString exportFolder_;
+    PdfPathChooser pdfChooser_;
 
     Editor editor_ = Editor::None;
     int editColumn_ = 0, editRow_ = 0;

@@ -1,0 +1,292 @@
+#include "cards/CardPdf.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The page is laid out in tenths of a millimetre: 254 dots per inch.
+constexpr int kResolution = 254;
+constexpr qreal kPageWidth = 2100;
+constexpr qreal kPageHeight = 2970;
+constexpr qreal kMargin = 150;
+constexpr qreal kTableTop = 430;
+constexpr qreal kMaxRowHeight = 72;
+constexpr qreal kCellFont = 38;
+constexpr qreal kMinCellFont = 20;
+constexpr qreal kTextPad = 14;
+
+const QColor kSundayColor(255, 0, 0);
+const QColor kSaturdayColor(0, 0, 255);
+const QColor kHolidayFill(255, 232, 232);
+const QColor kLineColor(96, 96, 96);
+
+QFont GothicFont(qreal size) {
+    // The workplace's fixed-pitch Gothic; its name stands for the IPA font here.
+    QFont f(u"ＭＳ ゴシック"_s);
+    f.setPixelSize(qRound(size));
+    return f;
+}
+
+// Column widths across the table: date, memo, the times columns, remarks taking the rest.
+QList<qreal> ColumnWidths(int lastColumn) {
+    const qreal width = kPageWidth - 2 * kMargin;
+    const int timesColumns = lastColumn - 2;
+    const qreal date = 230, memo = 300;
+    const qreal times = timesColumns == 4 ? 180 : 220;
+    QList<qreal> w{date, memo};
+    for (int i = 0; i < timesColumns; ++i)
+        w << times;
+    w << width - date - memo - times * timesColumns;
+    return w;
+}
+
+QColor LabelColor(const QString& label, bool holiday) {
+    const QChar weekday = label.size() >= 7 ? label[6] : QChar();
+    if (weekday == u'日' || holiday)
+        return kSundayColor;
+    if (weekday == u'土')
+        return kSaturdayColor;
+    return Qt::black;
+}
+} // namespace
+
+std::pair<int, int> CardPdfRows(const RecorderState& s, CardPdfMonth month) {
+    const CalendarValues& c = s.calendar;
+    if (month == CardPdfMonth::Previous)
+        return {1, c.prevDays};
+    return {c.prevDays + 1, c.prevDays + c.daysInMonth};
+}
+
+QString CardPdfMonthText(const RecorderState& s, CardPdfMonth month) {
+    const CalendarValues& c = s.calendar;
+    const bool prev = month == CardPdfMonth::Previous;
+    return u"%1年%2月分"_s.arg(prev ? c.prevYear : c.year).arg(prev ? c.prevMonth : c.month);
+}
+
+CardPdf::CardPdf() : buffer_(std::make_unique<QBuffer>(&bytes_)) {
+    buffer_->open(QIODevice::WriteOnly);
+    writer_ = std::make_unique<QPdfWriter>(buffer_.get());
+    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer_->setResolution(kResolution);
+    writer_->setTitle(u"タイムカード"_s);
+    writer_->setCreator(u"ポントレック"_s);
+}
+
+CardPdf::~CardPdf() = default;
+
+const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
+    const QString key = QString::number(font.pixelSize()) + u'|' + text;
+    auto it = shaped_.find(key);
+    if (it != shaped_.end())
+        return *it;
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    Shaped s;
+    s.runs = layout.glyphRuns();
+    s.width = line.isValid() ? line.naturalTextWidth() : 0;
+    s.ascent = line.isValid() ? line.ascent() : 0;
+    return *shaped_.insert(key, s);
+}
+
+void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font) {
+    const Shaped& s = Shape(text, font);
+    const QPointF origin(x, baseline - s.ascent);
+    for (const QGlyphRun& run : s.runs) {
+        if (!pendingGlyphs_.isEmpty() && !(run.rawFont() == pendingFont_))
+            Flush();
+        pendingFont_ = run.rawFont();
+        pendingGlyphs_ << run.glyphIndexes();
+        for (const QPointF& pos : run.positions())
+            pendingPositions_ << pos + origin;
+    }
+}
+
+void CardPdf::Flush() {
+    if (pendingGlyphs_.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(pendingFont_);
+    run.setGlyphIndexes(pendingGlyphs_);
+    run.setPositions(pendingPositions_);
+    painter_->drawGlyphRun(QPointF(0, 0), run);
+    pendingGlyphs_.clear();
+    pendingPositions_.clear();
+}
+
+void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth month,
+                      const MarkOf& markOf) {
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(writer_.get());
+    else
+        writer_->newPage();
+    ++pages_;
+    QPainter& p = *painter_;
+    const TTCA& h = s.card.Card().header;
+    const qreal left = kMargin, right = kPageWidth - kMargin;
+
+    // Heading: the display name large, the month at the right, legal name and memo below.
+    QFont nameFont = GothicFont(70);
+    p.setFont(nameFont);
+    p.setPen(Qt::black);
+    p.drawText(QPointF(left, kMargin + 60), h.displayName);
+    const QString monthText = CardPdfMonthText(s, month);
+    QFont monthFont = GothicFont(55);
+    p.setFont(monthFont);
+    p.drawText(QPointF(right - QFontMetricsF(monthFont).horizontalAdvance(monthText), kMargin + 60),
+               monthText);
+    p.setFont(GothicFont(42));
+    p.drawText(QPointF(left, kMargin + 145), h.legalName);
+    p.setFont(GothicFont(36));
+    p.drawText(QPointF(left, kMargin + 215), h.memo);
+    p.setPen(QPen(Qt::black, 5));
+    p.drawLine(QPointF(left, kMargin + 90), QPointF(right, kMargin + 90));
+
+    const auto [first, last] = CardPdfRows(s, month);
+    const int lastColumn = grid.ColumnCount() - 1;
+    const QList<qreal> widths = ColumnWidths(lastColumn);
+    QList<qreal> xs{left};
+    for (const qreal w : widths)
+        xs << xs.back() + w;
+    const int lines = last - first + 2; // the heading row and the days
+    const qreal rowH = std::min(kMaxRowHeight, (kPageHeight - kMargin - kTableTop) / lines);
+    const QFont cellFont = GothicFont(std::min(kCellFont, rowH * 0.6));
+    const QFontMetricsF fm(cellFont);
+    const qreal baseOffset = (rowH + fm.ascent() - fm.descent()) / 2;
+    const QString holiday = s.master.holidayChar;
+    // The pen changes only with the colour: every change is an operator in the page.
+    QColor penColor;
+    const auto usePen = [&](const QColor& color) {
+        if (color != penColor) {
+            Flush();
+            p.setPen(color);
+            penColor = color;
+        }
+    };
+
+    auto drawCell = [&](int column, qreal top, const QString& text, const QColor& color) {
+        if (text.isEmpty())
+            return;
+        const qreal room = widths[column] - 2 * kTextPad;
+        const qreal advance = TextWidth(text, cellFont);
+        const bool time = column >= 2 && column < lastColumn;
+        usePen(color);
+        if (advance > room && !time) {
+            // A long memo or remark gets a smaller font rather than losing its end.
+            QFont smaller = cellFont;
+            smaller.setPixelSize(
+                qMax(qRound(kMinCellFont), int(cellFont.pixelSize() * room / advance)));
+            const QFontMetricsF sfm(smaller);
+            p.setFont(smaller);
+            p.drawText(
+                QPointF(xs[column] + kTextPad, top + (rowH + sfm.ascent() - sfm.descent()) / 2),
+                sfm.elidedText(text, Qt::ElideRight, room));
+            return;
+        }
+        const qreal x = time ? xs[column] + (widths[column] - advance) / 2 : xs[column] + kTextPad;
+        DrawText(x, top + baseOffset, text, cellFont);
+    };
+
+    // The heading row, shaded like the grid's fixed cells.
+    QLinearGradient shade(0, kTableTop, 0, kTableTop + rowH);
+    shade.setColorAt(0, Qt::white);
+    shade.setColorAt(1, QColor(214, 214, 214));
+    p.fillRect(QRectF(left, kTableTop, right - left, rowH), shade);
+    p.setFont(cellFont);
+    for (int c = 0; c <= lastColumn; ++c)
+        drawCell(c, kTableTop, grid.Cell(c, 0), Qt::black);
+
+    p.fillRect(QRectF(left, kTableTop + rowH, widths[0], rowH * (last - first + 1)),
+               QColor(240, 240, 240));
+    qreal top = kTableTop + rowH;
+    for (int r = first; r <= last; ++r, top += rowH) {
+        const QString label = grid.Cell(0, r);
+        const bool isHoliday = !holiday.isEmpty() && grid.Cell(1, r) == holiday;
+        if (isHoliday)
+            p.fillRect(QRectF(left, top, right - left, rowH), kHolidayFill);
+        usePen(LabelColor(label, isHoliday));
+        DrawText(left + kTextPad, top + baseOffset, label, cellFont);
+        for (int c = 1; c <= lastColumn; ++c) {
+            const CardMark mark = markOf ? markOf(c, r) : CardMark::Unchanged;
+            const QString text = grid.Cell(c, r);
+            const QColor color = MarkColor(mark, Qt::black);
+            if (text.isEmpty() && mark != CardMark::Unchanged) {
+                // A value deleted by a pending correction: struck through, as on screen.
+                Flush();
+                p.setPen(QPen(color, 3));
+                penColor = QColor();
+                for (const qreal f : {0.38, 0.6})
+                    p.drawLine(QPointF(xs[c] + 40, top + rowH * f),
+                               QPointF(xs[c + 1] - 40, top + rowH * f));
+                continue;
+            }
+            drawCell(c, top, text, color);
+        }
+    }
+
+    Flush();
+    // The rules: thin between cells, heavier around the table and under the heading.
+    const qreal bottom = top;
+    QList<QLineF> rules;
+    for (qreal y = kTableTop + rowH; y < bottom - 1; y += rowH)
+        rules << QLineF(left, y, right, y);
+    for (int c = 1; c <= lastColumn; ++c)
+        rules << QLineF(xs[c], kTableTop, xs[c], bottom);
+    p.setPen(QPen(kLineColor, 2));
+    p.drawLines(rules);
+    p.setPen(QPen(Qt::black, 5));
+    p.drawRect(QRectF(left, kTableTop, right - left, bottom - kTableTop));
+    p.drawLine(QPointF(left, kTableTop + rowH), QPointF(right, kTableTop + rowH));
+}
+
+QByteArray CardPdf::Finish() {
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(writer_.get()); // an empty document: one blank page
+    painter_->end();
+    painter_.reset();
+    writer_.reset();
+    buffer_->close();
+    return bytes_;
+}
+
+QByteArray CardsPdf(RecorderState& s, CardPdfMonth month, const QList<int>& employees,
+                    QList<int>* unreadable) {
+    CardPdf pdf;
+    CardGrid grid;
+    BuildCardLayout(grid, s);
+    for (const int n : employees) {
+        if (!s.card.Ensure(n)) {
+            if (unreadable)
+                *unreadable << n;
+            continue;
+        }
+        FillCardGrid(grid, s);
+        pdf.AddPage(s, grid, month);
+    }
+    return pdf.Finish();
+}
+
+SaveResult SaveCardsPdf(const QString& path, RecorderState& s, CardPdfMonth month,
+                        const QList<int>& employees, QList<int>* unreadable) {
+    return SaveFileBytes(path, CardsPdf(s, month, employees, unreadable));
+}
+
+QList<int> EmployeesInBoardOrder(const RecorderState& s) {
+    QList<int> out;
+    for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c)
+        for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r)
+            if (const int n = s.cellEmployee[c][r]; n >= kFirstEmployeeNo)
+                out << n;
+    return out;
+}

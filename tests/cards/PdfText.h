@@ -1,0 +1,53 @@
+// Reading a PDF back the way a person would: its text through poppler's pdftotext with the
+// layout kept (one text line per printed line, pages split by form feeds), and a page as a
+// picture through pdftoppm.
+#pragma once
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTest>
+
+// The lines of every page; empty when the tool is missing or fails.
+inline QList<QStringList> PdfPages(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<QStringList> pages;
+    for (const QString& page : QString::fromUtf8(p.readAllStandardOutput()).split(u'\f')) {
+        QStringList lines = page.split(u'\n');
+        lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+        if (!lines.isEmpty())
+            pages << lines;
+    }
+    return pages;
+}
+
+// A page drawn at 254 dots per inch: one pixel per tenth of a millimetre.
+inline QImage PdfPageImage(const QString& pdf, int page, const QString& stem) {
+    QProcess p;
+    p.start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"254"_s, u"-f"_s, QString::number(page), u"-l"_s,
+                            QString::number(page), u"-singlefile"_s, pdf, stem});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    return QImage(stem + u".png"_s);
+}
+
+inline bool HavePoppler() {
+    return !QStandardPaths::findExecutable(u"pdftotext"_s).isEmpty() &&
+           !QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty();
+}
+
+// The one line of a page that starts with text (after blanks); empty when none or several.
+inline QString LineStartingWith(const QStringList& lines, const QString& text) {
+    QString found;
+    for (const QString& l : lines)
+        if (l.trimmed().startsWith(text)) {
+            if (!found.isNull())
+                return QString();
+            found = l;
+        }
+    return found;
+}

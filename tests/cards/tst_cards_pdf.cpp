@@ -1,0 +1,216 @@
+// The printable time cards read back as text and as a picture.
+#include "CardsFixture.h"
+#include "PdfText.h"
+#include "cards/CardPdf.h"
+#include "ui/Fonts.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+void SetTime(CardRecord& c, bool previous, int day, int column, int hhmm) {
+    (previous ? c.Previous() : c.Current()).Time(column, day) = quint16(hhmm ? 10000 + hhmm : 0);
+}
+
+// Fields of a printed row: runs of text separated by two blanks or more.
+QStringList Fields(const QString& line) {
+    static const QRegularExpression gap(u"\\s{2,}"_s);
+    return line.trimmed().split(gap);
+}
+
+bool HasPixel(const QImage& img, const QRect& area, bool (*test)(QColor)) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (test(img.pixelColor(x, y)))
+                return true;
+    return false;
+}
+} // namespace
+
+class TestCardsPdf : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        RegisterFontSubstitutes();
+        if (!HavePoppler())
+            QFAIL("pdftotext and pdftoppm are needed (poppler-utils, see scripts/deps.sh)");
+    }
+    void everyEmployeeInBoardOrder_data();
+    void everyEmployeeInBoardOrder();
+    void holidayDeletedValueTwoPairs();
+    void unreadableCardLeftOut();
+    void writeFailure();
+};
+
+void TestCardsPdf::everyEmployeeInBoardOrder_data() {
+    QTest::addColumn<bool>("twoPairs");
+    QTest::addColumn<CardPdfMonth>("month");
+    QTest::newRow("one pair, current month") << false << CardPdfMonth::Current;
+    QTest::newRow("two pairs, previous month") << true << CardPdfMonth::Previous;
+}
+
+void TestCardsPdf::everyEmployeeInBoardOrder() {
+    QFETCH(bool, twoPairs);
+    QFETCH(CardPdfMonth, month);
+    const bool prev = month == CardPdfMonth::Previous;
+    CardsFixture f(twoPairs); // 山田 at column 0, row 1
+    // Board order is by column, then row: 佐藤 (0,2) before 鈴木 (1,1), though registered last.
+    f.PutEmployee(106, u"鈴木　一郎"_s, 1, 1);
+    f.PutEmployee(107, u"佐藤"_s, 0, 2);
+    const QList<int> order = EmployeesInBoardOrder(f.state);
+    QCOMPARE(order, (QList<int>{105, 107, 106}));
+    // Each employee a different day with different times, the last day of the month too.
+    const int days = prev ? f.state.calendar.prevDays : f.state.calendar.daysInMonth;
+    const struct {
+        int n, day, in, out;
+    } sample[] = {{105, 1, 900, 1800}, {106, 2, 830, 1715}, {107, days, 2200, 2359}};
+    for (const auto& e : sample) {
+        QVERIFY(f.state.card.Ensure(e.n));
+        SetTime(f.state.card.Card(), prev, e.day, 1, e.in);
+        SetTime(f.state.card.Card(), prev, e.day, 2, e.out);
+        QVERIFY(f.state.card.SaveCard());
+    }
+    const QString path = f.tmp.filePath(u"cards.pdf"_s);
+    QList<int> unreadable;
+    QVERIFY(SaveCardsPdf(path, f.state, month, order, &unreadable));
+    QVERIFY(unreadable.isEmpty());
+
+    const QList<QStringList> pages = PdfPages(path);
+    QCOMPARE(pages.size(), 3);
+    const QStringList names{u"山田"_s, u"佐藤"_s, u"鈴木　一郎"_s};
+    const QDate first = prev ? f.state.calendar.prevFirstDay : f.state.calendar.firstDay;
+    for (int i = 0; i < 3; ++i) {
+        const QStringList& page = pages[i];
+        // pdftotext turns the ideographic space inside a name into blanks.
+        QString name = names[i];
+        QVERIFY2(QString(page[0]).remove(u' ').contains(name.remove(u'　')), qPrintable(page[0]));
+        QVERIFY(page[0].contains(prev ? u"2012年2月分"_s : u"2012年3月分"_s));
+        const QString heading = LineStartingWith(page, u"日"_s);
+        QCOMPARE(Fields(heading),
+                 twoPairs ? QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"出"_s, u"退"_s,
+                                         u"備考"_s})
+                          : QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"備考"_s}));
+        // Every date of the month on a line of its own, in order, and no other month's.
+        int at = -1;
+        for (int d = 0; d < days; ++d) {
+            const QString label = DateLabel(first.addDays(d));
+            const int line = int(page.indexOf(QRegularExpression(
+                u"^\\s*"_s + QRegularExpression::escape(label) + u"(\\s.*)?$"_s)));
+            QVERIFY2(line > at, qPrintable(label));
+            at = line;
+        }
+        QVERIFY(LineStartingWith(page, DateLabel(first.addDays(-1))).isNull());
+        QVERIFY(LineStartingWith(page, DateLabel(first.addDays(days))).isNull());
+        // This employee's times in the row of their day, nobody else's.
+        const auto& e = *std::find_if(std::begin(sample), std::end(sample),
+                                      [&](const auto& x) { return x.n == order[i]; });
+        const auto hhmm = [](int v) {
+            return u"%1:%2"_s.arg(v / 100, 2, 10, QChar(u'0')).arg(v % 100, 2, 10, QChar(u'0'));
+        };
+        QCOMPARE(Fields(LineStartingWith(page, DateLabel(first.addDays(e.day - 1)))),
+                 QStringList({DateLabel(first.addDays(e.day - 1)), hhmm(e.in), hhmm(e.out)}));
+        int timeLines = 0;
+        for (const QString& l : page)
+            timeLines += l.contains(u':');
+        QCOMPARE(timeLines, 1);
+    }
+}
+
+void TestCardsPdf::holidayDeletedValueTwoPairs() {
+    CardsFixture f(true);
+    RecorderState& s = f.state;
+    QVERIFY(s.card.Ensure(105));
+    CardRecord& c = s.card.Card();
+    c.header.legalName = u"山田 太郎 主任"_s;
+    c.header.memo = u"第二工場"_s;
+    c.Current().memoColumn[19] = u"休"_s; // 20 March, a holiday
+    c.Current().remarksColumn[19] = u"休日出勤"_s;
+    SetTime(c, false, 20, 1, 900);
+    SetTime(c, false, 20, 2, 1200);
+    SetTime(c, false, 5, 1, 830);
+    SetTime(c, false, 5, 2, 1200);
+    SetTime(c, false, 5, 3, 1300);
+    SetTime(c, false, 5, 4, 1730);
+    SetTime(c, false, 6, 1, 845);
+    SetTime(c, false, 6, 3, 1310); // its first clock-out deleted
+    SetTime(c, false, 6, 4, 1800);
+    c.Current().Time(2, 7) = 2400; // an unparsable value prints as nothing
+
+    CardGrid grid;
+    BuildCardLayout(grid, s);
+    FillCardGrid(grid, s);
+    const int deletedRow = f.Row(QDate(2012, 3, 6));
+    CardPdf pdf;
+    pdf.AddPage(s, grid, CardPdfMonth::Current, [&](int column, int row) {
+        return column == 3 && row == deletedRow ? CardMark::Candidate : CardMark::Unchanged;
+    });
+    const QString path = f.tmp.filePath(u"one.pdf"_s);
+    QVERIFY(SaveFileBytes(path, pdf.Finish()));
+
+    const QList<QStringList> pages = PdfPages(path);
+    QCOMPARE(pages.size(), 1);
+    const QStringList& page = pages[0];
+    QVERIFY(page.join(u'\n').contains(u"山田 太郎 主任"_s));
+    QVERIFY(page.join(u'\n').contains(u"第二工場"_s));
+    QCOMPARE(Fields(LineStartingWith(page, u"03/20 火"_s)),
+             QStringList({u"03/20 火"_s, u"休"_s, u"09:00"_s, u"12:00"_s, u"休日出勤"_s}));
+    QCOMPARE(Fields(LineStartingWith(page, u"03/05 月"_s)),
+             QStringList({u"03/05 月"_s, u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:30"_s}));
+    QCOMPARE(Fields(LineStartingWith(page, u"03/06 火"_s)),
+             QStringList({u"03/06 火"_s, u"08:45"_s, u"13:10"_s, u"18:00"_s}));
+    QCOMPARE(Fields(LineStartingWith(page, u"03/07 水"_s)), QStringList({u"03/07 水"_s}));
+
+    // The picture: one pixel per 0.1 mm. The table starts 43 mm down, rows 7.2 mm high.
+    const QImage img = PdfPageImage(path, 1, f.tmp.filePath(u"page"_s));
+    QVERIFY(!img.isNull());
+    const auto rowArea = [](int day, int x0, int x1) {
+        const int top = 430 + 72 * day;
+        return QRect(x0, top + 6, x1 - x0, 60);
+    };
+    const auto pink = [](QColor c) { return c.red() > 245 && c.green() < 240 && c.blue() < 240; };
+    const auto white = [](QColor c) { return c.red() > 250 && c.green() > 250 && c.blue() > 250; };
+    const auto red = [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+    const auto blue = [](QColor c) { return c.blue() > 180 && c.red() < 90 && c.green() < 90; };
+    // The holiday row is shaded across, an ordinary day is not; its date is red.
+    QVERIFY(pink(img.pixelColor(1900, 430 + 72 * 20 + 30)));
+    QVERIFY(white(img.pixelColor(1900, 430 + 72 * 21 + 30)));
+    QVERIFY(HasPixel(img, rowArea(20, 160, 370), red));
+    // Sunday 4 March red, Saturday 3 March blue, Monday 5 March neither.
+    QVERIFY(HasPixel(img, rowArea(4, 160, 370), red));
+    QVERIFY(HasPixel(img, rowArea(3, 160, 370), blue));
+    QVERIFY(!HasPixel(img, rowArea(5, 160, 370), red) &&
+            !HasPixel(img, rowArea(5, 160, 370), blue));
+    // The pending deletion struck through in blue in its cell (column 3: 86 to 104 mm).
+    QVERIFY(HasPixel(img, rowArea(6, 870, 1030), blue));
+    QVERIFY(!HasPixel(img, rowArea(5, 870, 1030), blue));
+}
+
+void TestCardsPdf::unreadableCardLeftOut() {
+    CardsFixture f(false);
+    f.PutEmployee(106, u"鈴木"_s, 0, 2);
+    QVERIFY(SaveFileBytes(f.tmp.filePath(CardFileName(105)), QByteArray("broken")));
+    f.state.card.Clear();
+    QList<int> unreadable;
+    const QString path = f.tmp.filePath(u"cards.pdf"_s);
+    QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Current, EmployeesInBoardOrder(f.state),
+                         &unreadable));
+    QCOMPARE(unreadable, QList<int>{105});
+    const QList<QStringList> pages = PdfPages(path);
+    QCOMPARE(pages.size(), 1);
+    QVERIFY(pages[0][0].contains(u"鈴木"_s));
+}
+
+void TestCardsPdf::writeFailure() {
+    CardsFixture f(false);
+    const QString blocked = f.tmp.filePath(u"file"_s);
+    QVERIFY(SaveFileBytes(blocked, QByteArray("old")));
+    // A file where the folder should be: the write fails with the system's text.
+    const SaveResult r =
+        SaveCardsPdf(blocked + u"/cards.pdf"_s, f.state, CardPdfMonth::Current, {105});
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QCOMPARE(ReadFileBytes(blocked).value_or(QByteArray()), QByteArray("old"));
+}
+
+QTEST_MAIN(TestCardsPdf)
+#include "tst_cards_pdf.moc"

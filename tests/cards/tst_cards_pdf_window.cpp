@@ -1,0 +1,167 @@
+// The card window's PDF commands and the all-cards export as the admin meets them: the save
+// dialog answered by a script, the file read back, the message boxes.
+#include "CardsFixture.h"
+#include "PdfText.h"
+#include "cards/CardGridView.h"
+#include "cards/CardPdfExport.h"
+#include "cards/UfTCR.h"
+#include "support/Fakes.h"
+#include "timeclock/Board.h"
+#include "ui/Fonts.h"
+#include "base/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <memory>
+
+namespace {
+class NoClipboard : public TextClipboard {
+public:
+    std::optional<QString> Text() const override { return std::nullopt; }
+    void SetText(const QString&) override {}
+};
+
+class NoView : public BoardView {
+public:
+    void ShowCounts(const QString&) override {}
+    void RepaintBoard() override {}
+};
+
+struct PdfWindowFixture : CardsFixture {
+    MemorySettingsStore settings;
+    FakeMessages messages;
+    FakeHelp help;
+    NoClipboard clipboard;
+    NoView view;
+    QStringList proposed; // the names the save dialog was offered
+    QString answer;       // what the save dialog answers; empty: cancelled
+
+    PdfPathChooser Chooser() {
+        return [this](QWidget*, const QString& name) {
+            proposed << name;
+            return answer;
+        };
+    }
+};
+
+QStringList Fields(const QString& line) {
+    static const QRegularExpression gap(u"\\s{2,}"_s);
+    return line.trimmed().split(gap);
+}
+} // namespace
+
+class TestCardsPdfWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        RegisterFontSubstitutes();
+        if (!HavePoppler())
+            QFAIL("pdftotext and pdftoppm are needed (poppler-utils, see scripts/deps.sh)");
+    }
+    void shownCardWithPendingCorrections();
+    void allCardsMessages();
+};
+
+void TestCardsPdfWindow::shownCardWithPendingCorrections() {
+    PdfWindowFixture f;
+    TTCB& march = f.state.card.Card().Current();
+    march.Time(1, 5) = 10900;
+    march.Time(2, 5) = 11800;
+    march.Time(1, 2) = 10830;
+    f.state.mode = Mode::Admin;
+    TfTCR w(f.state, f.log, CardWindowServices{f.settings, f.messages, f.help, f.clipboard},
+            &f.view);
+    w.SetPdfPathChooser(f.Chooser());
+    QVERIFY(w.Prepare());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // 5 March: the clock-in deleted, the clock-out changed; 2 March: an hour of 89 (red).
+    const int row5 = f.Row(QDate(2012, 3, 5)), row2 = f.Row(QDate(2012, 3, 2));
+    w.Grid()->Select(2, row5);
+    QTest::keyClick(w.Grid(), Qt::Key_Delete);
+    w.Grid()->Select(3, row5);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QTRY_VERIFY(w.TimeEditor()->hasFocus());
+    QTest::keyClicks(w.TimeEditor(), u"1930"_s);
+    QTest::keyClick(w.TimeEditor(), Qt::Key_Return);
+    w.Grid()->Select(2, row2);
+    QTest::keyClick(&w, Qt::Key_F2);
+    QTRY_VERIFY(w.TimeEditor()->hasFocus());
+    QTest::keyClicks(w.TimeEditor(), u"8"_s);
+    QTest::keyClick(w.TimeEditor(), Qt::Key_Return);
+    QCOMPARE(w.Correction().Mark(2, row2), CardMark::Invalid);
+    QVERIFY(w.Action(u"ActPdfKon"_s)->isEnabled());
+
+    // Cancelled: nothing written, nothing said.
+    w.Action(u"ActPdfKon"_s)->trigger();
+    QCOMPARE(f.proposed, QStringList{u"山田 2012年3月分.pdf"_s});
+    QVERIFY(f.messages.shown.isEmpty());
+
+    f.answer = f.tmp.filePath(u"山田.pdf"_s);
+    w.Action(u"ActPdfKon"_s)->trigger();
+    QCOMPARE(f.messages.Texts(), QStringList{u"タイムカード\n\n山田.pdf 作成完。"_s});
+    const QList<QStringList> pages = PdfPages(f.answer);
+    QCOMPARE(pages.size(), 1);
+    // What the window shows, but the red text as the card holds it.
+    QCOMPARE(Fields(LineStartingWith(pages[0], u"03/05 月"_s)),
+             QStringList({u"03/05 月"_s, u"19:30"_s}));
+    QCOMPARE(Fields(LineStartingWith(pages[0], u"03/02 金"_s)),
+             QStringList({u"03/02 金"_s, u"08:30"_s}));
+    // Nothing was applied to the card by printing it.
+    QCOMPARE(int(march.Time(1, 5)), 10900);
+
+    // The previous month: February's dates only.
+    f.answer = f.tmp.filePath(u"feb.pdf"_s);
+    w.Action(u"ActPdfZen"_s)->trigger();
+    const QList<QStringList> feb = PdfPages(f.answer);
+    QCOMPARE(feb.size(), 1);
+    QVERIFY(feb[0][0].contains(u"2012年2月分"_s));
+    QVERIFY(!LineStartingWith(feb[0], u"02/29 水"_s).isNull());
+    QVERIFY(LineStartingWith(feb[0], u"03/01 木"_s).isNull());
+    w.reject();
+}
+
+void TestCardsPdfWindow::allCardsMessages() {
+    PdfWindowFixture f;
+    f.PutEmployee(106, u"鈴木"_s, 1, 1);
+    QWidget over;
+    // A file where a folder should be: the system's text after the file name.
+    QVERIFY(SaveFileBytes(f.tmp.filePath(u"file"_s), "x"));
+    f.answer = f.tmp.filePath(u"file/all.pdf"_s);
+    QVERIFY(!ExportAllCardsPdf(&over, f.state, CardPdfMonth::Current, f.messages, f.Chooser()));
+    QCOMPARE(f.proposed, QStringList{u"タイムカード 2012年3月分.pdf"_s});
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY2(f.messages.shown[0].text.startsWith(u"all.pdf に保存出来ません。\n\n"_s) &&
+                 f.messages.shown[0].text.size() > 20,
+             qPrintable(f.messages.shown[0].text));
+
+    // An unreadable card is left out and named.
+    QVERIFY(SaveFileBytes(f.tmp.filePath(CardFileName(106)), "broken"));
+    f.state.card.Clear();
+    f.messages.shown.clear();
+    f.answer = f.tmp.filePath(u"all.pdf"_s);
+    QVERIFY(ExportAllCardsPdf(&over, f.state, CardPdfMonth::Current, f.messages, f.Chooser()));
+    QCOMPARE(f.messages.Texts(),
+             QStringList{u"タイムカード\n\nall.pdf 作成完。\n\n読めないため、次のタイムカードは"
+                         u"入っていません。\nTC106.dat"_s});
+    QCOMPARE(PdfPages(f.answer).size(), 1);
+
+    // No one on the board: said, and no dialog.
+    RecorderState empty(f.tmp.path());
+    empty.calendar = f.state.calendar;
+    f.messages.shown.clear();
+    f.proposed.clear();
+    QVERIFY(!ExportAllCardsPdf(&over, empty, CardPdfMonth::Current, f.messages, f.Chooser()));
+    QVERIFY(f.proposed.isEmpty());
+    QCOMPARE(f.messages.Texts(), QStringList{u"出退表示ボードに社員が登録されていません。"_s});
+}
+
+QTEST_MAIN(TestCardsPdfWindow)
+#include "tst_cards_pdf_window.moc"
