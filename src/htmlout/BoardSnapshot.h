@@ -20,7 +20,12 @@ struct BoardSnapshot {
     int employees = 0; // registered employees on the board
     int in = 0;        // of them, in
 
-    const BoardCell& Cell(int column, int row) const { return columns[column][row]; }
+    // An empty cell where the snapshot holds none.
+    BoardCell Cell(int column, int row) const {
+        if (column < 0 || column >= columns.size() || row < 0 || row >= columns[column].size())
+            return {};
+        return columns[column][row];
+    }
 };
 
 // The board of the main window as it stands (after its last recount).

@@ -59,7 +59,7 @@ QString CellOrBlank(const QString& text) {
 void AppendDivs(QStringList& out, const BoardSnapshot& b) {
     for (int c = 0; c <= b.lastColumn; ++c)
         for (int r = 0; r <= b.lastRow; ++r) {
-            const BoardCell& cell = b.Cell(c, r);
+            const BoardCell cell = b.Cell(c, r);
             const QString t = CellOrBlank(cell.text);
             if (r == 0)
                 out << u"<div style=\"background-color:maroon; color:white;\">"_s + t + u"</div>"_s;
@@ -73,7 +73,7 @@ void AppendDivs(QStringList& out, const BoardSnapshot& b) {
 void AppendTable(QStringList& out, const BoardSnapshot& b) {
     out << u"  <tr bgcolor=\"maroon\">"_s;
     for (int c = 0; c <= b.lastColumn; ++c) {
-        const QString& heading = b.Cell(c, 0).text;
+        const QString heading = b.Cell(c, 0).text;
         out << (heading.isEmpty() ? u"     <td>　</td>"_s
                                   : u"     <td><font color=\"white\">"_s + EscapeHtml(heading) +
                                         u"</font></td>"_s);
@@ -82,7 +82,7 @@ void AppendTable(QStringList& out, const BoardSnapshot& b) {
     for (int r = 1; r <= b.lastRow; ++r) {
         out << u"  <tr>"_s;
         for (int c = 0; c <= b.lastColumn; ++c) {
-            const BoardCell& cell = b.Cell(c, r);
+            const BoardCell cell = b.Cell(c, r);
             if (cell.text.isEmpty())
                 out << u"     <td>　</td>"_s;
             else if (cell.in)
