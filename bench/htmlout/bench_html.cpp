@@ -1,10 +1,11 @@
 // A punch through the real main window with the automatic HTML output on against the same
 // punch with it off, 108 employees on the board; and the page's output alone against a bare
-// card save. The page is written where the main window announces every recount of its board
-// (BoardView::CountsUpdated), which is where the automatic output hangs.
+// card save.
 #include "base/Clock.h"
+#include "base/CodePage.h"
 #include "base/Settings.h"
 #include "htmlout/BoardSnapshot.h"
+#include "htmlout/HtmlCommands.h"
 #include "htmlout/HtmlOutput.h"
 #include "htmlout/HtmlPage.h"
 #include "recorder/UeTC.h"
@@ -29,37 +30,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 class SilentMessages : public MessageService {
-  public:
+public:
     int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
 };
 class SilentDialog : public PunchDialogService {
-  public:
+public:
     bool Ask(const PunchMessage&) override { return true; }
     void Tell(const PunchMessage&) override {}
 };
 class NoHelp : public HelpService {
-  public:
+public:
     void ShowHelp(int) override {}
-};
-
-// The main window with the automatic output hung on its recount.
-class HtmlWindow : public TfTC {
-  public:
-    HtmlWindow(RecorderContext& ctx, HtmlOutput& html) : TfTC(ctx), html_(html) {}
-    void CountsUpdated() override {
-        if (!html_.Settings().AutoOutput())
-            return;
-        if (const auto r = html_.OutputBoardHtml(SnapshotOfBoard(State()))) {
-            StatusPanel(1)->setText(r->statusText);
-            ok += r->ok;
-            ++writes;
-        }
-    }
-    int writes = 0;
-    int ok = 0;
-
-  private:
-    HtmlOutput& html_;
 };
 
 CardRecord FullCard(int n, int key) {
@@ -111,8 +92,7 @@ struct Recorder {
     NoHelp help;
     SilentDialog dialog;
     RecorderContext ctx;
-    std::unique_ptr<HtmlOutput> html;
-    std::unique_ptr<HtmlWindow> w;
+    std::unique_ptr<TfTC> w;
 
     Recorder(const QString& root, Clock& clock, bool autoHtml) {
         folders = Folders::From(root + u"/docs"_s, root + u"/local"_s);
@@ -125,9 +105,7 @@ struct Recorder {
         ctx.messages = &messages;
         ctx.help = &help;
         ctx.folders = folders;
-        html = std::make_unique<HtmlOutput>(settings, clock, folders);
-        html->Start();
-        w = std::make_unique<HtmlWindow>(ctx, *html);
+        w = std::make_unique<TfTC>(ctx);
         w->SetPunchDialog(&dialog);
     }
 };
@@ -156,7 +134,12 @@ int main(int argc, char* argv[]) {
             return 1;
     }
     QApplication::processEvents();
-    const int startWrites = on.w->writes;
+    HtmlOutput& html = on.w->Html()->Output();
+    const QString page = html.Settings().outputPath;
+    const QDateTime startPage = QFileInfo(page).lastModified();
+    if (!startPage.isValid())
+        return 1; // the start-up page is missing
+    int writes = 0;
 
     const QList<int> qtKeys = [] {
         QList<int> k;
@@ -184,6 +167,13 @@ int main(int argc, char* argv[]) {
                 QTest::keyClick(r->w.get(), Qt::Key(key));
                 QApplication::processEvents(); // the repaint
             }
+            // The page written after the round's last punch shows its count.
+            if (r == &on) {
+                const int in = round % 2 ? 0 : int(qtKeys.size());
+                QFile f(page);
+                f.open(QIODevice::ReadOnly);
+                writes += DecodeText(f.readAll()).contains(InOutCountText(in, 108 - in));
+            }
             const double ms = double(t.nsecsElapsed()) / 1e6 / qtKeys.size();
             (r == &off ? offTimes : onTimes).push_back(ms);
         }
@@ -191,12 +181,9 @@ int main(int argc, char* argv[]) {
     int complete = 0;
     for (int n = 101; n <= 208; ++n)
         complete += on.w->State().todayFlags[n] == 0x78 && off.w->State().todayFlags[n] == 0x78;
-    const QString page = on.html->Settings().outputPath;
-    std::printf("employees with a full day punched in both windows: %d of %lld; pages written "
-                "%d (%d ok) of %lld punches, page %lld bytes\n",
-                complete, (long long)qtKeys.size(), on.w->writes - startWrites,
-                on.w->ok - startWrites, (long long)(4 * qtKeys.size()),
-                (long long)QFileInfo(page).size());
+    std::printf("employees with a full day punched in both windows: %d of %lld; rounds that "
+                "left the page current %d of 4, page %lld bytes\n",
+                complete, (long long)qtKeys.size(), writes, (long long)QFileInfo(page).size());
     const double a = Median(offTimes), b = Median(onTimes);
     std::printf("punch through the main window: automatic HTML off %.3f ms, on %.3f ms, "
                 "ratio %.2f (target <= 1.5)\n",
@@ -210,7 +197,7 @@ int main(int argc, char* argv[]) {
     for (int rep = 0; rep < 5; ++rep) {
         t.restart();
         for (int i = 0; i < n; ++i)
-            on.html->OutputBoardHtml(SnapshotOfBoard(on.w->State()));
+            html.OutputBoardHtml(SnapshotOfBoard(on.w->State()));
         outs.push_back(double(t.nsecsElapsed()) / 1e6 / n);
         t.restart();
         for (int i = 0; i < n; ++i) {
@@ -231,9 +218,9 @@ int main(int argc, char* argv[]) {
         t.restart();
         for (int i = 0; i < n; ++i)
             size +=
-                EncodeHtmlPage(ConvertTemplateLines(on.html->Template(),
-                                                    SnapshotOfBoard(on.w->State()), clock.Now()),
-                               on.html->Template().outputCodePage, true)
+                EncodeHtmlPage(ConvertTemplateLines(html.Template(), SnapshotOfBoard(on.w->State()),
+                                                    clock.Now()),
+                               html.Template().outputCodePage, true)
                     .size();
         makes.push_back(double(t.nsecsElapsed()) / 1e6 / n);
     }

@@ -38,7 +38,7 @@ struct HtmlWriteResult {
 };
 
 class HtmlOutput {
-  public:
+public:
     HtmlOutput(SettingsStore& store, const Clock& clock, const Folders& folders);
 
     // Start of the program: the settings read, the template read (missing or unreadable:
@@ -67,7 +67,7 @@ class HtmlOutput {
     // F6, the button and the automatic output: nothing at all while output is off.
     std::optional<HtmlWriteResult> OutputBoardHtml(const BoardSnapshot& board) const;
 
-  private:
+private:
     SettingsStore& store_;
     const Clock& clock_;
     QString documents_;

@@ -23,20 +23,20 @@ namespace {
 // A path shown shortened to the label's width, the ellipsis in the middle; the whole path
 // in its hint.
 class PathLabel : public QLabel {
-  public:
+public:
     void SetPath(const QString& path) {
         path_ = QDir::toNativeSeparators(path);
         setToolTip(path_);
         Elide();
     }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override {
         QLabel::resizeEvent(event);
         Elide();
     }
 
-  private:
+private:
     void Elide() {
         const int room = std::max(0, contentsRect().width() - 2 * margin() - 4);
         setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, room));

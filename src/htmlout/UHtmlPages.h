@@ -33,7 +33,7 @@ struct HtmlPageServices {
 
 class THtmlFilePage : public QWidget {
     Q_OBJECT
-  public:
+public:
     // Placed into parent (which gets a layout holding only this page when it has none).
     THtmlFilePage(QWidget* parent, HtmlOutput& output, HtmlPageServices services);
 
@@ -50,11 +50,11 @@ class THtmlFilePage : public QWidget {
     bool OutputChecked() const;
     bool EncodeChecked() const;
 
-  signals:
+signals:
     void OutputToggled(bool on);
     void EncodeToggled(bool on);
 
-  private:
+private:
     void UpdateEnabling();
     void BrowseOutputFile();
     void ShowPendingPath();
@@ -73,7 +73,7 @@ class THtmlFilePage : public QWidget {
 
 class TTemplatePage : public QWidget {
     Q_OBJECT
-  public:
+public:
     // filePage gives the switches this page follows and the output file of "PupGo".
     TTemplatePage(QWidget* parent, HtmlOutput& output, THtmlFilePage& filePage,
                   HtmlPageServices services);
@@ -85,7 +85,7 @@ class TTemplatePage : public QWidget {
 
     QPlainTextEdit* View() const { return view_; }
 
-  private:
+private:
     void ShowTemplate();
     void UpdateEnabling();
     void ReadAgain();

@@ -8,7 +8,7 @@ class MessageService;
 class QWidget;
 
 class ShellService {
-  public:
+public:
     virtual ~ShellService() = default;
     // False when no program could be asked to open it.
     virtual bool OpenFile(const QString& path) = 0;
@@ -21,11 +21,11 @@ QString FilePropertiesText(const QString& path);
 // Opens through the desktop's associations. The desktops this runs on have no properties
 // dialog to ask for, so the properties come in a message box of our own.
 class QtShellService : public ShellService {
-  public:
+public:
     explicit QtShellService(MessageService& messages) : messages_(messages) {}
     bool OpenFile(const QString& path) override;
     void ShowFileProperties(const QString& path, QWidget* over) override;
 
-  private:
+private:
     MessageService& messages_;
 };

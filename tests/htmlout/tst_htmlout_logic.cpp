@@ -32,7 +32,7 @@ HtmlTemplate TemplateOf(const QStringList& lines) {
 
 class TestHtmlLogic : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     void defaultTemplate() {

@@ -25,7 +25,7 @@
 namespace {
 // A shell that only records what it was asked to do.
 class RecordingShell : public ShellService {
-  public:
+public:
     QStringList opened, properties;
     bool OpenFile(const QString& path) override {
         opened << path;
@@ -94,7 +94,7 @@ bool IsBlue(QPlainTextEdit* view, int line, int column) {
 
 class TestHtmlPages : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
     // The switches and the output file go into the settings on OK only; a new opening starts
