@@ -45,6 +45,8 @@ HtmlCommands::~HtmlCommands() {
     // The pages live in the options dialog; they must not outlive the output they show.
     delete templatePage_.data();
     delete filePage_.data();
+    // At exit every value is written, those never changed with their defaults.
+    output_->SaveSettings();
 }
 
 void HtmlCommands::OutputBoardHtml() {

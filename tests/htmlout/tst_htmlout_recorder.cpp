@@ -46,6 +46,12 @@ private slots:
         QVERIFY(QDir(f.ctx.folders.documents).isEmpty());
         QVERIFY(!QFileInfo::exists(f.ctx.folders.product));
         QCOMPARE(w->StatusPanel(1)->text(), QString());
+        // At exit the settings are written, the untouched ones with their defaults.
+        w->close();
+        w.reset();
+        QCOMPARE(f.settings.Values().value(u"Set/Hec"_s), QVariant(true));
+        QCOMPARE(f.settings.Values().value(u"Set/Hna"_s).toString(), f.Page());
+        QCOMPARE(f.settings.Values().value(u"Set/Hau"_s), QVariant(true));
     }
 
     void automaticAfterPunch() {
