@@ -37,7 +37,6 @@ HtmlCommands::HtmlCommands(RecorderHost& host, HtmlHooks hooks)
     output_->Start();
     connect(host_.Action(u"ActHTMLsave"_s), &QAction::triggered, this,
             &HtmlCommands::OutputBoardHtml);
-    ApplyMainWindowOptions();
     BoardChanged();
 }
 
@@ -45,8 +44,6 @@ HtmlCommands::~HtmlCommands() {
     // The pages live in the options dialog; they must not outlive the output they show.
     delete templatePage_.data();
     delete filePage_.data();
-    // At exit every value is written, those never changed with their defaults.
-    output_->SaveSettings();
 }
 
 void HtmlCommands::OutputBoardHtml() {
@@ -91,23 +88,5 @@ void HtmlCommands::LoadOptionsPages() {
 bool HtmlCommands::ApplyOptionsPages() {
     if (filePage_ && !filePage_->Apply())
         return false;
-    if (templatePage_ && !templatePage_->Apply())
-        return false;
-    ApplyMainWindowOptions();
-    return true;
-}
-
-void HtmlCommands::ApplyMainWindowOptions() {
-    const HtmlSettings& s = output_->Settings();
-    QAction* a = host_.Action(u"ActHTMLsave"_s);
-    // Hidden and disabled, F6 reaches nothing while output is off.
-    a->setEnabled(s.output);
-    a->setVisible(s.output);
-    UpdateCommands();
-}
-
-void HtmlCommands::UpdateCommands() {
-    // The button follows its command, but shows only when asked for as well.
-    if (hooks_.button)
-        hooks_.button->setVisible(output_->Settings().ShowButton());
+    return !templatePage_ || templatePage_->Apply();
 }

@@ -1,7 +1,8 @@
 // The board's HTML output as the main window hosts it: the command ActHTMLsave (F6 and the
 // button "HTML（F6）"), the automatic output after every recount of the board, the status
-// panel's " HTML出力： …" text, and the two pages of the options dialog. Owns the output's
-// settings and template state for the whole run.
+// panel's " HTML出力： …" text, and the two pages of the options dialog. Owns the template
+// state for the whole run. Which of the command and its button show is the options' part of
+// the main window; this module only runs the command.
 #pragma once
 
 #include "htmlout/HtmlOutput.h"
@@ -21,7 +22,6 @@ class ShellService;
 struct HtmlHooks {
     std::function<void(const QString&)> logOperation; // an entry of the operation log
     std::function<void(const QString&)> showStatus;   // the status bar's second panel
-    QWidget* button = nullptr;                        // BtnHTML, shown with "Ho" and "Hb"
     FileDialogService* files = nullptr;               // null: the program's, else the real ones
     ShellService* shell = nullptr;                    // null: the real desktop
 };
@@ -32,8 +32,7 @@ public:
     static std::span<const CommandDef> Defs();
 
     // The settings and the template read (the template file written when output is on and
-    // there is none), the command switched by the settings, and with automatic output on
-    // the first page written.
+    // there is none), and with automatic output on the first page written.
     HtmlCommands(RecorderHost& host, HtmlHooks hooks);
     ~HtmlCommands() override;
 
@@ -47,18 +46,15 @@ public:
     void AttachOptionsPages(QWidget* page6, QWidget* page7);
     // The options dialog opens: the pages from the committed settings and template.
     void LoadOptionsPages();
-    // OK: the pages' values committed and the main window switched by them. Cancel needs
-    // nothing.
+    // OK: the pages' values committed (stored, template file checked). Cancel needs
+    // nothing. The options take the committed settings from Output().Settings().
     bool ApplyOptionsPages();
-
-    void UpdateCommands() override;
 
     HtmlOutput& Output() { return *output_; }
     THtmlFilePage* FilePage() const { return filePage_; }
     TTemplatePage* TemplatePage() const { return templatePage_; }
 
 private:
-    void ApplyMainWindowOptions();
     void Report(const HtmlWriteResult& r);
 
     RecorderHost& host_;

@@ -5,6 +5,7 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/Roster.h"
+#include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
@@ -213,10 +214,22 @@ void TfTC::CreateSubWindows() {
     dayHooks_ = recorderHooks_.get();
     RunDayRoutine();
     // The HTML output of the options: once the log can take its errors and the day routine
-    // has set the board for today, so that its first page shows today's board.
+    // has set the board for today, so that its first page shows today's board. Its pages 6
+    // and 7 of the options dialog follow the dialog; what their OK commits goes to the
+    // options, which show the command and its button.
     html_ = std::make_unique<HtmlCommands>(
         *this, HtmlHooks{[this](const QString& t) { cards_->Log()->AddOperationEntry(t); },
-                         [this](const QString& t) { status_[1]->setText(t); }, htmlButton_});
+                         [this](const QString& t) { status_[1]->setText(t); }});
+    if (TSettei* settei = admin_->OptionsDialog()) {
+        html_->AttachOptionsPages(settei->Page(6), settei->Page(7));
+        connect(settei, &TSettei::Opened, html_.get(), &HtmlCommands::LoadOptionsPages);
+        connect(settei, &TSettei::Accepted, html_.get(), [this, settei] {
+            html_->ApplyOptionsPages();
+            const HtmlSettings& h = html_->Output().Settings();
+            settei->Logic().SetHtml(
+                {h.output, h.button, h.automatic, h.convertEncoding, h.outputPath});
+        });
+    }
     // 7. password dialog.
     admin_->AddPasswordDialog();
     // 8. message dialog.

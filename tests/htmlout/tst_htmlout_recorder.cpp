@@ -1,6 +1,8 @@
 // The HTML output in the running recorder: F6, the button, the automatic output after a
 // punch, the status panel, failures into the log, and the options pages hosted.
 #include "HtmlFixture.h"
+#include "admin/AdminCommands.h"
+#include "admin/USettei.h"
 #include "base/CodePage.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
@@ -9,15 +11,18 @@
 #include "support/TfTCFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QTabWidget>
+#include <functional>
 
 namespace {
 struct HtmlRecorder : Fixture {
+    FakeFileDialogs files;
     HtmlRecorder(bool output, bool automatic, bool button = false) {
+        ctx.files = &files;
         settings.SetValue(u"Set"_s, u"Ho"_s, output);
         settings.SetValue(u"Set"_s, u"Hau"_s, automatic);
         settings.SetValue(u"Set"_s, u"Hb"_s, button);
@@ -25,6 +30,36 @@ struct HtmlRecorder : Fixture {
         Register({Employee(101, 65, 0, 1, u"山田"_s), Employee(102, 66, 1, 1, u"田<中>&"_s)});
     }
     QString Page() const { return ctx.folders.documents + u"/Henkango.html"_s; }
+    // F5, the options command, the work on the shown dialog, then OK or cancel; back to F2.
+    void Options(TfTC& w, const std::function<void(TSettei&)>& work, bool ok = true) {
+        TSettei* d = w.Admin()->OptionsDialog();
+        bool ran = false;
+        w.Admin()->SetOptionsRunner([&] {
+            d->Prepare();
+            d->show();
+            if (!QTest::qWaitForWindowExposed(d))
+                qWarning("options dialog not shown");
+            work(*d);
+            d->findChild<QPushButton*>(ok ? u"BtnOK"_s : u"BtnCancel"_s)->click();
+            ran = true;
+        });
+        QTest::keyClick(&w, Qt::Key_F5);
+        w.Action(u"ActOption"_s)->trigger();
+        QVERIFY(ran);
+        QVERIFY(!d->isVisible());
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w));
+        QTest::keyClick(&w, Qt::Key_F2);
+    }
+    // A control of the dialog clicked on its page (check boxes on their box).
+    static void Click(TSettei& d, const QString& name) {
+        auto* b = d.findChild<QAbstractButton*>(name);
+        QVERIFY(b);
+        for (int i = 1; i <= 7; ++i)
+            if (d.Page(i)->isAncestorOf(b))
+                d.PageCtrl()->setCurrentIndex(i - 1);
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
     QString PageText() const { return DecodeText(FileBytes(Page())); }
     static QPushButton* Button(TfTC& w) { return w.findChild<QPushButton*>(u"BtnActHTMLsave"_s); }
 };
@@ -113,60 +148,63 @@ private slots:
             return w->Cards()->Log()->Entries().filter(u"HTML出力エラー。page.html: "_s).size();
         };
         QCOMPARE(logged(), 1);
-        QVERIFY(f.messages.shown.isEmpty());
-
-        QTabWidget options;
-        auto* p6 = new QWidget;
-        auto* p7 = new QWidget;
-        options.addTab(p6, u"出退表示ボードのHTML出力"_s);
-        options.addTab(p7, u"変換元.html"_s);
-        w->Html()->AttachOptionsPages(p6, p7);
         f.clock.Advance(1000); // the log keeps one entry of a text a second
-        QTest::keyClick(w.get(), Qt::Key_F6); // dialog not shown: log only
+        QTest::keyClick(w.get(), Qt::Key_F6);
         QCOMPARE(logged(), 2);
         QVERIFY(f.messages.shown.isEmpty());
-        options.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&options));
-        f.clock.Advance(1000);
-        w->Html()->OutputBoardHtml(); // a recount while the dialog is open
-        QCOMPARE(logged(), 3);
-        QCOMPARE(f.messages.shown.size(), 1);
-        QVERIFY(f.messages.shown[0].text.startsWith(u"HTML出力エラー。page.html: "_s));
-        QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
-        QCOMPARE(f.messages.shown[0].buttons, MsgOk | MsgHelp);
-        QCOMPARE(f.messages.shown[0].helpContext, 510);
+
+        f.Options(*w, [&](TSettei& d) {
+            f.clock.Advance(1000);
+            w->Html()->BoardChanged(); // a recount while the dialog is open (midnight)
+            QCOMPARE(logged(), 3);
+            QCOMPARE(f.messages.shown.size(), 1);
+            d.PageCtrl()->setCurrentIndex(6);
+            f.clock.Advance(1000);
+            d.findChild<QAction*>(u"PupGo"_s)->trigger(); // the page shown in the browser
+            QCOMPARE(logged(), 4);
+            QCOMPARE(f.messages.shown.size(), 2);
+        });
+        for (const ShownMessage& m : f.messages.shown) {
+            QVERIFY(m.text.startsWith(u"HTML出力エラー。page.html: "_s));
+            QCOMPARE(m.kind, MsgKind::Error);
+            QCOMPARE(m.buttons, MsgOk | MsgHelp);
+            QCOMPARE(m.helpContext, 510);
+        }
     }
 
-    // The options dialog's pages: what OK takes switches the command and the button.
+    // Pages 6 and 7 in the real options dialog: nothing taken on cancel; on OK the output, its
+    // file and the button, kept by the options as well.
     void optionsPages() {
         HtmlRecorder f(false, false);
         auto w = f.Start();
-        QTabWidget options;
-        auto* p6 = new QWidget;
-        auto* p7 = new QWidget;
-        options.addTab(p6, u"出退表示ボードのHTML出力"_s);
-        options.addTab(p7, u"変換元.html"_s);
-        w->Html()->AttachOptionsPages(p6, p7);
-        w->Html()->LoadOptionsPages();
-        options.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&options));
-        for (const QString& name : {u"CBxHTML"_s, u"CBxBtnHTML"_s, u"CBxHTMLAuto"_s}) {
-            auto* box = options.findChild<QCheckBox*>(name);
-            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        }
-        QVERIFY(!w->Action(u"ActHTMLsave"_s)->isEnabled()); // nothing before OK
-        QVERIFY(w->Html()->ApplyOptionsPages());
+        const QString chosen = f.ctx.folders.documents + u"/board.html"_s;
+        const auto switchOn = [&](TSettei& d) {
+            for (const QString& name : {u"CBxHTML"_s, u"CBxBtnHTML"_s, u"CBxHTMLAuto"_s})
+                f.Click(d, name);
+            f.files.answers << chosen;
+            f.Click(d, u"BtnSetHTMLFile"_s);
+            QVERIFY(d.findChild<QPushButton*>(u"BtnBrowser"_s)->isEnabled());
+        };
+        f.Options(*w, switchOn, false);
+        QVERIFY(!w->Action(u"ActHTMLsave"_s)->isEnabled());
+        QTest::keyClick(w.get(), Qt::Key_F6);
+        QVERIFY(QDir(f.ctx.folders.documents).isEmpty());
+
+        f.Options(*w, [&](TSettei& d) {
+            QVERIFY(!d.findChild<QCheckBox*>(u"CBxHTML"_s)->isChecked()); // as committed
+            switchOn(d);
+        });
         QVERIFY(w->Action(u"ActHTMLsave"_s)->isEnabled());
         QVERIFY(!HtmlRecorder::Button(*w)->isHidden());
         QVERIFY(QFileInfo::exists(f.ctx.folders.product + u"/変換元.html"_s));
+        QCOMPARE(w->Admin()->OptionsDialog()->Logic().Set().htmlFile, chosen);
+        QCOMPARE(f.settings.Values().value(u"Set/Hna"_s).toString(), chosen);
         f.clock.Advance(2000);
         QTest::keyClick(w.get(), Qt::Key_B); // automatic output is on now
         QCOMPARE(w->StatusPanel(1)->text(), u" HTML出力： 9 時 0 分 2 秒"_s);
-        // A mode change or a selection does not bring back a button switched off.
-        w->Html()->LoadOptionsPages();
-        auto* box = options.findChild<QCheckBox*>(u"CBxBtnHTML"_s);
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
-        QVERIFY(w->Html()->ApplyOptionsPages());
+        QVERIFY(DecodeText(FileBytes(chosen)).contains(u"出勤： 1　退勤： 1"_s));
+
+        f.Options(*w, [&](TSettei& d) { f.Click(d, u"CBxBtnHTML"_s); });
         QTest::keyClick(w.get(), Qt::Key_F3);
         QVERIFY(HtmlRecorder::Button(*w)->isHidden());
         QVERIFY(w->Action(u"ActHTMLsave"_s)->isEnabled());
