@@ -5,17 +5,20 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/Roster.h"
+#include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "cards/LogFile.h"
 #include "cards/UfTCR.h"
+#include "htmlout/HtmlCommands.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -36,8 +39,6 @@ std::span<const CommandDef> FrameCommands() {
          u"割当てキーを押すと、タイムカードが出る"},
         {u"ActDel", u"割当てキー押下の取消し(&D)...", K(Qt::Key_Delete), CmdClass::NormalOnly, 0,
          u"割当てキーを間違えとき、直ぐなら取消せます。"},
-        {u"ActHTMLsave", u"出退表示ボードのHTML出力(&H)", K(Qt::Key_F6), CmdClass::Always, 500,
-         u"出退表示ボードをＨＴＭＬ文書にする"},
         {u"ActToKanri", u"管理の操作開始(&M)", K(Qt::Key_F5), CmdClass::NormalOnly, 100,
          u"パスワード無しで管理モードへ"},
         {u"ActToKanriPW", u"管理へのパスワード入力(&P)...", K(), CmdClass::NormalOnly, 100,
@@ -74,7 +75,7 @@ template <typename Follower> void FollowCommand(Follower* follower, QAction* com
 
 std::vector<std::span<const CommandDef>> TfTC::CommandTables() {
     return {FrameCommands(), AdminCommands::Defs(), CardCommands::Defs(),
-            CalendarCommands::Defs()};
+            CalendarCommands::Defs(), HtmlCommands::Defs()};
 }
 
 void TfTC::BuildMenus() {
@@ -212,6 +213,23 @@ void TfTC::CreateSubWindows() {
         std::make_unique<RecorderDayHooks>(calendar_->HolidayData(), cards_->Log());
     dayHooks_ = recorderHooks_.get();
     RunDayRoutine();
+    // The HTML output of the options: once the log can take its errors and the day routine
+    // has set the board for today, so that its first page shows today's board. Its pages 6
+    // and 7 of the options dialog follow the dialog; what their OK commits goes to the
+    // options, which show the command and its button.
+    html_ = std::make_unique<HtmlCommands>(
+        *this, HtmlHooks{[this](const QString& t) { cards_->Log()->AddOperationEntry(t); },
+                         [this](const QString& t) { status_[1]->setText(t); }});
+    if (TSettei* settei = admin_->OptionsDialog()) {
+        html_->AttachOptionsPages(settei->Page(6), settei->Page(7));
+        connect(settei, &TSettei::Opened, html_.get(), &HtmlCommands::LoadOptionsPages);
+        connect(settei, &TSettei::Accepted, html_.get(), [this, settei] {
+            html_->ApplyOptionsPages();
+            const HtmlSettings& h = html_->Output().Settings();
+            settei->Logic().SetHtml(
+                {h.output, h.button, h.automatic, h.convertEncoding, h.outputPath});
+        });
+    }
     // 7. password dialog.
     admin_->AddPasswordDialog();
     // 8. message dialog.
@@ -229,7 +247,7 @@ void TfTC::CreateSubWindows() {
     // 10. file correction: not yet part of this program.
     // 11. version dialog.
     admin_->AddAboutDialog();
-    modules_ = {cards_.get(), admin_.get(), calendar_.get()};
+    modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get()};
 }
 
 // In the reverse order of their making; the log gets "終了" on the way.
@@ -237,9 +255,16 @@ void TfTC::DestroySubWindows() {
     modules_.clear();
     dayHooks_ = &defaultHooks_;
     admin_.reset();
+    html_.reset();
     delete tymsg_;
     tymsg_ = nullptr;
     recorderHooks_.reset();
     calendar_.reset();
     cards_.reset();
+}
+
+// Every recount of the board: the automatic HTML output.
+void TfTC::CountsUpdated() {
+    if (html_)
+        html_->BoardChanged();
 }

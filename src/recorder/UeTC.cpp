@@ -4,6 +4,7 @@
 #include "calendar/CalendarCommands.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "htmlout/HtmlCommands.h"
 #include "base/Helpers.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/KeyTable.h"

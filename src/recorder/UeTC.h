@@ -19,6 +19,7 @@ class AdminCommands;
 class BoardGrid;
 class CalendarCommands;
 class CardCommands;
+class HtmlCommands;
 class PunchDialogService;
 class QAction;
 class QFrame;
@@ -54,6 +55,7 @@ public:
     AdminCommands* Admin() const { return admin_.get(); }
     CardCommands* Cards() const { return cards_.get(); }
     CalendarCommands* Calendar() const { return calendar_.get(); }
+    HtmlCommands* Html() const { return html_.get(); }
 
     // The mode commands.
     void SetMode(Mode m);
@@ -82,6 +84,7 @@ public:
     void ShowCounts(const QString& text) override;
     void RepaintBoard() override;
     void RepaintCell(int column, int row) override;
+    void CountsUpdated() override;
 
     // PunchUi
     bool Ask(const PunchMessage& m) override;
@@ -147,6 +150,7 @@ private:
     std::unique_ptr<CardCommands> cards_;
     std::unique_ptr<AdminCommands> admin_;
     std::unique_ptr<CalendarCommands> calendar_;
+    std::unique_ptr<HtmlCommands> html_;
     std::vector<CommandModule*> modules_;
 
     Mode panelMode_ = Mode::ClockIn;
