@@ -15,6 +15,16 @@ using namespace Qt::StringLiterals;
 
 int CenteredMessageService::Show(const QString& text, MsgKind kind, int buttons,
                                  int helpContext, QWidget* over) {
+    return Run(text, kind, buttons, helpContext, over, nullptr);
+}
+
+int CenteredMessageService::ShowAt(const QString& text, MsgKind kind, int buttons,
+                                   int helpContext, QWidget* parent, const QPoint& topLeft) {
+    return Run(text, kind, buttons, helpContext, parent, &topLeft);
+}
+
+int CenteredMessageService::Run(const QString& text, MsgKind kind, int buttons, int helpContext,
+                                QWidget* over, const QPoint* topLeft) {
     QDialog box(over ? over->window() : nullptr);
     box.setWindowTitle(QApplication::applicationDisplayName());
     QStyle::StandardPixmap icon = QStyle::SP_MessageBoxInformation;
@@ -58,7 +68,9 @@ int CenteredMessageService::Show(const QString& text, MsgKind kind, int buttons,
     auto* layout = new QVBoxLayout(&box);
     layout->addLayout(row);
     layout->addWidget(bb);
-    if (over) {
+    if (topLeft) {
+        box.move(*topLeft);
+    } else if (over) {
         const QWidget* w = over->window();
         box.move(CenteredMessagePos(w->frameGeometry()));
     }

@@ -1,6 +1,7 @@
 // Fakes of the outside seams for tests: scripted answers, recorded texts.
 #pragma once
 
+#include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 
@@ -28,6 +29,13 @@ public:
             return answers.takeFirst();
         return (buttons & MsgOk) ? MsgOk : (buttons & MsgYes) ? MsgYes : MsgCancel;
     }
+    // The texts of the boxes placed at a point of the screen (below a board cell).
+    QStringList shownAt;
+    int ShowAt(const QString& text, MsgKind kind, int buttons, int helpContext, QWidget* parent,
+               const QPoint&) override {
+        shownAt.append(text);
+        return Show(text, kind, buttons, helpContext, parent);
+    }
     QStringList Texts() const {
         QStringList t;
         for (const auto& m : shown)
@@ -47,4 +55,30 @@ public:
     bool numLock = false;
     bool NumLockOn() const override { return numLock; }
     void SwitchNumLockOn() override { numLock = true; }
+};
+
+// File dialogs answered from a script: the next path, or an empty string (cancel) when the
+// script is used up. Every request is recorded.
+class FakeFileDialogs : public FileDialogService {
+public:
+    QStringList answers;
+    QList<SaveFileRequest> saves;
+    QStringList opens;   // titles of the open dialogs
+    QStringList folders; // titles of the folder choosers
+
+    QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
+        saves.append(request);
+        return Next();
+    }
+    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+        opens.append(title);
+        return Next();
+    }
+    QString FolderName(QWidget*, const QString& title, const QString&) override {
+        folders.append(title);
+        return Next();
+    }
+
+private:
+    QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
 };
