@@ -2,10 +2,12 @@
 
 #include "cards/CorrectionLog.h"
 #include "cards/QtTextClipboard.h"
+#include "cards/UFdata.h"
 #include "cards/ULogs.h"
 #include "cards/UfTCR.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "ui/FileDialogs.h"
 
 #include <QAction>
 
@@ -40,6 +42,8 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
                                     host_.Window());
     connect(host_.Action(u"ActTeisei"_s), &QAction::triggered, this,
             &CardCommands::CorrectSelectedCard);
+    connect(host_.Action(u"ActFileTeisei"_s), &QAction::triggered, this,
+            &CardCommands::CorrectFromFile);
     connect(host_.Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
         logs_->ShowTab(LogTab::Corrections);
         host_.SuppressInputMethod();
@@ -53,6 +57,8 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
 CardCommands::~CardCommands() {
     Finish();
     // The windows go in the reverse order of their making, before the log they use.
+    delete fdata_;
+    fdata_ = nullptr;
     delete tftcr_;
     tftcr_ = nullptr;
     logs_.reset();
@@ -67,6 +73,25 @@ void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList
                        host_.View(), host_.Window());
     tftcr_->SetLogWindow(logs_.get());
     tftcr_->SetWordLists(memoWords, remarksWords);
+}
+
+void CardCommands::AddFileCorrectionWindow() {
+    RecorderContext& ctx = host_.Context();
+    if (!files_) {
+        platformFiles_ = std::make_unique<QtFileDialogService>();
+        files_ = platformFiles_.get();
+    }
+    fdata_ = new TFdata(host_.State(), *log_,
+                        FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help, files_,
+                                               ctx.folders.documents},
+                        host_.Window());
+    fdata_->SetLogWindow(logs_.get());
+}
+
+void CardCommands::SetFileDialogs(FileDialogService* files) {
+    files_ = files;
+    if (fdata_)
+        fdata_->SetFileDialogs(files);
 }
 
 SaveResult CardCommands::Finish() {
@@ -111,4 +136,24 @@ void CardCommands::CorrectSelectedCard() {
     }
     RunCardWindow();
     host_.SuppressInputMethod();
+}
+
+void CardCommands::CorrectFromFile() {
+    if (!fdata_ || host_.State().mode != Mode::Admin)
+        return;
+    const BoardGrid* board = host_.Board();
+    const CardFileMatchContext match{*host_.Context().messages, host_.Window(),
+                                     CellPos{board->SelectedColumn(), board->SelectedRow()},
+                                     host_.PointBelowSelectedCell(), &rosterHooks_};
+    if (fdata_->ReadCardFile(match)) {
+        logs_->close();
+        if (fileRunner_)
+            fileRunner_();
+        else
+            fdata_->ShowModal();
+    }
+    host_.SuppressInputMethod();
+    // A new employee may be on the board now, or an employee's punch state may have changed.
+    host_.View()->RepaintBoard();
+    host_.EnableCommands();
 }

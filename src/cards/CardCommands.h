@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FileIO.h"
+#include "cards/CardFileReading.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -11,6 +12,8 @@
 #include <span>
 
 class CorrectionLog;
+class FileDialogService;
+class TFdata;
 class TLogs;
 class TextClipboard;
 class TfTCR;
@@ -30,16 +33,30 @@ public:
     // End of the program: "終了" and the log written; once.
     SaveResult Finish();
 
+    // The file correction window, at its place in the main window's order (after the card
+    // window).
+    void AddFileCorrectionWindow();
+    // What registering an employee from a card file needs of the roster; until set, a file
+    // with an unknown name is only refused.
+    void SetRosterHooks(RosterHooks hooks) { rosterHooks_ = std::move(hooks); }
+    // The file dialogs; the platform's own unless replaced.
+    void SetFileDialogs(FileDialogService* files);
+
     // Shows the card in the buffer (inquiry, correction).
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
+    // ActFileTeisei: a card file chosen, read and matched, then the file correction window.
+    void CorrectFromFile();
+    // How the file correction window is run once a file matched; modal unless replaced.
+    void SetFileCorrectionRunner(std::function<void()> runner) { fileRunner_ = std::move(runner); }
 
     void UpdateCommands() override;
 
     CorrectionLog* Log() const { return log_.get(); }
     TLogs* LogWindow() const { return logs_.get(); }
     TfTCR* CardWindow() const { return tftcr_; }
+    TFdata* FileCorrectionWindow() const { return fdata_; }
 
 private:
     void CorrectSelectedCard();
@@ -48,7 +65,12 @@ private:
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
+    std::unique_ptr<FileDialogService> platformFiles_;
+    FileDialogService* files_ = nullptr;
+    RosterHooks rosterHooks_;
     TfTCR* tftcr_ = nullptr;
+    TFdata* fdata_ = nullptr;
     std::function<void()> cardRunner_;
+    std::function<void()> fileRunner_;
     bool finished_ = false;
 };

@@ -195,6 +195,14 @@ void TfTC::CreateSubWindows() {
                             MsgKind::Information, MsgOk, 120, this);
         return false;
     };
+    // A card file may register the employee it names.
+    cards_->SetRosterHooks({[this] { return HasFreeKey(state_); },
+                            [this] { return ListAssignableKeys(state_, false); },
+                            [this](int c, int r, const NewEmployeeTexts& e) {
+                                const RosterResult res = admin_->RosterLogic()->SaveEmployee(
+                                    c, r, {e.displayName, e.keyText, e.legalName, e.memo});
+                                return RegisterOutcome{res.ok(), res.message};
+                            }});
     // 5. cell settings: not yet part of this program.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
@@ -214,7 +222,8 @@ void TfTC::CreateSubWindows() {
         return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
     };
     cards_->AddCardWindow(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
-    // 10. file correction: not yet part of this program.
+    // 10. file correction.
+    cards_->AddFileCorrectionWindow();
     // 11. version dialog.
     admin_->AddAboutDialog();
     modules_ = {cards_.get(), admin_.get(), calendar_.get()};
