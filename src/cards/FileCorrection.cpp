@@ -18,6 +18,8 @@ FileCorrection::FileCorrection(RecorderState& state, CorrectionLog& log, CardGri
 
 void FileCorrection::Open(const CardFileData& file) {
     cardChanged_ = false;
+    employeeNo_ = file.employeeNo;
+    firstDay_ = s_.calendar.firstDay;
     if (!grid_.BuiltFor(s_))
         BuildCardLayout(grid_, s_);
     FillCardGrid(grid_, s_);
@@ -94,8 +96,12 @@ QString FileCorrection::TeiseiQuestion() const {
            u" セル"_s;
 }
 
+bool FileCorrection::StillValid() {
+    return open_ && s_.calendar.firstDay == firstDay_ && s_.card.Ensure(employeeNo_);
+}
+
 bool FileCorrection::Teisei() {
-    if (!open_)
+    if (!StillValid())
         return false;
     bool todayTouched = false;
     {
@@ -127,6 +133,10 @@ QString FileCorrection::CloseQuestion() const {
 SaveResult FileCorrection::Close(bool keep) {
     if (!open_ || !today_)
         return {};
+    if (!StillValid()) {
+        open_ = false;
+        return {};
+    }
     open_ = false;
     if (keep) {
         CorrectionLog::Batch batch(log_);

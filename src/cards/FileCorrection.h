@@ -29,6 +29,11 @@ public:
     int Invalid() const { return invalid_; }
     int LastTimeRow() const { return lastTimeRow_; }
     bool CardChanged() const { return cardChanged_; }
+    // Whether the rows still mean the days they meant at opening and the buffer can hold the
+    // card again. A month change while the window is open (the midnight timer runs during
+    // modal windows) shifts every card and leaves another one in the buffer: from then on
+    // nothing of this opening may reach a card or the log.
+    bool StillValid();
 
     // " 入力前：" and the stored value of a marked cell; empty for an unmarked one.
     QString StatusFor(int column, int row) const;
@@ -38,7 +43,7 @@ public:
     // The question asked before the blue cells are applied.
     QString TeiseiQuestion() const;
     // Applies every blue cell to the card (kind-2 entries); true when today's row was among
-    // them.
+    // them. Nothing when no longer valid.
     bool Teisei();
 
     // Whether closing must ask what becomes of the blue and purple cells, and the question.
@@ -46,7 +51,7 @@ public:
     QString CloseQuestion() const;
     // Closing: with keep, the blue and purple cells become pending requests (kind 1);
     // otherwise they are dropped. Today's state is derived again and the card saved when it
-    // changed. Runs once per opening.
+    // changed. Runs once per opening; writes nothing when no longer valid.
     SaveResult Close(bool keep);
 
 private:
@@ -60,6 +65,8 @@ private:
     int candidates_ = 0, onHold_ = 0, invalid_ = 0;
     int lastTimeRow_ = 0;
     int firstRow_ = 0, lastRow_ = 0; // the rows the file filled
+    int employeeNo_ = 0;
+    QDate firstDay_; // of the current month at opening
     bool cardChanged_ = false;
     bool open_ = false;
 };

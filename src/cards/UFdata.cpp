@@ -27,6 +27,8 @@ namespace {
 const QString kSection = u"SubWnd"_s;
 constexpr int kDesignHeight = 560;
 const QString kGridFont = u"ＭＳ ゴシック"_s;
+const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
+                              u"ファイルを読ませ直してください。"_s;
 } // namespace
 
 TFdata::TFdata(RecorderState& state, CorrectionLog& log, FileCorrectionServices services,
@@ -319,6 +321,11 @@ void TFdata::showEvent(QShowEvent* event) {
 }
 
 void TFdata::done(int result) {
+    if (correction_.IsOpen() && !correction_.StillValid()) {
+        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk, kFileCorrectionHelp,
+                                this);
+        correction_.Close(false);
+    }
     if (correction_.IsOpen()) {
         bool keep = false;
         if (correction_.HasUnsettled()) {
@@ -356,6 +363,11 @@ void TFdata::ActFKirikae() {
 void TFdata::ActFTeisei() {
     if (!correction_.IsOpen() || correction_.Candidates() == 0)
         return;
+    if (!correction_.StillValid()) {
+        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk, kFileCorrectionHelp,
+                                this);
+        return;
+    }
     const int answer =
         services_.messages.Show(correction_.TeiseiQuestion(), MsgKind::Confirmation,
                                 MsgOk | MsgCancel | MsgHelp, kFileCorrectionHelp, this);

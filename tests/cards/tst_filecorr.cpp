@@ -115,6 +115,7 @@ private slots:
     void closing_data();
     void closing();
     void todaysState();
+    void monthChangedWhileOpen();
     void fileTime_data();
     void fileTime();
     void badInput_data();
@@ -538,6 +539,38 @@ void TestFileCorrection::todaysState() {
     CardBuffer disk(f.tmp.path());
     QVERIFY(disk.Ensure(105));
     QCOMPARE(int(disk.Card().Current().Time(3, 6)), 11300);
+}
+
+void TestFileCorrection::monthChangedWhileOpen() {
+    Fixture f;
+    f.PutEmployee(106, u"鈴木"_s, 0, 2);
+    CardCsv csv(u"山田"_s, 6);
+    csv.Days(kMar1, Mar(31)).Set(Mar(3), 2, u"08:45"_s).Set(Mar(4), 2, u"08:50"_s);
+    auto file = f.Match(csv.Bytes());
+    QVERIFY(file);
+    CardGrid grid;
+    FileCorrection fc(f.state, f.log, grid);
+    fc.Open(*file);
+    fc.Kirikae(2, f.Row(Mar(4)));
+    QVERIFY(fc.StillValid());
+    // Midnight into April while the window is open: every card shifted, another one in the
+    // buffer.
+    f.SetToday(QDate(2012, 4, 1));
+    QVERIFY(f.state.card.Ensure(106));
+    const QByteArray card105 = f.CardBytes();
+    QFile other(QDir(f.tmp.path()).filePath(CardFileName(106)));
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    const QByteArray card106 = other.readAll();
+    other.close();
+    QVERIFY(!fc.StillValid());
+    QVERIFY(!fc.Teisei());
+    QVERIFY(fc.Close(true).ok);
+    QVERIFY(!fc.IsOpen());
+    QVERIFY(f.Corrections().isEmpty());
+    QCOMPARE(f.CardBytes(), card105);
+    QVERIFY(other.open(QIODevice::ReadOnly));
+    QCOMPARE(other.readAll(), card106);
+    QCOMPARE(int(f.state.card.Card().Current().Time(1, 3)), 0);
 }
 
 void TestFileCorrection::fileTime_data() {

@@ -92,6 +92,7 @@ private slots:
     void closing_data();
     void closing();
     void infoPersonLogAndHelp();
+    void monthChangedWhileOpen();
     void fontsAndPlacement();
 };
 
@@ -284,6 +285,23 @@ void TestFileCorrectionWindow::infoPersonLogAndHelp() {
     f.messages.answers = {MsgNo};
     w->reject();
     logs.reset();
+}
+
+void TestFileCorrectionWindow::monthChangedWhileOpen() {
+    WindowFixture f;
+    f.files.answers = {f.File()};
+    auto w = f.Window();
+    QVERIFY(Open(f, *w));
+    f.SetToday(QDate(2012, 4, 1)); // the midnight timer runs while the window is open
+    const QString told = u"月が替わったため、この画面の訂正は行えません。\n"
+                         u"ファイルを読ませ直してください。"_s;
+    Key(w.get(), Qt::Key_T, Qt::ControlModifier);
+    QCOMPARE(f.messages.Texts(), QStringList{told});
+    QCOMPARE(int(f.state.card.Card().Current().Time(2, 5)), 11800);
+    w->CloseButton()->click(); // told again, nothing asked, nothing kept
+    QCOMPARE(f.messages.Texts(), (QStringList{told, told}));
+    QVERIFY(!w->isVisible());
+    QVERIFY(f.Corrections(kKindRequest).isEmpty());
 }
 
 void TestFileCorrectionWindow::fontsAndPlacement() {
