@@ -4,14 +4,25 @@
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
+#include "admin/USettei.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
+#include "ui/FileDialogs.h"
+#include "ui/Sound.h"
 
 #include <QAction>
 #include <QScreen>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// Where the program runs without a sound service, the play buttons stay silent.
+class NoSound : public SoundService {
+public:
+    void Play(const QString&) override {}
+};
+} // namespace
 
 std::span<const CommandDef> AdminCommands::Defs() {
     using K = QKeySequence;
@@ -36,10 +47,6 @@ std::span<const CommandDef> AdminCommands::Defs() {
 }
 
 AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
-    RecorderContext& ctx = host_.Context();
-    rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
-    roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
-    entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
     const std::pair<const char16_t*, int> roster[] = {
         {u"ActGroup", 0}, {u"ActShain", 1}, {u"ActDelShain", 2}, {u"ActSample", 3}};
     for (const auto& [name, mode] : roster)
@@ -55,6 +62,7 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
             aboutDlg_->ShowOver();
         host_.SuppressInputMethod();
     });
+    connect(host_.Action(u"ActOption"_s), &QAction::triggered, this, &AdminCommands::RunOptions);
 }
 
 AdminCommands::~AdminCommands() {
@@ -62,6 +70,69 @@ AdminCommands::~AdminCommands() {
     delete aboutDlg_;
     delete passwordDlg_;
     delete entryDlg_;
+    delete settei_; // writes the "Set" values a last time
+}
+
+void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
+    RecorderContext& ctx = host_.Context();
+    if (!ctx.files)
+        ownFiles_ = std::make_unique<QtFileDialogService>();
+    if (!ctx.sound)
+        noSound_ = std::make_unique<NoSound>();
+    OptionsServices services{*ctx.messages, *ctx.help, ctx.sound ? *ctx.sound : *noSound_,
+                             ctx.files ? *ctx.files : *ownFiles_};
+    settei_ = new TSettei(host_.State(), *ctx.settings, ctx.folders, std::move(holidays), services,
+                          host_.Window());
+    // The key list is its own command; the options page only offers a button for it.
+    settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
+    // The button follows its command, and then the option that may hide it.
+    connect(host_.Action(u"ActHTMLsave"_s), &QAction::changed, this,
+            &AdminCommands::FollowHtmlButton);
+    settei_->Start(this, ctx.keyboard);
+}
+
+void AdminCommands::AddEntryDialog() {
+    RecorderContext& ctx = host_.Context();
+    rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
+    roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
+    entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
+}
+
+void AdminCommands::HandWordLists(
+    std::function<void(const QStringList&, const QStringList&)> receive) {
+    if (!settei_ || !receive)
+        return;
+    Options& o = settei_->Logic();
+    receive(o.MemoWords(), o.RemarksWords());
+    o.wordListsChanged = std::move(receive);
+}
+
+void AdminCommands::RunOptions() {
+    if (!settei_ || host_.State().mode != Mode::Admin)
+        return;
+    if (optionsRunner_)
+        optionsRunner_();
+    else
+        settei_->ShowModal();
+    host_.SuppressInputMethod();
+    host_.EnableCommands();
+    host_.View()->RepaintBoard();
+}
+
+void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
+    shownOptions_ = options;
+    host_.Action(u"ActHelp"_s)->setText(options.HelpCaption());
+    QAction* html = host_.Action(u"ActHTMLsave"_s);
+    html->setVisible(options.htmlCommandEnabled);
+    html->setEnabled(options.htmlCommandEnabled);
+    FollowHtmlButton();
+    if (mainWindowOptionsApplied)
+        mainWindowOptionsApplied(options);
+}
+
+void AdminCommands::FollowHtmlButton() {
+    if (auto* button = host_.Window()->findChild<QWidget*>(u"BtnActHTMLsave"_s))
+        button->setVisible(shownOptions_.htmlButtonVisible);
 }
 
 void AdminCommands::AddPasswordDialog() {

@@ -1,5 +1,6 @@
 #include "cards/CardCommands.h"
 
+#include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 #include "cards/QtTextClipboard.h"
 #include "cards/UFdata.h"
@@ -8,8 +9,11 @@
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
 #include "ui/FileDialogs.h"
+#include "ui/ProgramLauncher.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +44,22 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
                                     LogWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
                                                       *ctx.clock, ctx.folders.documents},
                                     host_.Window());
+    files_ = std::make_unique<CardFiles>(host_.State(), *log_, *ctx.clock, *ctx.settings,
+                                         ctx.folders.documents);
+    dialogs_ = ctx.files;
+    if (!dialogs_) {
+        ownDialogs_ = std::make_unique<QtFileDialogService>();
+        dialogs_ = ownDialogs_.get();
+    }
+    launcher_ = ctx.launcher;
+    if (!launcher_) {
+        ownLauncher_ = std::make_unique<SystemProgramLauncher>();
+        launcher_ = ownLauncher_.get();
+    }
+    connect(host_.Action(u"ActZenTC"_s), &QAction::triggered, this,
+            [this] { BrowseCards(CardExportRange::PreviousMonth); });
+    connect(host_.Action(u"ActKonTC"_s), &QAction::triggered, this,
+            [this] { BrowseCards(CardExportRange::CurrentMonth); });
     connect(host_.Action(u"ActTeisei"_s), &QAction::triggered, this,
             &CardCommands::CorrectSelectedCard);
     connect(host_.Action(u"ActFileTeisei"_s), &QAction::triggered, this,
@@ -69,7 +89,7 @@ void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList
     clipboard_ = std::make_unique<QtTextClipboard>();
     tftcr_ = new TfTCR(host_.State(), *log_,
                        CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help, *clipboard_,
-                                          nullptr},
+                                          dialogs_},
                        host_.View(), host_.Window());
     tftcr_->SetLogWindow(logs_.get());
     tftcr_->SetWordLists(memoWords, remarksWords);
@@ -77,28 +97,37 @@ void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList
 
 void CardCommands::AddFileCorrectionWindow() {
     RecorderContext& ctx = host_.Context();
-    if (!files_) {
-        platformFiles_ = std::make_unique<QtFileDialogService>();
-        files_ = platformFiles_.get();
-    }
     fdata_ = new TFdata(host_.State(), *log_,
-                        FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help, files_,
+                        FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help, dialogs_,
                                                ctx.folders.documents},
                         host_.Window());
     fdata_->SetLogWindow(logs_.get());
-}
-
-void CardCommands::SetFileDialogs(FileDialogService* files) {
-    files_ = files;
-    if (fdata_)
-        fdata_->SetFileDialogs(files);
 }
 
 SaveResult CardCommands::Finish() {
     if (finished_)
         return {};
     finished_ = true;
+    // Before "終了": a failure of the save-all reaches the log file written now.
+    SaveAllCards();
     return log_->Finish();
+}
+
+void CardCommands::SaveAllCards() { files_->SaveAllCards(); }
+
+bool CardCommands::SaveCardForDeletion() { return tftcr_ && tftcr_->SaveCardForDeletion(); }
+
+void CardCommands::BrowseCards(CardExportRange month) {
+    const BrowseFile file = files_->WriteBrowseFile(month);
+    if (!file.saved) {
+        // Shown, but the browse tool is started all the same: it may show an older file.
+        host_.Context().messages->Show(QFileInfo(file.path).fileName() +
+                                           u" の保存が出来ません。\n\n"_s +
+                                           SystemErrorText(file.saved),
+                                       MsgKind::Error, MsgOk, 95, host_.Window());
+    }
+    // A missing browse tool is not reported.
+    StartBrowseTool(*launcher_, QCoreApplication::applicationDirPath(), file);
 }
 
 void CardCommands::RunCardWindow() {
@@ -110,8 +139,10 @@ void CardCommands::RunCardWindow() {
 
 void CardCommands::UpdateCommands() {
     const RecorderState& s = host_.State();
-    host_.Action(u"ActZenTC"_s)->setEnabled(s.onBoard > 0);
-    host_.Action(u"ActKonTC"_s)->setEnabled(s.onBoard > 0);
+    // Always there, except that the administrator cannot browse an empty board.
+    const bool browse = s.mode != Mode::Admin || s.onBoard > 0;
+    host_.Action(u"ActZenTC"_s)->setEnabled(browse);
+    host_.Action(u"ActKonTC"_s)->setEnabled(browse);
     if (s.mode != Mode::Admin)
         return;
     const BoardGrid* board = host_.Board();

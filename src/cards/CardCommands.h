@@ -4,6 +4,7 @@
 
 #include "base/FileIO.h"
 #include "cards/CardFileReading.h"
+#include "cards/CardSeams.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -11,8 +12,10 @@
 #include <memory>
 #include <span>
 
+class CardFiles;
 class CorrectionLog;
 class FileDialogService;
+class ProgramLauncher;
 class TFdata;
 class TLogs;
 class TextClipboard;
@@ -30,8 +33,19 @@ public:
 
     // The card window, at its place in the main window's order.
     void AddCardWindow(const QStringList& memoWords, const QStringList& remarksWords);
-    // End of the program: "終了" and the log written; once.
+    // End of the program: the save-all of every card (when on), then "終了" and the log
+    // written; once.
     SaveResult Finish();
+
+    // Both months of every card into the dated save-all file, when its option is on. The main
+    // window calls this at each midnight, before anything of the new day is taken over.
+    void SaveAllCards();
+    // The roster's save before a deletion: the card in the buffer as a CSV file the user
+    // names. True only when it was written.
+    bool SaveCardForDeletion();
+    // ActZenTC, ActKonTC: TCJ00.csv of the month, then the browse tool.
+    void BrowseCards(CardExportRange month);
+    CardFiles* Files() const { return files_.get(); }
 
     // The file correction window, at its place in the main window's order (after the card
     // window).
@@ -39,8 +53,6 @@ public:
     // What registering an employee from a card file needs of the roster; until set, a file
     // with an unknown name is only refused.
     void SetRosterHooks(RosterHooks hooks) { rosterHooks_ = std::move(hooks); }
-    // The file dialogs; the platform's own unless replaced.
-    void SetFileDialogs(FileDialogService* files);
 
     // Shows the card in the buffer (inquiry, correction).
     void RunCardWindow();
@@ -65,8 +77,12 @@ private:
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
-    std::unique_ptr<FileDialogService> platformFiles_;
-    FileDialogService* files_ = nullptr;
+    std::unique_ptr<CardFiles> files_;
+    // The platform's dialogs and program start, when the context hands in none.
+    std::unique_ptr<FileDialogService> ownDialogs_;
+    std::unique_ptr<ProgramLauncher> ownLauncher_;
+    FileDialogService* dialogs_ = nullptr;
+    ProgramLauncher* launcher_ = nullptr;
     RosterHooks rosterHooks_;
     TfTCR* tftcr_ = nullptr;
     TFdata* fdata_ = nullptr;

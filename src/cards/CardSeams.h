@@ -1,5 +1,5 @@
-// What the card windows ask of the outside beyond messages, help and settings: the
-// clipboard's text and the card file exports. Tests hand in fakes.
+// What the card windows ask of the outside beyond messages, help, settings and file dialogs:
+// the clipboard's text (tests hand in fakes); and the ranges of the card file exports.
 #pragma once
 
 #include <QString>
@@ -14,10 +14,3 @@ public:
 };
 
 enum class CardExportRange { PreviousMonth, CurrentMonth, BothMonths };
-
-// Writes the card in the buffer as a time card file.
-class CardExporter {
-public:
-    virtual ~CardExporter() = default;
-    virtual void Export(CardExportRange range) = 0;
-};

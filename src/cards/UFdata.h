@@ -43,7 +43,6 @@ public:
 
     // The log window, for the applied corrections of this employee (ActLog).
     void SetLogWindow(TLogs* logs) { logs_ = logs; }
-    void SetFileDialogs(FileDialogService* files) { services_.files = files; }
 
     // The open dialog, reading the chosen file and matching it to a card (the boxes of
     // failures are shown). True when the window is to be shown for it.

@@ -3,6 +3,7 @@
 #include "cards/CardGridView.h"
 #include "cards/ULogs.h"
 #include "base/Helpers.h"
+#include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
 
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -32,6 +34,16 @@ namespace {
 const QString kSection = u"SubWnd"_s;
 constexpr int kDesignHeight = 560;
 const QString kGridFont = u"ＭＳ ゴシック"_s;
+const QString kSaveTitle = u"タイムカードを、名前を付けて保存"_s;
+constexpr int kCardFileHelp = 95;
+
+// A month number in full-width digits, as the menu shows it: 3 is "３", 12 is "１２".
+QString FullWidthNumber(int n) {
+    QString digits = QString::number(n);
+    for (QChar& c : digits)
+        c = QChar(c.unicode() - u'0' + u'０');
+    return digits;
+}
 } // namespace
 
 TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices services,
@@ -176,10 +188,7 @@ void TfTCR::BuildCommands() {
         QAction* a = AddAction(QString::fromUtf16(e.name), QString(), e.key, nullptr,
                                QString::fromUtf16(e.hint));
         const CardExportRange range = e.range;
-        connect(a, &QAction::triggered, this, [this, range] {
-            if (services_.exporter)
-                services_.exporter->Export(range);
-        });
+        connect(a, &QAction::triggered, this, [this, range] { ExportCard(range); });
     }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,
               u"選択中のセルの訂正開始"_s);
@@ -354,8 +363,8 @@ void TfTCR::ChangeFont(int height) {
 }
 
 void TfTCR::SetExportCaptions() {
-    const QString prev = QString::number(s_.calendar.prevMonth);
-    const QString cur = QString::number(s_.calendar.month);
+    const QString prev = FullWidthNumber(s_.calendar.prevMonth);
+    const QString cur = FullWidthNumber(s_.calendar.month);
     actions_[u"ActFZen"_s]->setText(u"前月"_s + prev + u"月分(&Z)"_s);
     actions_[u"ActFKon"_s]->setText(u"今月"_s + cur + u"月分(&K)"_s);
     actions_[u"ActFZenKon"_s]->setText(prev + u"月と"_s + cur + u"月分(&R)"_s);
@@ -677,6 +686,71 @@ void TfTCR::ActKosin() {
 void TfTCR::ActTCRLog() {
     if (logs_)
         logs_->ShowAppliedOfBufferedEmployee();
+}
+
+void TfTCR::ExportCard(CardExportRange range) {
+    if (!services_.files || editing_)
+        return;
+    const bool text = services_.settings.ReadBool(u"Set"_s, u"ATI"_s, true);
+    SaveFileRequest request;
+    request.title = kSaveTitle;
+    request.folder = exportFolder_;
+    request.name = s_.card.Card().header.displayName;
+    request.filter = u"テキストファイル(*.txt)|*.txt|ＣＳＶファイル(*.csv)|*.csv"_s;
+    request.filterIndex = text ? 1 : 2;
+    request.defaultSuffix = text ? u"txt"_s : u"csv"_s;
+    const QString path = services_.files->SaveFileName(this, request);
+    if (path.isEmpty())
+        return;
+    const CardFileFormat format = FormatOfName(path);
+    if (format == CardFileFormat::Unknown) {
+        services_.messages.Show(u"ファイル名の拡張子が「.txt」または「.csv」でありません。"_s,
+                                MsgKind::Error, MsgOk, kCardFileHelp, this);
+        return;
+    }
+    // The grid as shown: blue and purple changes as they stand, red cells as stored.
+    WriteChosenFile(path, format, data_, range, InvalidCellsOf(correction_));
+}
+
+bool TfTCR::SaveCardForDeletion() {
+    if (!services_.files)
+        return false;
+    SaveFileRequest request;
+    request.title = kSaveTitle;
+    request.folder = exportFolder_;
+    request.name = s_.card.Card().header.displayName;
+    request.filter = u"ＣＳＶファイル(*.csv)|*.csv"_s;
+    request.defaultSuffix = u"csv"_s;
+    const QString path = services_.files->SaveFileName(this, request);
+    if (path.isEmpty())
+        return false;
+    if (FormatOfName(path) != CardFileFormat::Csv) {
+        services_.messages.Show(u"ファイル名の拡張子が「.csv」でありません。"_s, MsgKind::Error,
+                                MsgOk, kCardFileHelp, this);
+        return false;
+    }
+    // A grid of its own: the window's grid keeps what it showed last, and no mark of an
+    // earlier opening applies to this card.
+    CardGrid grid;
+    BuildCardLayout(grid, s_);
+    FillCardGrid(grid, s_);
+    return WriteChosenFile(path, CardFileFormat::Csv, grid, CardExportRange::BothMonths, {});
+}
+
+bool TfTCR::WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
+                            CardExportRange range, const UseStoredValue& useStored) {
+    const QFileInfo file(path);
+    const SaveResult r = WriteCardFile(path, format, grid, s_, range, useStored);
+    if (!r) {
+        services_.messages.Show(file.fileName() + u" に保存出来ません。\n\n"_s +
+                                    SystemErrorText(r),
+                                MsgKind::Error, MsgOk, kCardFileHelp, this);
+        return false;
+    }
+    exportFolder_ = file.absolutePath();
+    services_.messages.Show(u"タイムカード\n\n"_s + file.fileName() + u" 作成完。"_s,
+                            MsgKind::Information, MsgOk, kCardFileHelp, this);
+    return true;
 }
 
 void TfTCR::ActPerson() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cards/CardCorrection.h"
+#include "cards/CardFiles.h"
 #include "cards/CardGrid.h"
 #include "cards/CardSeams.h"
 
@@ -12,6 +13,7 @@
 
 class BoardView;
 class CardGridView;
+class FileDialogService;
 class HelpService;
 class MessageService;
 class QAction;
@@ -33,7 +35,7 @@ struct CardWindowServices {
     MessageService& messages;
     HelpService& help;
     TextClipboard& clipboard;
-    CardExporter* exporter = nullptr; // the F10–F12 exports; none yet: the commands do nothing
+    FileDialogService* files = nullptr; // save dialogs of F10–F12; none: those do nothing
 };
 
 class TfTCR : public QDialog {
@@ -86,6 +88,14 @@ public:
     void ActPerson();
     void ActHyojiDake();
     void ChangeFont(int height);
+    // ActFZen, ActFKon, ActFZenKon: the shown card, with its unapplied changes, as a text or
+    // CSV file the user names.
+    void ExportCard(CardExportRange range);
+    // Both months of the card in the buffer as a CSV file the user names, before the employee
+    // is deleted. True only when the file was written; then the deletion may go on.
+    bool SaveCardForDeletion();
+    // The folder the save dialogs start in: that of the last file written.
+    const QString& ExportFolder() const { return exportFolder_; }
 
 protected:
     void done(int result) override;
@@ -102,6 +112,8 @@ private:
     void ApplyFont();
     void Fit();
     void SetExportCaptions();
+    bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
+                         CardExportRange range, const UseStoredValue& useStored);
     void LeaveEditor();
     void AfterChange(const QString& status);
     void ShowSelectionStatus();

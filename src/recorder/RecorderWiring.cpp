@@ -9,6 +9,7 @@
 #include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "cards/UfTCR.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
 
@@ -181,19 +182,19 @@ QWidget* TfTC::BuildAdminTab() {
 // The windows around the main window, made once, in this order: each may read what the ones
 // before it have set up.
 void TfTC::CreateSubWindows() {
-    // 1. options dialog, 2. key list: not yet part of this program.
+    // 1. options dialog: the "Set" values, the word lists, the main window's options.
+    admin_ = std::make_unique<AdminCommands>(*this);
+    admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
+    // 2. key list: not yet part of this program.
     // 3. log window: the log read, "起動", today's pending requests marked.
     cards_ = std::make_unique<CardCommands>(*this);
     // 4. group and employee dialog.
-    admin_ = std::make_unique<AdminCommands>(*this);
+    admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
         cards_->Log()->DeleteCorrectionEntriesOf(n, kKindsBoth);
     };
     admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
-        ctx_.messages->Show(u"タイムカードのファイル保存は、この版ではまだ使えません。"
-                            u"削除はしていません。\n保存せずに削除するには、チェックを外してください。"_s,
-                            MsgKind::Information, MsgOk, 120, this);
-        return false;
+        return cards_->SaveCardForDeletion();
     };
     // A card file may register the employee it names.
     cards_->SetRosterHooks({[this] { return HasFreeKey(state_); },
@@ -222,6 +223,9 @@ void TfTC::CreateSubWindows() {
         return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
     };
     cards_->AddCardWindow(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
+    admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
+        cards_->CardWindow()->SetWordLists(m, r);
+    });
     // 10. file correction.
     cards_->AddFileCorrectionWindow();
     // 11. version dialog.

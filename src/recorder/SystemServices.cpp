@@ -9,12 +9,16 @@ SystemServices::SystemServices()
     help_ = std::move(help);
     keyboard_.reset(CreateSystemKeyboardState());
     sound_ = std::make_unique<QtSoundService>();
+    files_ = std::make_unique<QtFileDialogService>();
+    launcher_ = std::make_unique<SystemProgramLauncher>();
     context_.clock = clock_.get();
     context_.settings = settings_.get();
     context_.messages = messages_.get();
     context_.help = help_.get();
     context_.keyboard = keyboard_.get();
     context_.sound = sound_.get();
+    context_.files = files_.get();
+    context_.launcher = launcher_.get();
     context_.folders = Folders::OfCurrentUser();
     context_.version = QStringLiteral(PONTREC_VERSION);
     context_.notice = QStringLiteral(PONTREC_NOTICE);

@@ -19,5 +19,7 @@ private:
     std::unique_ptr<MessageService> messages_;
     std::unique_ptr<KeyboardState> keyboard_;
     std::unique_ptr<SoundService> sound_;
+    std::unique_ptr<FileDialogService> files_;
+    std::unique_ptr<ProgramLauncher> launcher_;
     RecorderContext context_;
 };

@@ -367,6 +367,8 @@ void TfTC::ArmMidnightTimer() {
 }
 
 void TfTC::OnMidnight() {
+    if (cards_) // first: the file named after the new day holds the day that ended
+        cards_->SaveAllCards();
     state_.todayFlags.fill(0);
     RunDayRoutine();
 }

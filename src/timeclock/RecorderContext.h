@@ -3,8 +3,10 @@
 
 #include "base/Clock.h"
 #include "base/Folders.h"
+#include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
+#include "ui/ProgramLauncher.h"
 #include "base/Settings.h"
 #include "ui/Sound.h"
 
@@ -15,6 +17,10 @@ struct RecorderContext {
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
     SoundService* sound = nullptr;
+    // File choosers and the browse tool's start; the card commands use the platform's own
+    // when none is handed in.
+    FileDialogService* files = nullptr;
+    ProgramLauncher* launcher = nullptr;
     Folders folders;
     QString version;
     QString notice;

@@ -64,10 +64,10 @@ void TestFileCorrectionRoundTrip::editedExportAppliedAndKept() {
     aoki.Previous().remarksColumn[19] = u"出張"_s;
     f.Register({aoki, Employee(102, 'B', 0, 2, u"井上"_s)});
     FakeFileDialogs files;
+    f.ctx.files = &files;
     const QString path = f.tmp.filePath(u"青木.csv"_s);
     {
         auto w = f.Start();
-        w->Cards()->SetFileDialogs(&files);
         ShowWithoutLoop(*w);
         QVERIFY(w->State().card.Ensure(101));
         Export(w->State()).Set(Dec(10), 3, u"18:15"_s).Set(Dec(11), 6, u"会議"_s).Write(path);
@@ -118,8 +118,8 @@ void TestFileCorrectionRoundTrip::unknownNameRegisters() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
     FakeFileDialogs files;
+    f.ctx.files = &files;
     auto w = f.Start();
-    w->Cards()->SetFileDialogs(&files);
     ShowWithoutLoop(*w);
     QTest::keyClick(w.get(), Qt::Key_F5);
     CardCsv csv(u"新人"_s, w->State().LastColumn(), u"新人 花子"_s, u"パート"_s);

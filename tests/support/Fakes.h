@@ -4,6 +4,8 @@
 #include "ui/FileDialogs.h"
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
+#include "ui/ProgramLauncher.h"
+#include "ui/Sound.h"
 
 #include <QList>
 #include <QString>
@@ -65,20 +67,55 @@ public:
     QList<SaveFileRequest> saves;
     QStringList opens;   // titles of the open dialogs
     QStringList folders; // titles of the folder choosers
+    QStringList starts;      // where each open dialog and folder chooser began
+    QStringList openFilters; // the filters of the open dialogs
 
     QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
         saves.append(request);
         return Next();
     }
-    QString OpenFileName(QWidget*, const QString& title, const QString&, const QString&) override {
+    QString OpenFileName(QWidget*, const QString& title, const QString& folder,
+                         const QString& filter) override {
         opens.append(title);
+        starts.append(folder);
+        openFilters.append(filter);
         return Next();
     }
-    QString FolderName(QWidget*, const QString& title, const QString&) override {
+    QString FolderName(QWidget*, const QString& title, const QString& folder) override {
         folders.append(title);
+        starts.append(folder);
         return Next();
     }
 
 private:
     QString Next() { return answers.isEmpty() ? QString() : answers.takeFirst(); }
+};
+
+// Records the programs it is asked to start and the windows to raise; starts nothing.
+class FakeLauncher : public ProgramLauncher {
+public:
+    struct Start {
+        QString program;
+        QStringList arguments;
+    };
+    bool startWorks = true;
+    QStringList openWindows; // titles RaiseWindow finds
+    QList<Start> starts;
+    QStringList raised; // every title asked for, found or not
+
+    bool StartDetached(const QString& program, const QStringList& arguments) override {
+        starts.append({program, arguments});
+        return startWorks;
+    }
+    bool RaiseWindow(const QString& title) override {
+        raised.append(title);
+        return openWindows.contains(title);
+    }
+};
+
+// Records the files it was asked to play.
+class FakeSound : public SoundService {
+public:
+    QStringList played;
+    void Play(const QString& wavPath) override { played.append(wavPath); }
 };

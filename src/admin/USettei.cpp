@@ -1,0 +1,553 @@
+#include "admin/USettei.h"
+
+#include "base/FileIO.h"
+#include "ui/FileDialogs.h"
+#include "ui/Messages.h"
+#include "ui/Sound.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputMethod>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int kPathLabelWidth = 300;
+const QString kSoundFilter = u"サウンド (*.wav)|*.wav"_s;
+
+QCheckBox* CheckBox(const QString& name, const QString& caption, const QString& hint = {}) {
+    auto* c = new QCheckBox(caption);
+    c->setObjectName(name);
+    c->setToolTip(hint);
+    return c;
+}
+
+QPushButton* Button(const QString& name, const QString& caption, const QString& hint) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    b->setToolTip(hint);
+    return b;
+}
+
+QLabel* Note(const QString& text) {
+    auto* l = new QLabel(text);
+    l->setWordWrap(true);
+    return l;
+}
+
+QFrame* Panel() {
+    auto* p = new QFrame;
+    p->setFrameShape(QFrame::StyledPanel);
+    p->setFrameShadow(QFrame::Sunken);
+    return p;
+}
+
+// A word list as the edit shows it: every word on a line of its own, each line ended, so
+// that an empty word (an empty line) survives the way back through SplitLines.
+QString WordsText(const QStringList& words) {
+    QString text;
+    for (const QString& w : words)
+        text += w + u'\n';
+    return text;
+}
+
+void SetLabelFace(QLabel* label, bool enabled) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::Window,
+               enabled ? QColor(Qt::white) : QApplication::palette().color(QPalette::Button));
+    label->setPalette(p);
+    label->setEnabled(enabled);
+}
+} // namespace
+
+TSettei::TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
+                 std::function<Holidays*()> holidays, OptionsServices services, QWidget* mainWindow)
+    : QDialog(mainWindow),
+      options_(std::make_unique<Options>(state, settings, std::move(folders), std::move(holidays))),
+      services_(services), mainWindow_(mainWindow) {
+    setObjectName(u"TSettei"_s);
+    setWindowTitle(u"オプション機能"_s);
+
+    pageCtrl_ = new QTabWidget;
+    pageCtrl_->setObjectName(u"PageCtrl"_s);
+    pages_[0] = BuildKeysPage();
+    pages_[1] = BuildQuickPage();
+    pages_[2] = BuildUndoPage();
+    pages_[3] = BuildCardFormPage();
+    pages_[4] = BuildCardTextPage();
+    pages_[5] = new QWidget;
+    pages_[6] = new QWidget;
+    const QString captions[7] = {u"社員向けキー"_s,       u"出退勤の迅速化"_s,
+                                 u"誤入力の取消"_s,       u"タイムカードの形式"_s,
+                                 u"タイムカードの文字"_s, u"出退表示ボードのHTML出力"_s,
+                                 u"変換元.html"_s};
+    for (int i = 0; i < 7; ++i) {
+        pages_[i]->setObjectName(u"TabSheet%1"_s.arg(i + 1));
+        pageCtrl_->addTab(pages_[i], captions[i]);
+    }
+    connect(pageCtrl_, &QTabWidget::currentChanged, this, &TSettei::OnPageChanged);
+
+    auto* buttons = new QDialogButtonBox;
+    QPushButton* ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(u"BtnOK"_s);
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(u"キャンセル"_s, QDialogButtonBox::RejectRole);
+    cancel->setObjectName(u"BtnCancel"_s);
+    QPushButton* help = buttons->addButton(u"ヘルプ(&H)"_s, QDialogButtonBox::HelpRole);
+    help->setObjectName(u"BtnHelp"_s);
+    help->setToolTip(u"表示中のタブの解説ページへ"_s);
+    connect(ok, &QPushButton::clicked, this, &TSettei::PressOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(help, &QPushButton::clicked, this,
+            [this] { services_.help.ShowHelp(PageHelpContext()); });
+    auto* f1 = new QAction(this);
+    f1->setShortcut(Qt::Key_F1);
+    f1->setShortcutContext(Qt::WindowShortcut);
+    connect(f1, &QAction::triggered, this, [this] { services_.help.ShowHelp(PageHelpContext()); });
+    addAction(f1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pageCtrl_);
+    layout->addWidget(buttons);
+    pageCtrl_->setCurrentIndex(0);
+    OnPageChanged(0);
+}
+
+TSettei::~TSettei() {
+    options_->WriteSetValues();
+}
+
+void TSettei::Start(MainWindowOptionsView* view, KeyboardState* keyboard) {
+    options_->Start(view, keyboard);
+    pageCtrl_->setCurrentIndex(0);
+}
+
+QWidget* TSettei::Page(int number) const {
+    return number >= 1 && number <= 7 ? pages_[number - 1] : nullptr;
+}
+
+int TSettei::PageHelpContext() const {
+    const int i = pageCtrl_->currentIndex();
+    return i >= 0 && i < 7 ? kOptionsPageHelp[i] : kOptionsPageHelp[0];
+}
+
+QButtonGroup* TSettei::RadioGroup(const QString& name, const QString& caption,
+                                  const QList<QString>& items, QWidget** box) {
+    auto* g = new QGroupBox(caption);
+    g->setObjectName(name);
+    auto* v = new QVBoxLayout(g);
+    auto* group = new QButtonGroup(g);
+    int i = 0;
+    for (const QString& item : items) {
+        auto* r = new QRadioButton(item);
+        r->setObjectName(name + u'_' + QString::number(i));
+        group->addButton(r, i++);
+        v->addWidget(r);
+    }
+    groups_.insert(name, group);
+    *box = g;
+    return group;
+}
+
+int TSettei::ItemIndex(const QString& group) const {
+    const QButtonGroup* g = groups_.value(group);
+    return g ? g->checkedId() : -1;
+}
+
+void TSettei::SetItemIndex(const QString& group, int item) {
+    if (QButtonGroup* g = groups_.value(group); g && g->button(item))
+        g->button(item)->setChecked(true);
+}
+
+QLabel* TSettei::PathLabel(const QString& name) {
+    auto* l = new QLabel;
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAutoFillBackground(true);
+    l->setFixedWidth(kPathLabelWidth);
+    return l;
+}
+
+void TSettei::ShowPath(QLabel* label, const QString& path) {
+    // The whole path when it fits, else its beginning and end around an ellipsis.
+    const QString native = QDir::toNativeSeparators(path);
+    const int room = label->contentsRect().width() - 2 * label->margin() - 4;
+    label->setText(label->fontMetrics().elidedText(native, Qt::ElideMiddle, room));
+    label->setProperty("path", path);
+}
+
+QWidget* TSettei::BuildKeysPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+
+    auto* keys = new QGroupBox(u" 各社員に割り当てるキーボードのキー "_s);
+    auto* kh = new QHBoxLayout(keys);
+    kh->addWidget(new QLabel(u"デフォルトで使用するキーは、４７個です。"_s), 1);
+    QPushButton* itiran =
+        Button(u"BtnItiran"_s, u"社員向けキーの一覧(&L)"_s, u"キーの使用状況を表示"_s);
+    connect(itiran, &QPushButton::clicked, this, [this] {
+        if (showKeyList)
+            showKeyList();
+    });
+    kh->addWidget(itiran);
+    v->addWidget(keys);
+
+    QFrame* numPanel = Panel();
+    numPanel->setObjectName(u"PanelNumLock"_s);
+    numPanel->setToolTip(u"普通は、Num Lock キーの押下げで、\nNum Lock のオフとオンを切り替える"_s);
+    cbxUseNumLock_ =
+        CheckBox(u"CBxUseNumLock"_s, u" NumLock ＋ テンキー （１５個）を区別して使用する。(&A)"_s);
+    cbxNumLockSOn_ =
+        CheckBox(u"CBxNumLockSON"_s, u" 起動時に Num Lock がオフならオンにする。(&B)"_s);
+    auto* nv = new QVBoxLayout(numPanel);
+    nv->addWidget(cbxUseNumLock_);
+    nv->addWidget(Note(u"※ 非推奨。NumLock がオフだと、「突然入力できない。」ということに。"_s));
+    nv->addWidget(Note(u"※ 区別しないときは、テンキーも左の数字キーも、どちらも同じになる。"_s));
+    nv->addWidget(cbxNumLockSOn_);
+    v->addWidget(numPanel);
+
+    QFrame* shiftPanel = Panel();
+    shiftPanel->setObjectName(u"PanelShift"_s);
+    cbxUseShift_ =
+        CheckBox(u"CBxUseShift"_s, u" Shiftキー ＋ キー （４６個）を区別して使用する。(&C)"_s);
+    auto* sv = new QVBoxLayout(shiftPanel);
+    sv->addWidget(cbxUseShift_);
+    sv->addWidget(Note(u"※ 非推奨。Shiftキーの押し加減による誤入力が発生しやすい。"_s));
+    sv->addWidget(Note(u"※ 区別しないときは、Shiftキーは押しても押さなくとも同じになる。"_s));
+    v->addWidget(shiftPanel);
+
+    auto* mouse = new QGroupBox(u" マウスのダブルクリックによる入力 "_s);
+    cbxDblClick_ = CheckBox(
+        u"CBxDblClick"_s,
+        u" 社員のセルをダブルクリックすれば、その社員の出退勤や照会の入力ができる。(&D)"_s);
+    (new QVBoxLayout(mouse))->addWidget(cbxDblClick_);
+    v->addWidget(mouse);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* TSettei::BuildQuickPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    QWidget* f1 = nullptr;
+    RadioGroup(u"RG_ShainF1"_s, u" [Ｆ１]キーを押したときに表示するヘルプのページ "_s,
+               {u" 先頭のページ(&A)"_s, u" 社員向けマニアルのページ(&B)"_s}, &f1);
+    v->addWidget(f1);
+
+    auto* sound = new QGroupBox(u" キー押下げ時の音 "_s);
+    auto* sv = new QVBoxLayout(sound);
+    cbxOtoPlay_ = CheckBox(
+        u"CBxOtoPlay"_s, u" 社員が、出勤または退勤時に、割当てキーの押下げを音でも確認する。(&C)"_s,
+        u"音は下記指定の音"_s);
+    sv->addWidget(cbxOtoPlay_);
+    auto* files = new QGroupBox(u" 音に用いる WAV ファイル "_s);
+    files->setObjectName(u"GBoxOto"_s);
+    gBoxOto_ = files;
+    auto* g = new QGridLayout(files);
+    lbOtoFde_ = PathLabel(u"LbOtoFde"_s);
+    lbOtoFtai_ = PathLabel(u"LbOtoFtai"_s);
+    const QString browseHint = u"WAVファイルを開いてセットする"_s;
+    QPushButton* setDe = Button(u"BtnSetOtoFde"_s, u"参照(&D)..."_s, browseHint);
+    QPushButton* playDe = Button(u"BtnDePlay"_s, u"再生(&E)"_s, u"試聴"_s);
+    QPushButton* setTai = Button(u"BtnSetOtoFtai"_s, u"参照(&F)..."_s, browseHint);
+    QPushButton* playTai = Button(u"BtnTaiPlay"_s, u"再生(&G)"_s, u"試聴"_s);
+    g->addWidget(new QLabel(u"出勤時の音 ："_s), 0, 0);
+    g->addWidget(lbOtoFde_, 0, 1);
+    g->addWidget(setDe, 0, 2);
+    g->addWidget(playDe, 0, 3);
+    g->addWidget(new QLabel(u"退勤時の音 ："_s), 1, 0);
+    g->addWidget(lbOtoFtai_, 1, 1);
+    g->addWidget(setTai, 1, 2);
+    g->addWidget(playTai, 1, 3);
+    sv->addWidget(files);
+    v->addWidget(sound);
+    v->addStretch(1);
+
+    connect(cbxOtoPlay_, &QCheckBox::toggled, this, &TSettei::FollowSound);
+    connect(setDe, &QPushButton::clicked, this, [this] { BrowseSound(true); });
+    connect(setTai, &QPushButton::clicked, this, [this] { BrowseSound(false); });
+    connect(playDe, &QPushButton::clicked, this,
+            [this] { services_.sound.Play(working_.clockInSound); });
+    connect(playTai, &QPushButton::clicked, this,
+            [this] { services_.sound.Play(working_.clockOutSound); });
+    return page;
+}
+
+QWidget* TSettei::BuildUndoPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* box = new QGroupBox(u" 誤入力を取り消せる時間の指定 "_s);
+    auto* bv = new QVBoxLayout(box);
+    bv->addWidget(
+        Note(u"社員が、出退勤時に誤って他人のキーを押した場合等に、以下の時間内であれば、"_s));
+    bv->addWidget(Note(u"連続して[Ｄｅｌete]キーを押すことで、誤入力を取り消せます。"_s));
+    edMinTorikesi_ = new QSpinBox;
+    edMinTorikesi_->setObjectName(u"EdMin_Torikesi"_s);
+    edMinTorikesi_->setRange(0, 59);
+    edMinTorikesi_->setAttribute(Qt::WA_InputMethodEnabled, false);
+    auto* minutes = new QLabel(u"分59秒以内(&A)　（ 0分～59分）"_s);
+    minutes->setBuddy(edMinTorikesi_);
+    auto* h = new QHBoxLayout;
+    h->addWidget(edMinTorikesi_);
+    h->addWidget(minutes, 1);
+    bv->addLayout(h);
+    v->addWidget(box);
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* TSettei::BuildCardFormPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    QWidget* pairs = nullptr;
+    RadioGroup(u"RG_UseRan2"_s, u" 出退勤欄の数 "_s,
+               {u"出退勤欄は１組２列。１日２度の出勤はエラーとする。(&A)"_s,
+                u"出退勤欄を２組４列使用する。(&B)"_s},
+               &pairs);
+    v->addWidget(pairs);
+    QWidget* overnight = nullptr;
+    RadioGroup(u"RG_Tetuya"_s, u" 徹夜等で、翌日に退勤した場合の措置 "_s,
+               {u"前日の欄に退勤時刻を記録する（自動）。(&C)"_s,
+                u"当日の欄に退勤時刻を記録する（自動）。(&D)"_s,
+                u"退勤時に当日の欄か前日の欄かを選択する。(&E)"_s},
+               &overnight);
+    v->addWidget(overnight);
+
+    auto* files = new QGroupBox(u" タイムカードファイルの保存 "_s);
+    auto* fv = new QVBoxLayout(files);
+    auto* ext = new QHBoxLayout;
+    ext->addWidget(new QLabel(u"照会・訂正でのファイル保存は、"_s));
+    QWidget* extBox = nullptr;
+    RadioGroup(u"ChkTCext"_s, u" 拡張子 "_s, {u".txt (&T)"_s, u".csv (&V)"_s}, &extBox);
+    extBox->setToolTip(u"保存ダイアログで指定する拡張子"_s);
+    ext->addWidget(extBox);
+    ext->addWidget(new QLabel(u"をデフォルトとする。"_s));
+    ext->addStretch(1);
+    fv->addLayout(ext);
+    chkSaveAll_ =
+        CheckBox(u"ChkSaveAll"_s,
+                 u" 終了時、全員のタイムカードを、日付のファイル名で下記フォルダに保存する。(&S)"_s,
+                 u"例えば、３月５日なら、120305.csv を作成する"_s);
+    fv->addWidget(chkSaveAll_);
+    auto* folder = new QHBoxLayout;
+    lbAllTCdirCaption_ = new QLabel(u"保存フォルダ ："_s);
+    lbAllTCdir_ = PathLabel(u"LbAllTCdir"_s);
+    btnAllTCdir_ = Button(u"BtnAllTCdir"_s, u"参照(&U)..."_s, u"フォルダを選択してセットする"_s);
+    folder->addWidget(lbAllTCdirCaption_);
+    folder->addWidget(lbAllTCdir_);
+    folder->addWidget(btnAllTCdir_);
+    folder->addStretch(1);
+    fv->addLayout(folder);
+    v->addWidget(files);
+    v->addStretch(1);
+
+    connect(chkSaveAll_, &QCheckBox::toggled, this, &TSettei::FollowSaveAll);
+    connect(btnAllTCdir_, &QPushButton::clicked, this, &TSettei::BrowseSaveAllFolder);
+    return page;
+}
+
+QWidget* TSettei::BuildCardTextPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* marks = new QGroupBox(u" タイムカードのメモ欄に職場の休日を表示 "_s);
+    auto* mv = new QVBoxLayout(marks);
+    cbxUseKyu_ = CheckBox(u"CBxUseKyu"_s, u"休日なら文字を出す。(&A)"_s,
+                          u"休日は「職場の休日の設定」で指定"_s);
+    mv->addWidget(cbxUseKyu_);
+    auto* ch = new QHBoxLayout;
+    lbKyuChr_ = new QLabel(u"休日の文字(&B) ："_s);
+    lbKyuChr_->setToolTip(u"定休、○ など"_s);
+    edKyuChr_ = new QLineEdit;
+    edKyuChr_->setObjectName(u"EdKyuChr"_s);
+    edKyuChr_->setMaximumWidth(120);
+    lbKyuChr_->setBuddy(edKyuChr_);
+    ch->addWidget(lbKyuChr_);
+    ch->addWidget(edKyuChr_);
+    ch->addStretch(1);
+    mv->addLayout(ch);
+    mv->addWidget(Note(u"※ 変更時、ユーザが入力したメモを除き、メモ欄に反映します。"_s));
+    v->addWidget(marks);
+
+    auto* words = new QGroupBox(u" タイムカードの記入用語のリスト "_s);
+    words->setToolTip(u"タイムカードの照会と訂正で、入力時に\n[▼]ボタンで出る記入用語のリスト"_s);
+    auto* wh = new QHBoxLayout(words);
+    const auto list = [wh](const QString& name, const QString& caption) {
+        auto* box = new QGroupBox(caption);
+        auto* edit = new QPlainTextEdit;
+        edit->setObjectName(name);
+        edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+        (new QVBoxLayout(box))->addWidget(edit);
+        wh->addWidget(box);
+        return edit;
+    };
+    memoKyu_ = list(u"MemoKyu"_s, u" メモ欄 "_s);
+    memoMemo_ = list(u"MemoMemo"_s, u" 備考欄 "_s);
+    v->addWidget(words, 1);
+
+    connect(cbxUseKyu_, &QCheckBox::toggled, this, &TSettei::FollowHolidayMark);
+    return page;
+}
+
+void TSettei::FollowSound() {
+    const bool on = cbxOtoPlay_->isChecked();
+    gBoxOto_->setEnabled(on);
+    SetLabelFace(lbOtoFde_, on);
+    SetLabelFace(lbOtoFtai_, on);
+}
+
+void TSettei::FollowSaveAll() {
+    const bool on = chkSaveAll_->isChecked();
+    lbAllTCdirCaption_->setEnabled(on);
+    SetLabelFace(lbAllTCdir_, on);
+    btnAllTCdir_->setEnabled(on);
+}
+
+void TSettei::FollowHolidayMark() {
+    const bool on = cbxUseKyu_->isChecked();
+    lbKyuChr_->setEnabled(on);
+    edKyuChr_->setEnabled(on);
+}
+
+void TSettei::OnPageChanged(int index) {
+    // The card texts are Japanese words: the input method is on for that page only.
+    const bool on = index == 4;
+    for (QWidget* w : {static_cast<QWidget*>(edKyuChr_), static_cast<QWidget*>(memoKyu_),
+                       static_cast<QWidget*>(memoMemo_)})
+        w->setAttribute(Qt::WA_InputMethodEnabled, on);
+    if (QGuiApplication::inputMethod())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+}
+
+void TSettei::Prepare() {
+    if (firstShowing_ && mainWindow_) {
+        move(mainWindow_->frameGeometry().topLeft() + QPoint(20, 20));
+        firstShowing_ = false;
+    }
+    const Options& o = *options_;
+    const OptionsInput in = o.CurrentInput();
+    working_ = o.CommittedPaths();
+
+    cbxUseNumLock_->setChecked(in.numPadKeys);
+    cbxUseNumLock_->setEnabled(!o.NumPadKeysInUse());
+    cbxUseShift_->setChecked(in.shiftKeys);
+    cbxUseShift_->setEnabled(!o.ShiftKeysInUse());
+    cbxNumLockSOn_->setChecked(in.numLockAtStart);
+    cbxDblClick_->setChecked(in.doubleClick);
+
+    SetItemIndex(u"RG_ShainF1"_s, in.employeeManualOnF1 ? 1 : 0);
+    cbxOtoPlay_->setChecked(in.sound);
+    ShowPath(lbOtoFde_, working_.clockInSound);
+    ShowPath(lbOtoFtai_, working_.clockOutSound);
+    FollowSound();
+
+    edMinTorikesi_->setValue(in.undoMinutes);
+
+    SetItemIndex(u"RG_UseRan2"_s, in.twoPairs ? 1 : 0);
+    SetItemIndex(u"RG_Tetuya"_s, in.overnightRule);
+    SetItemIndex(u"ChkTCext"_s, in.textExtension ? 0 : 1);
+    chkSaveAll_->setChecked(in.saveAll);
+    ShowPath(lbAllTCdir_, working_.saveAllFolder);
+    FollowSaveAll();
+
+    cbxUseKyu_->setChecked(in.holidayMark);
+    edKyuChr_->setText(in.holidayChar);
+    FollowHolidayMark();
+    shownMemo_ = in.memoWords;
+    shownRemarks_ = in.remarksWords;
+    memoKyu_->setPlainText(WordsText(shownMemo_));
+    memoMemo_->setPlainText(WordsText(shownRemarks_));
+    memoKyu_->document()->setModified(false);
+    memoMemo_->document()->setModified(false);
+
+    OnPageChanged(pageCtrl_->currentIndex());
+    emit Opened();
+}
+
+int TSettei::ShowModal() {
+    Prepare();
+    return exec();
+}
+
+OptionsInput TSettei::Input() const {
+    OptionsInput in;
+    in.numPadKeys = cbxUseNumLock_->isChecked();
+    in.shiftKeys = cbxUseShift_->isChecked();
+    in.doubleClick = cbxDblClick_->isChecked();
+    in.employeeManualOnF1 = ItemIndex(u"RG_ShainF1"_s) == 1;
+    in.undoMinutes = edMinTorikesi_->value();
+    in.twoPairs = ItemIndex(u"RG_UseRan2"_s) == 1;
+    in.overnightRule = std::max(0, ItemIndex(u"RG_Tetuya"_s));
+    in.holidayMark = cbxUseKyu_->isChecked();
+    in.holidayChar = edKyuChr_->text();
+    in.numLockAtStart = cbxNumLockSOn_->isChecked();
+    in.sound = cbxOtoPlay_->isChecked();
+    in.saveAll = chkSaveAll_->isChecked();
+    in.textExtension = ItemIndex(u"ChkTCext"_s) != 1;
+    // An untouched list stays as it is, word for word.
+    in.memoWords =
+        memoKyu_->document()->isModified() ? SplitLines(memoKyu_->toPlainText()) : shownMemo_;
+    in.remarksWords =
+        memoMemo_->document()->isModified() ? SplitLines(memoMemo_->toPlainText()) : shownRemarks_;
+    return in;
+}
+
+void TSettei::PressOk() {
+    const ApplyReport report = options_->ApplyOptions(Input(), working_);
+    ShowReport(report);
+    emit Accepted();
+    accept();
+}
+
+void TSettei::ShowReport(const ApplyReport& report) {
+    if (report.pairs.outcome == PairSwitch::Refused)
+        services_.messages.Show(report.pairs.message, MsgKind::Information, MsgOk | MsgHelp,
+                                kPairCountHelp, this);
+    if (!report.errors.isEmpty())
+        services_.messages.Show(report.errors.join(u"\n\n"_s), MsgKind::Error, MsgOk, 0, this);
+}
+
+void TSettei::done(int result) {
+    if (result != QDialog::Accepted)
+        emit Cancelled();
+    QDialog::done(result);
+}
+
+void TSettei::BrowseSound(bool clockIn) {
+    const QString committed =
+        clockIn ? options_->Set().clockInSound : options_->Set().clockOutSound;
+    const QString start = committed.isEmpty() ? options_->Documents() : committed;
+    const QString caption = clockIn ? u"参照 - ［開く］と出勤時の音に設定します。"_s
+                                    : u"参照 - ［開く］と退勤時の音に設定します。"_s;
+    const QString chosen = services_.files.OpenFileName(this, caption, start, kSoundFilter);
+    if (chosen.isEmpty())
+        return;
+    (clockIn ? working_.clockInSound : working_.clockOutSound) = chosen;
+    ShowPath(clockIn ? lbOtoFde_ : lbOtoFtai_, chosen);
+}
+
+void TSettei::BrowseSaveAllFolder() {
+    const QString chosen = services_.files.FolderName(
+        this, u"選択したフォルダを「保存フォルダ」にします。"_s, options_->Set().saveAllFolder);
+    if (chosen.isEmpty())
+        return;
+    working_.saveAllFolder = chosen;
+    ShowPath(lbAllTCdir_, chosen);
+}

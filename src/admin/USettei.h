@@ -1,0 +1,127 @@
+// TSettei: the options dialog. Seven pages of settings over the options logic; pages 6 and 7
+// belong to the HTML output, which fills them and follows the dialog through its signals.
+#pragma once
+
+#include "admin/Options.h"
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+class FileDialogService;
+class HelpService;
+class MessageService;
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class SoundService;
+
+// What the dialog is handed beside the settings.
+struct OptionsServices {
+    MessageService& messages;
+    HelpService& help;
+    SoundService& sound;
+    FileDialogService& files;
+};
+
+class TSettei : public QDialog {
+    Q_OBJECT
+public:
+    // holidays: see Options. mainWindow places the dialog the first time it is shown.
+    TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
+            std::function<Holidays*()> holidays, OptionsServices services, QWidget* mainWindow);
+    // Writes the "Set" values once more: the last word at exit. Touches nothing but the
+    // settings store, so it may run after the main window's own members are gone.
+    ~TSettei() override;
+
+    // Start-up, in its place after the main window: word lists, the main window's options,
+    // Num Lock.
+    void Start(MainWindowOptionsView* view, KeyboardState* keyboard);
+
+    Options& Logic() { return *options_; }
+    const Options& Logic() const { return *options_; }
+    // Pages 1..7; 6 and 7 are left empty for the HTML output to fill.
+    QWidget* Page(int number) const;
+    QTabWidget* PageCtrl() const { return pageCtrl_; }
+    // The four paths as the browse buttons have left them in this showing.
+    WorkingPaths& Working() { return working_; }
+    // The help context of the page shown.
+    int PageHelpContext() const;
+
+    // The key list window (shown without waiting), when there is one.
+    std::function<void()> showKeyList;
+
+    // Every control from the stored settings, then Opened(); what each showing does.
+    void Prepare();
+    // Prepare, then modal. The result of QDialog::exec().
+    int ShowModal();
+    // OK: ApplyOptions, its messages over the dialog, Accepted(), closed.
+    void PressOk();
+
+    // The radio groups as the options name them, e.g. "RG_UseRan2"; items count from 0.
+    int ItemIndex(const QString& group) const;
+    void SetItemIndex(const QString& group, int item);
+
+signals:
+    void Opened();
+    // After OK has applied the options of pages 1 to 5.
+    void Accepted();
+    void Cancelled();
+
+protected:
+    void done(int result) override;
+
+private:
+    QWidget* BuildKeysPage();
+    QWidget* BuildQuickPage();
+    QWidget* BuildUndoPage();
+    QWidget* BuildCardFormPage();
+    QWidget* BuildCardTextPage();
+    QButtonGroup* RadioGroup(const QString& name, const QString& caption,
+                             const QList<QString>& items, QWidget** box);
+    QLabel* PathLabel(const QString& name);
+    void ShowPath(QLabel* label, const QString& path);
+    void FollowSound();
+    void FollowSaveAll();
+    void FollowHolidayMark();
+    void OnPageChanged(int index);
+    void BrowseSound(bool clockIn);
+    void BrowseSaveAllFolder();
+    OptionsInput Input() const;
+    void ShowReport(const ApplyReport& report);
+
+    std::unique_ptr<Options> options_;
+    OptionsServices services_;
+    QWidget* mainWindow_;
+    bool firstShowing_ = true;
+    WorkingPaths working_;
+    QStringList shownMemo_, shownRemarks_;
+
+    QTabWidget* pageCtrl_ = nullptr;
+    QWidget* pages_[7] = {};
+    QHash<QString, QButtonGroup*> groups_;
+    QCheckBox* cbxUseNumLock_ = nullptr;
+    QCheckBox* cbxNumLockSOn_ = nullptr;
+    QCheckBox* cbxUseShift_ = nullptr;
+    QCheckBox* cbxDblClick_ = nullptr;
+    QCheckBox* cbxOtoPlay_ = nullptr;
+    QWidget* gBoxOto_ = nullptr;
+    QLabel* lbOtoFde_ = nullptr;
+    QLabel* lbOtoFtai_ = nullptr;
+    QSpinBox* edMinTorikesi_ = nullptr;
+    QCheckBox* chkSaveAll_ = nullptr;
+    QLabel* lbAllTCdirCaption_ = nullptr;
+    QLabel* lbAllTCdir_ = nullptr;
+    QPushButton* btnAllTCdir_ = nullptr;
+    QCheckBox* cbxUseKyu_ = nullptr;
+    QLabel* lbKyuChr_ = nullptr;
+    QLineEdit* edKyuChr_ = nullptr;
+    QPlainTextEdit* memoKyu_ = nullptr;
+    QPlainTextEdit* memoMemo_ = nullptr;
+};
