@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CardsFixture.h"
+#include "base/CodePage.h"
 #include "base/Csv.h"
 #include "base/FileIO.h"
 #include "cards/CardGrid.h"
@@ -38,6 +39,15 @@ struct CardCsv {
             heading << u"出"_s << u"退"_s;
         heading << u"備考"_s;
         lines << CsvLine(heading);
+    }
+    // A file as another program left it (code page 932, CR LF), to be changed field by field.
+    static CardCsv Read(const QString& path, int last) {
+        CardCsv csv(QString(), last);
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            qWarning("cannot read %s", qPrintable(path));
+        csv.lines = SplitLines(DecodeText(f.readAll()));
+        return csv;
     }
     // Empty days from..to (inclusive).
     CardCsv& Days(const QDate& from, const QDate& to) {

@@ -103,6 +103,8 @@ void TestFileCorrectionWindow::readingThroughTheDialog() {
     // Cancelled: nothing.
     QVERIFY(!w->ReadCardFile(f.Match()));
     QCOMPARE(f.files.opens, QStringList{u"前月または今月のタイムカードファイルを開く"_s});
+    QCOMPARE(f.files.starts, QStringList{f.tmp.filePath(u"docs"_s)}); // the documents folder
+    QCOMPARE(f.files.openFilters, QStringList{u"ＣＳＶファイル(*.csv)|*.csv"_s});
     QVERIFY(f.messages.shown.isEmpty());
     // A file that cannot be used: the box over the main window, no window.
     f.files.answers = {f.tmp.filePath(u"missing.csv"_s)};

@@ -1,11 +1,12 @@
-// Correction from a card file through the real main window: a card's export edited by hand,
-// read back with ActFileTeisei, applied with Ctrl+T, and found again after a restart; a file
-// naming nobody registers a new employee in the selected empty cell.
+// Correction from a card file through the real main window: a card exported with F12 and
+// edited elsewhere, read back with ActFileTeisei, applied with Ctrl+T, and found again after a
+// restart; a file naming nobody registers a new employee in the selected empty cell.
 #include "cards/CardCommands.h"
 #include "cards/CardGridView.h"
 #include "cards/CorrectionLog.h"
 #include "cards/UFdata.h"
 #include "cards/ULogs.h"
+#include "cards/UfTCR.h"
 #include "timeclock/BoardGrid.h"
 #include "ui/Fonts.h"
 
@@ -19,13 +20,6 @@
 namespace {
 QDate Dec(int d) {
     return QDate(2026, 12, d);
-}
-
-// The card of 青木 as F12 of the card window writes it: November and December 2026.
-CardCsv Export(const RecorderState& s) {
-    CardCsv csv(s.card.Card().header.displayName, s.LastColumn());
-    const int p = s.calendar.prevDays;
-    return csv.Rows(s, 1, p).Separator().Rows(s, p + 1, p + s.calendar.daysInMonth);
 }
 
 // Runs the file correction window without its own event loop, so the test can press keys.
@@ -69,11 +63,26 @@ void TestFileCorrectionRoundTrip::editedExportAppliedAndKept() {
     {
         auto w = f.Start();
         ShowWithoutLoop(*w);
-        QVERIFY(w->State().card.Ensure(101));
-        Export(w->State()).Set(Dec(10), 3, u"18:15"_s).Set(Dec(11), 6, u"会議"_s).Write(path);
-
+        // F12 of the card window writes both months of the card.
+        w->Cards()->SetCardWindowRunner([&w] {
+            TfTCR* card = w->Cards()->CardWindow();
+            QVERIFY(card->Prepare());
+            card->show();
+        });
         QTest::keyClick(w.get(), Qt::Key_F5);
         QCOMPARE(w->CurrentMode(), Mode::Admin);
+        w->Board()->Select(0, 1);
+        w->Action(u"ActTeisei"_s)->trigger();
+        TfTCR* card = w->Cards()->CardWindow();
+        QVERIFY(Activate(card));
+        files.answers = {path};
+        QTest::keyClick(card, Qt::Key_F12);
+        QCOMPARE(f.messages.Texts().last(), u"タイムカード\n\n青木.csv 作成完。"_s);
+        card->accept();
+        QVERIFY(!card->isVisible());
+        // Another program changes one time and one remark.
+        CardCsv::Read(path, 6).Set(Dec(10), 3, u"18:15"_s).Set(Dec(11), 6, u"会議"_s).Write(path);
+
         QVERIFY(w->Action(u"ActFileTeisei"_s)->isEnabled());
         w->Action(u"ActTeiseiLog"_s)->trigger();
         QVERIFY(w->Cards()->LogWindow()->isVisible());
