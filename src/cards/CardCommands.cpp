@@ -3,6 +3,7 @@
 #include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 #include "cards/QtTextClipboard.h"
+#include "cards/UFdata.h"
 #include "cards/ULogs.h"
 #include "cards/UfTCR.h"
 #include "timeclock/Board.h"
@@ -65,6 +66,8 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
             [this] { BrowseCards(CardExportRange::CurrentMonth); });
     connect(host_.Action(u"ActTeisei"_s), &QAction::triggered, this,
             &CardCommands::CorrectSelectedCard);
+    connect(host_.Action(u"ActFileTeisei"_s), &QAction::triggered, this,
+            &CardCommands::CorrectFromFile);
     connect(host_.Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
         logs_->ShowTab(LogTab::Corrections);
         host_.SuppressInputMethod();
@@ -88,6 +91,8 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
 CardCommands::~CardCommands() {
     Finish();
     // The windows go in the reverse order of their making, before the log they use.
+    delete fdata_;
+    fdata_ = nullptr;
     delete tftcr_;
     tftcr_ = nullptr;
     logs_.reset();
@@ -109,6 +114,15 @@ void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
     pdfChooser_ = std::move(choose);
     if (tftcr_)
         tftcr_->SetPdfPathChooser(pdfChooser_);
+}
+
+void CardCommands::AddFileCorrectionWindow() {
+    RecorderContext& ctx = host_.Context();
+    fdata_ = new TFdata(host_.State(), *log_,
+                        FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help, dialogs_,
+                                               ctx.folders.documents},
+                        host_.Window());
+    fdata_->SetLogWindow(logs_.get());
 }
 
 SaveResult CardCommands::Finish() {
@@ -176,4 +190,24 @@ void CardCommands::CorrectSelectedCard() {
     }
     RunCardWindow();
     host_.SuppressInputMethod();
+}
+
+void CardCommands::CorrectFromFile() {
+    if (!fdata_ || host_.State().mode != Mode::Admin)
+        return;
+    const BoardGrid* board = host_.Board();
+    const CardFileMatchContext match{*host_.Context().messages, host_.Window(),
+                                     CellPos{board->SelectedColumn(), board->SelectedRow()},
+                                     host_.PointBelowSelectedCell(), &rosterHooks_};
+    if (fdata_->ReadCardFile(match)) {
+        logs_->close();
+        if (fileRunner_)
+            fileRunner_();
+        else
+            fdata_->ShowModal();
+    }
+    host_.SuppressInputMethod();
+    // A new employee may be on the board now, or an employee's punch state may have changed.
+    host_.View()->RepaintBoard();
+    host_.EnableCommands();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/FileIO.h"
+#include "cards/CardFileReading.h"
 #include "cards/CardSeams.h"
 #include "cards/CardPdfExport.h"
 #include "timeclock/RecorderHost.h"
@@ -16,6 +17,7 @@ class CardFiles;
 class CorrectionLog;
 class FileDialogService;
 class ProgramLauncher;
+class TFdata;
 class TLogs;
 class TextClipboard;
 class TfTCR;
@@ -46,6 +48,13 @@ public:
     void BrowseCards(CardExportRange month);
     CardFiles* Files() const { return files_.get(); }
 
+    // The file correction window, at its place in the main window's order (after the card
+    // window).
+    void AddFileCorrectionWindow();
+    // What registering an employee from a card file needs of the roster; until set, a file
+    // with an unknown name is only refused.
+    void SetRosterHooks(RosterHooks hooks) { rosterHooks_ = std::move(hooks); }
+
     // Shows the card in the buffer (inquiry, correction).
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
@@ -53,12 +62,17 @@ public:
     // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
     // documents folder unless replaced.
     void SetPdfPathChooser(PdfPathChooser choose);
+    // ActFileTeisei: a card file chosen, read and matched, then the file correction window.
+    void CorrectFromFile();
+    // How the file correction window is run once a file matched; modal unless replaced.
+    void SetFileCorrectionRunner(std::function<void()> runner) { fileRunner_ = std::move(runner); }
 
     void UpdateCommands() override;
 
     CorrectionLog* Log() const { return log_.get(); }
     TLogs* LogWindow() const { return logs_.get(); }
     TfTCR* CardWindow() const { return tftcr_; }
+    TFdata* FileCorrectionWindow() const { return fdata_; }
 
 private:
     void CorrectSelectedCard();
@@ -73,8 +87,11 @@ private:
     std::unique_ptr<ProgramLauncher> ownLauncher_;
     FileDialogService* dialogs_ = nullptr;
     ProgramLauncher* launcher_ = nullptr;
+    RosterHooks rosterHooks_;
     TfTCR* tftcr_ = nullptr;
+    TFdata* fdata_ = nullptr;
     std::function<void()> cardRunner_;
     PdfPathChooser pdfChooser_;
+    std::function<void()> fileRunner_;
     bool finished_ = false;
 };

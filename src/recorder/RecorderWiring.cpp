@@ -205,6 +205,14 @@ void TfTC::CreateSubWindows() {
         cards_->Log()->ReloadLogFile();
         calendar_->HolidayData().LoadHolidays(BothParts);
     });
+    // A card file may register the employee it names.
+    cards_->SetRosterHooks({[this] { return HasFreeKey(state_); },
+                            [this] { return ListAssignableKeys(state_, false); },
+                            [this](int c, int r, const NewEmployeeTexts& e) {
+                                const RosterResult res = admin_->RosterLogic()->SaveEmployee(
+                                    c, r, {e.displayName, e.keyText, e.legalName, e.memo});
+                                return RegisterOutcome{res.ok(), res.message};
+                            }});
     admin_->AddCellDialog(); // 5. cell settings.
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
@@ -244,7 +252,8 @@ void TfTC::CreateSubWindows() {
     admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
         cards_->CardWindow()->SetWordLists(m, r);
     });
-    // 10. file correction: not yet part of this program.
+    // 10. file correction.
+    cards_->AddFileCorrectionWindow();
     // 11. version dialog.
     admin_->AddAboutDialog();
     modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get()};

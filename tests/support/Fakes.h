@@ -35,8 +35,11 @@ public:
             return answers.takeFirst();
         return (buttons & MsgOk) ? MsgOk : (buttons & MsgYes) ? MsgYes : MsgCancel;
     }
+    // The texts of the boxes placed at a point of the screen (below a board cell).
+    QStringList shownAt;
     int ShowAt(const QString& text, MsgKind kind, int buttons, int helpContext, QWidget* over,
                QPoint topLeft) override {
+        shownAt.append(text);
         const int answer = Show(text, kind, buttons, helpContext, over);
         shown.last().at = topLeft;
         return answer;

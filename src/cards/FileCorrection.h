@@ -1,0 +1,78 @@
+// What the file correction window does with a card and a matched card file, without the
+// window: every cell that differs from the file changed to the file's value and marked,
+// blue and purple switched, the blue cells applied, and at closing the rest kept as pending
+// requests or dropped, today's state derived again and the card saved when it changed.
+#pragma once
+
+#include "base/FileIO.h"
+#include "cards/CardFileReading.h"
+#include "cards/CardGrid.h"
+#include "timeclock/CorrectionState.h"
+
+#include <array>
+#include <optional>
+
+class CorrectionLog;
+
+class FileCorrection {
+public:
+    FileCorrection(RecorderState& state, CorrectionLog& log, CardGrid& grid);
+
+    // An opening for the card in the buffer and the file matched to it: the grid filled
+    // (built again when the month or the layout changed), the differences marked.
+    void Open(const CardFileData& file);
+    bool IsOpen() const { return open_; }
+
+    CardMark Mark(int column, int row) const;
+    int Candidates() const { return candidates_; }
+    int OnHold() const { return onHold_; }
+    int Invalid() const { return invalid_; }
+    int LastTimeRow() const { return lastTimeRow_; }
+    bool CardChanged() const { return cardChanged_; }
+    // Whether the rows still mean the days they meant at opening and the buffer can hold the
+    // card again. A month change while the window is open (the midnight timer runs during
+    // modal windows) shifts every card and leaves another one in the buffer: from then on
+    // nothing of this opening may reach a card or the log.
+    bool StillValid();
+
+    // " 入力前：" and the stored value of a marked cell; empty for an unmarked one.
+    QString StatusFor(int column, int row) const;
+
+    // Blue ⇔ purple for one cell.
+    void Kirikae(int column, int row);
+    // The question asked before the blue cells are applied.
+    QString TeiseiQuestion() const;
+    // Applies every blue cell to the card (kind-2 entries); true when today's row was among
+    // them. Nothing when no longer valid.
+    bool Teisei();
+
+    // Whether closing must ask what becomes of the blue and purple cells, and the question.
+    bool HasUnsettled() const { return candidates_ + onHold_ > 0; }
+    QString CloseQuestion() const;
+    // Closing: with keep, the blue and purple cells become pending requests (kind 1);
+    // otherwise they are dropped. Today's state is derived again and the card saved when it
+    // changed. Runs once per opening; writes nothing when no longer valid.
+    SaveResult Close(bool keep);
+
+private:
+    void Recount();
+
+    RecorderState& s_;
+    CorrectionLog& log_;
+    CardGrid& grid_;
+    std::optional<CorrectionState> today_;
+    std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
+    int candidates_ = 0, onHold_ = 0, invalid_ = 0;
+    int lastTimeRow_ = 0;
+    int firstRow_ = 0, lastRow_ = 0; // the rows the file filled
+    int employeeNo_ = 0;
+    QDate firstDay_; // of the current month at opening
+    bool cardChanged_ = false;
+    bool open_ = false;
+};
+
+// The modification time as the file information box writes it:
+// "2012 年 3 月 5 日 (月) 09 時 15 分".
+QString FileTimeText(double value);
+// The text of that box for a file.
+QString FileInfoText(const CardFileData& file);
