@@ -1,8 +1,8 @@
 #include "admin/UfKey.h"
 
-#include "base/Helpers.h"
 #include "base/Settings.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -116,32 +115,19 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     layout->addLayout(bottom);
 
     keys_ = BuildKeyList();
-    ReadSettings();
+    // Placed once, when made at start-up: where it was last time, else beside the main window.
+    placement_ = new WindowPlacement(*this, settings_,
+                                     {kSection, u"KeyL"_s, u"KeyT"_s, u"KeyW"_s, u"KeyH"_s});
+    const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
+    placement_->Restore(main + QPoint(20, 20), QSize(kDesignWidth, kDesignHeight));
 }
 
 TfKey::~TfKey() {
-    WriteSettings();
+    placement_->Save();
 }
 
 QToolButton* TfKey::ViewButton(KeyView view) const {
     return static_cast<QToolButton*>(views_->button(int(view)));
-}
-
-void TfKey::ReadSettings() {
-    const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
-    stored_ = QRect(settings_.ReadInt(kSection, u"KeyL"_s, main.x() + 20),
-                    settings_.ReadInt(kSection, u"KeyT"_s, main.y() + 20),
-                    settings_.ReadInt(kSection, u"KeyW"_s, kDesignWidth),
-                    settings_.ReadInt(kSection, u"KeyH"_s, kDesignHeight));
-    move(stored_.topLeft());
-    resize(stored_.size());
-}
-
-void TfKey::WriteSettings() {
-    settings_.SetValue(kSection, u"KeyL"_s, x());
-    settings_.SetValue(kSection, u"KeyT"_s, y());
-    settings_.SetValue(kSection, u"KeyH"_s, height());
-    settings_.SetValue(kSection, u"KeyW"_s, width());
 }
 
 void TfKey::FitColumns() {
@@ -153,13 +139,9 @@ void TfKey::FitColumns() {
 
 void TfKey::ShowList() {
     FitColumns();
-    if (QScreen* sc = screen()) {
-        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
-        move(fitted.topLeft());
-        resize(fitted.size());
-    }
     ShowView(view_);
     show();
+    placement_->Fit();
     if (isMinimized())
         showNormal();
     raise();

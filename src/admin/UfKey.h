@@ -14,6 +14,7 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 class SettingsStore;
+class WindowPlacement;
 
 class TfKey : public QDialog {
     Q_OBJECT
@@ -44,8 +45,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ReadSettings();
-    void WriteSettings();
     void FitColumns();
 
     const RecorderState& s_;
@@ -55,9 +54,7 @@ private:
     QList<KeyListEntry> keys_;
     KeyView view_ = KeyView::Assigned;
     int charWidth_ = 8;
-    bool placed_ = false;
-    bool hasStoredPlace_ = false;
-    QRect stored_;
+    WindowPlacement* placement_ = nullptr;
     QButtonGroup* views_;
     QTableWidget* keyG_;
     QLabel* sLbN_;
