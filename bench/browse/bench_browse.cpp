@@ -1,5 +1,6 @@
 // Opening the browse window on a card file of 108 employees (31 days) against opening it on
 // an empty file, and loading a 1,000-line conversion table against reading its bytes.
+#include "BenchTiming.h"
 #include "browse/ConversionTable.h"
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
@@ -66,17 +67,6 @@ QStringList Table(int lines) {
     return t;
 }
 
-template <typename F> double MedianMs(int rounds, F f) {
-    std::vector<double> t;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -107,8 +97,8 @@ int main(int argc, char* argv[]) {
             std::exit(2);
     };
     open(full); // warm-up: fonts, styles
-    const double emptyMs = MedianMs(21, [&] { open(empty); });
-    const double fullMs = MedianMs(21, [&] { open(full); });
+    const double emptyMs = bench::MedianMs(21, [&] { open(empty); });
+    const double fullMs = bench::MedianMs(21, [&] { open(full); });
     std::printf("open empty card file          %8.3f ms\n", emptyMs);
     std::printf("open 108 employees x 31 days  %8.3f ms  (%.2fx, target <= 1.5x)\n", fullMs,
                 fullMs / emptyMs);
@@ -116,9 +106,9 @@ int main(int argc, char* argv[]) {
     const QString table = dir.filePath(u"hyo.csv"_s);
     if (!SaveTextFile(table, Table(1000)))
         return 1;
-    const double readMs = MedianMs(201, [&] { (void)ReadFileBytes(table); });
+    const double readMs = bench::MedianMs(201, [&] { (void)ReadFileBytes(table); });
     ConversionTable t;
-    const double loadMs = MedianMs(201, [&] { t.LoadFile(table); });
+    const double loadMs = bench::MedianMs(201, [&] { t.LoadFile(table); });
     if (t.HasErrors())
         return 3;
     std::printf("read 1000-line table bytes    %8.3f ms\n", readMs);

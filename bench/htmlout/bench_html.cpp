@@ -1,6 +1,7 @@
 // A punch through the real main window with the automatic HTML output on against the same
 // punch with it off, 108 employees on the board; and the page's output alone against a bare
 // card save.
+#include "BenchRecorder.h"
 #include "base/Clock.h"
 #include "base/CodePage.h"
 #include "base/Settings.h"
@@ -29,74 +30,19 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-class SilentMessages : public MessageService {
-public:
-    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
-};
-class SilentDialog : public PunchDialogService {
-public:
-    bool Ask(const PunchMessage&) override { return true; }
-    void Tell(const PunchMessage&) override {}
-};
-class NoHelp : public HelpService {
-public:
-    void ShowHelp(int) override {}
-};
-
-CardRecord FullCard(int n, int key) {
-    CardRecord c;
-    c.header.employeeNo = quint8(n);
-    c.header.keyCode = quint16(key);
-    c.header.column = (n - 101) / 20;
-    c.header.row = (n - 101) % 20 + 1;
-    c.header.displayName = u"山田%1"_s.arg(n);
-    c.header.legalName = u"山田 太郎 営業部主任"_s;
-    for (auto& m : c.months)
-        for (int d = 1; d <= 31; ++d) {
-            m.Time(1, d) = 10830;
-            m.Time(2, d) = 11745;
-            m.Time(3, d) = 11900;
-            m.Time(4, d) = 12130;
-            m.remarksColumn[d - 1] = u"外出 %1件"_s.arg(d);
-        }
-    for (int col = 1; col <= 4; ++col)
-        c.Current().Time(col, 16) = 0; // today is still to be punched
-    return c;
-}
-
-// 108 employees with the 108 keys in six groups, every card full.
-void WriteInstallation(const QString& folder) {
-    QDir().mkpath(folder);
-    TTCH m;
-    m.year = 2026;
-    m.month = 12;
-    m.numPadKeys = m.shiftKeys = true;
-    for (int g = 0; g < 6; ++g)
-        m.groupNames[g] = u"グループ%1"_s.arg(g + 1);
-    CardBuffer b(folder);
-    const QStringList keys = KeyTableEntries();
-    for (int i = 0; i < 108; ++i) {
-        const int n = 101 + i;
-        m.SetInUse(n, true);
-        b.Put(FullCard(n, keys[i].left(3).trimmed().toInt()));
-        b.SaveCard();
-    }
-    SaveMaster(folder, m);
-}
-
 // One installation with its window; the HTML output on or off.
 struct Recorder {
     Folders folders;
     MemorySettingsStore settings;
-    SilentMessages messages;
-    NoHelp help;
-    SilentDialog dialog;
+    bench::SilentMessages messages;
+    bench::NoHelp help;
+    bench::SilentDialog dialog;
     RecorderContext ctx;
     std::unique_ptr<TfTC> w;
 
     Recorder(const QString& root, Clock& clock, bool autoHtml) {
         folders = Folders::From(root + u"/docs"_s, root + u"/local"_s);
-        WriteInstallation(folders.data);
+        bench::WriteInstallation(folders.data, 2026, 12, true);
         QDir().mkpath(folders.documents);
         settings.SetValue(u"Set"_s, u"Ho"_s, autoHtml);
         settings.SetValue(u"Set"_s, u"Hau"_s, autoHtml);
@@ -110,11 +56,6 @@ struct Recorder {
     }
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -184,7 +125,7 @@ int main(int argc, char* argv[]) {
     std::printf("employees with a full day punched in both windows: %d of %lld; rounds that "
                 "left the page current %d of 4, page %lld bytes\n",
                 complete, (long long)qtKeys.size(), writes, (long long)QFileInfo(page).size());
-    const double a = Median(offTimes), b = Median(onTimes);
+    const double a = bench::Median(offTimes), b = bench::Median(onTimes);
     std::printf("punch through the main window: automatic HTML off %.3f ms, on %.3f ms, "
                 "ratio %.2f (target <= 1.5)\n",
                 a, b, b / a);
@@ -192,7 +133,7 @@ int main(int argc, char* argv[]) {
     // The output alone (snapshot, conversion, encoding, QSaveFile) against a bare card save.
     const int n = 200;
     std::vector<double> outs, saves;
-    const QByteArray card = EncodeCard(FullCard(150, 65));
+    const QByteArray card = EncodeCard(bench::OpenCard(150, 65));
     const QString bare = QDir(on.folders.data).filePath(u"bare.dat"_s);
     for (int rep = 0; rep < 5; ++rep) {
         t.restart();
@@ -210,7 +151,7 @@ int main(int argc, char* argv[]) {
     }
     std::printf("OutputBoardHtml alone: %.3f ms, bare QSaveFile card write: %.3f ms, "
                 "ratio %.2f\n",
-                Median(outs), Median(saves), Median(outs) / Median(saves));
+                bench::Median(outs), bench::Median(saves), bench::Median(outs) / bench::Median(saves));
     // The part that is not the file write: the board taken, the page made and encoded.
     std::vector<double> makes;
     qsizetype size = 0;
@@ -224,7 +165,7 @@ int main(int argc, char* argv[]) {
                     .size();
         makes.push_back(double(t.nsecsElapsed()) / 1e6 / n);
     }
-    std::printf("of which making the page (no file): %.3f ms (%lld bytes)\n", Median(makes),
+    std::printf("of which making the page (no file): %.3f ms (%lld bytes)\n", bench::Median(makes),
                 (long long)(size / (5 * n)));
     return 0;
 }

@@ -1,6 +1,7 @@
 // A punch through the real main window (key event to card saved and board repainted) against
 // a bare QSaveFile write of the same card; and the month change over 108 full cards against
 // reading and writing those files raw.
+#include "BenchRecorder.h"
 #include "store/CardFile.h"
 #include "store/MasterFile.h"
 #include "timeclock/DayRoutine.h"
@@ -23,73 +24,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-class SilentMessages : public MessageService {
-public:
-    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
-};
-class SilentDialog : public PunchDialogService {
-public:
-    bool Ask(const PunchMessage&) override { return true; }
-    void Tell(const PunchMessage&) override {}
-};
-class NoHelp : public HelpService {
-public:
-    void ShowHelp(int) override {}
-};
-
-CardRecord FullCard(int n, int key) {
-    CardRecord c;
-    c.header.employeeNo = quint8(n);
-    c.header.keyCode = quint16(key);
-    c.header.column = (n - 101) / 20;
-    c.header.row = (n - 101) % 20 + 1;
-    c.header.displayName = u"山田%1"_s.arg(n);
-    c.header.legalName = u"山田 太郎 営業部主任"_s;
-    for (auto& m : c.months)
-        for (int d = 1; d <= 31; ++d) {
-            m.Time(1, d) = 10830;
-            m.Time(2, d) = 11745;
-            m.Time(3, d) = 11900;
-            m.Time(4, d) = 12130;
-            m.remarksColumn[d - 1] = u"外出 %1件"_s.arg(d);
-        }
-    for (int col = 1; col <= 4; ++col)
-        c.Current().Time(col, 16) = 0; // today is still to be punched
-    return c;
-}
-
-// 108 employees with the 108 keys, every card full, in `folder`, month as given.
-void WriteInstallation(const QString& folder, int year, int month) {
-    QDir().mkpath(folder);
-    TTCH m;
-    m.year = quint16(year);
-    m.month = quint16(month);
-    m.numPadKeys = m.shiftKeys = true;
-    CardBuffer b(folder);
-    const QStringList keys = KeyTableEntries();
-    for (int i = 0; i < 108; ++i) {
-        const int n = 101 + i;
-        m.SetInUse(n, true);
-        b.Put(FullCard(n, keys[i].left(3).trimmed().toInt()));
-        b.SaveCard();
-    }
-    SaveMaster(folder, m);
-}
-} // namespace
-
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir tmp;
     const Folders folders = Folders::From(tmp.filePath(u"docs"_s), tmp.filePath(u"local"_s));
-    WriteInstallation(folders.data, 2026, 12);
+    bench::WriteInstallation(folders.data, 2026, 12);
 
     ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
     MemorySettingsStore settings;
-    SilentMessages messages;
-    NoHelp help;
-    SilentDialog dialog;
+    bench::SilentMessages messages;
+    bench::NoHelp help;
+    bench::SilentDialog dialog;
     RecorderContext ctx;
     ctx.clock = &clock;
     ctx.settings = &settings;
@@ -116,7 +62,7 @@ int main(int argc, char* argv[]) {
     }();
     // Four rounds (in, out, in, out: two pairs a day), each against as many bare writes;
     // the medians of the rounds are compared.
-    const QByteArray bytes = EncodeCard(FullCard(150, 65));
+    const QByteArray bytes = EncodeCard(bench::OpenCard(150, 65));
     const QString path = QDir(folders.data).filePath(u"bare.dat"_s);
     QElapsedTimer t;
     std::vector<double> punches, bares, paints;
@@ -167,7 +113,7 @@ int main(int argc, char* argv[]) {
             void ReportSaveError(const QString&) override {}
         } ui;
         const QString folder3 = tmp.filePath(u"engine"_s);
-        WriteInstallation(folder3, 2026, 12);
+        bench::WriteInstallation(folder3, 2026, 12);
         RecorderState es(folder3);
         LoadInstallation(es, clock.Now());
         es.mode = Mode::ClockIn;
@@ -180,7 +126,7 @@ int main(int argc, char* argv[]) {
 
     // Month change over 108 full cards.
     const QString folder2 = tmp.filePath(u"month"_s);
-    WriteInstallation(folder2, 2026, 11);
+    bench::WriteInstallation(folder2, 2026, 11);
     RecorderState s(folder2);
     LoadInstallation(s, QDateTime(QDate(2026, 11, 30), QTime(23, 0)));
     DayRoutineHooks hooks;

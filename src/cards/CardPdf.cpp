@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QLinearGradient>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -27,6 +26,7 @@ constexpr qreal kTextPad = 14;
 const QColor kSundayColor(255, 0, 0);
 const QColor kSaturdayColor(0, 0, 255);
 const QColor kHolidayFill(255, 232, 232);
+const QColor kHeadingFill(226, 226, 226);
 const QColor kLineColor(96, 96, 96);
 
 QFont GothicFont(qreal size) {
@@ -85,7 +85,7 @@ CardPdf::CardPdf() : buffer_(std::make_unique<QBuffer>(&bytes_)) {
 CardPdf::~CardPdf() = default;
 
 const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
-    const QString key = QString::number(font.pixelSize()) + u'|' + text;
+    const std::pair<int, QString> key{font.pixelSize(), text};
     auto it = shaped_.find(key);
     if (it != shaped_.end())
         return *it;
@@ -95,34 +95,62 @@ const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
     layout.endLayout();
     Shaped s;
     s.runs = layout.glyphRuns();
+    // Blanks draw nothing: leaving their glyphs out keeps them out of the page.
+    for (QGlyphRun& run : s.runs) {
+        const QList<quint32> blanks = run.rawFont().glyphIndexesForString(u" \u3000"_s);
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        QList<quint32> keptGlyphs;
+        QList<QPointF> keptPositions;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (!blanks.contains(glyphs[i])) {
+                keptGlyphs << glyphs[i];
+                keptPositions << positions[i];
+            }
+        run.setGlyphIndexes(keptGlyphs);
+        run.setPositions(keptPositions);
+    }
     s.width = line.isValid() ? line.naturalTextWidth() : 0;
     s.ascent = line.isValid() ? line.ascent() : 0;
     return *shaped_.insert(key, s);
 }
 
-void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font) {
+void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font,
+                       const QColor& color) {
     const Shaped& s = Shape(text, font);
-    const QPointF origin(x, baseline - s.ascent);
+    // Whole dots: a position of the page is written as a number per glyph, and a whole
+    // number is a short one.
+    const QPointF origin(qRound(x), qRound(baseline - s.ascent));
     for (const QGlyphRun& run : s.runs) {
-        if (!pendingGlyphs_.isEmpty() && !(run.rawFont() == pendingFont_))
-            Flush();
-        pendingFont_ = run.rawFont();
-        pendingGlyphs_ << run.glyphIndexes();
+        const QRawFont font = run.rawFont();
+        const auto same = [&](const Batch& b) { return b.color == color && b.font == font; };
+        // Mostly the same batch as the text before.
+        if (lastBatch_ >= batches_.size() || !same(batches_[lastBatch_])) {
+            const auto found = std::find_if(batches_.cbegin(), batches_.cend(), same);
+            lastBatch_ = found - batches_.cbegin();
+            if (found == batches_.cend())
+                batches_.append(Batch{color, font, {}, {}});
+        }
+        Batch& batch = batches_[lastBatch_];
+        batch.glyphs.append(run.glyphIndexes());
         for (const QPointF& pos : run.positions())
-            pendingPositions_ << pos + origin;
+            batch.positions.append(pos + origin);
     }
 }
 
-void CardPdf::Flush() {
-    if (pendingGlyphs_.isEmpty())
-        return;
-    QGlyphRun run;
-    run.setRawFont(pendingFont_);
-    run.setGlyphIndexes(pendingGlyphs_);
-    run.setPositions(pendingPositions_);
-    painter_->drawGlyphRun(QPointF(0, 0), run);
-    pendingGlyphs_.clear();
-    pendingPositions_.clear();
+void CardPdf::FlushText() {
+    for (const Batch& b : std::as_const(batches_)) {
+        if (b.glyphs.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(b.font);
+        run.setGlyphIndexes(b.glyphs);
+        run.setPositions(b.positions);
+        painter_->setPen(b.color);
+        painter_->drawGlyphRun(QPointF(0, 0), run);
+    }
+    batches_.clear();
+    lastBatch_ = 0;
 }
 
 void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth month,
@@ -137,19 +165,13 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
     const qreal left = kMargin, right = kPageWidth - kMargin;
 
     // Heading: the display name large, the month at the right, legal name and memo below.
-    QFont nameFont = GothicFont(70);
-    p.setFont(nameFont);
-    p.setPen(Qt::black);
-    p.drawText(QPointF(left, kMargin + 60), h.displayName);
+    const QFont nameFont = GothicFont(70), monthFont = GothicFont(56);
+    DrawText(left, kMargin + 60, h.displayName, nameFont, Qt::black);
     const QString monthText = CardPdfMonthText(s, month);
-    QFont monthFont = GothicFont(55);
-    p.setFont(monthFont);
-    p.drawText(QPointF(right - QFontMetricsF(monthFont).horizontalAdvance(monthText), kMargin + 60),
-               monthText);
-    p.setFont(GothicFont(42));
-    p.drawText(QPointF(left, kMargin + 145), h.legalName);
-    p.setFont(GothicFont(36));
-    p.drawText(QPointF(left, kMargin + 215), h.memo);
+    DrawText(right - TextWidth(monthText, monthFont), kMargin + 60, monthText, monthFont,
+             Qt::black);
+    DrawText(left, kMargin + 145, h.legalName, GothicFont(42), Qt::black);
+    DrawText(left, kMargin + 215, h.memo, GothicFont(36), Qt::black);
     p.setPen(QPen(Qt::black, 5));
     p.drawLine(QPointF(left, kMargin + 90), QPointF(right, kMargin + 90));
 
@@ -161,19 +183,11 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         xs << xs.back() + w;
     const int lines = last - first + 2; // the heading row and the days
     const qreal rowH = std::min(kMaxRowHeight, (kPageHeight - kMargin - kTableTop) / lines);
-    const QFont cellFont = GothicFont(std::min(kCellFont, rowH * 0.6));
+    // An even size: the half-width advance is then a whole number of dots too.
+    const QFont cellFont = GothicFont(int(std::min(kCellFont, rowH * 0.6)) / 2 * 2);
     const QFontMetricsF fm(cellFont);
     const qreal baseOffset = (rowH + fm.ascent() - fm.descent()) / 2;
     const QString holiday = s.master.holidayChar;
-    // The pen changes only with the colour: every change is an operator in the page.
-    QColor penColor;
-    const auto usePen = [&](const QColor& color) {
-        if (color != penColor) {
-            Flush();
-            p.setPen(color);
-            penColor = color;
-        }
-    };
 
     auto drawCell = [&](int column, qreal top, const QString& text, const QColor& color) {
         if (text.isEmpty())
@@ -181,13 +195,13 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         const qreal room = widths[column] - 2 * kTextPad;
         const qreal advance = TextWidth(text, cellFont);
         const bool time = column >= 2 && column < lastColumn;
-        usePen(color);
         if (advance > room && !time) {
             // A long memo or remark gets a smaller font rather than losing its end.
             QFont smaller = cellFont;
             smaller.setPixelSize(
                 qMax(qRound(kMinCellFont), int(cellFont.pixelSize() * room / advance)));
             const QFontMetricsF sfm(smaller);
+            p.setPen(color);
             p.setFont(smaller);
             p.drawText(
                 QPointF(xs[column] + kTextPad, top + (rowH + sfm.ascent() - sfm.descent()) / 2),
@@ -195,15 +209,12 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
             return;
         }
         const qreal x = time ? xs[column] + (widths[column] - advance) / 2 : xs[column] + kTextPad;
-        DrawText(x, top + baseOffset, text, cellFont);
+        DrawText(x, top + baseOffset, text, cellFont, color);
     };
 
-    // The heading row, shaded like the grid's fixed cells.
-    QLinearGradient shade(0, kTableTop, 0, kTableTop + rowH);
-    shade.setColorAt(0, Qt::white);
-    shade.setColorAt(1, QColor(214, 214, 214));
-    p.fillRect(QRectF(left, kTableTop, right - left, rowH), shade);
-    p.setFont(cellFont);
+    // The heading row, shaded like the grid's fixed cells. A flat grey: a gradient would
+    // put a shading object of its own on every page.
+    p.fillRect(QRectF(left, kTableTop, right - left, rowH), kHeadingFill);
     for (int c = 0; c <= lastColumn; ++c)
         drawCell(c, kTableTop, grid.Cell(c, 0), Qt::black);
 
@@ -215,17 +226,14 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         const bool isHoliday = !holiday.isEmpty() && grid.Cell(1, r) == holiday;
         if (isHoliday)
             p.fillRect(QRectF(left, top, right - left, rowH), kHolidayFill);
-        usePen(LabelColor(label, isHoliday));
-        DrawText(left + kTextPad, top + baseOffset, label, cellFont);
+        DrawText(left + kTextPad, top + baseOffset, label, cellFont, LabelColor(label, isHoliday));
         for (int c = 1; c <= lastColumn; ++c) {
             const CardMark mark = markOf ? markOf(c, r) : CardMark::Unchanged;
             const QString text = grid.Cell(c, r);
             const QColor color = MarkColor(mark, Qt::black);
             if (text.isEmpty() && mark != CardMark::Unchanged) {
                 // A value deleted by a pending correction: struck through, as on screen.
-                Flush();
                 p.setPen(QPen(color, 3));
-                penColor = QColor();
                 for (const qreal f : {0.38, 0.6})
                     p.drawLine(QPointF(xs[c] + 40, top + rowH * f),
                                QPointF(xs[c + 1] - 40, top + rowH * f));
@@ -235,7 +243,6 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         }
     }
 
-    Flush();
     // The rules: thin between cells, heavier around the table and under the heading.
     const qreal bottom = top;
     QList<QLineF> rules;
@@ -248,6 +255,8 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
     p.setPen(QPen(Qt::black, 5));
     p.drawRect(QRectF(left, kTableTop, right - left, bottom - kTableTop));
     p.drawLine(QPointF(left, kTableTop + rowH), QPointF(right, kTableTop + rowH));
+    // The text last, over the shading and the rules.
+    FlushText();
 }
 
 QByteArray CardPdf::Finish() {
@@ -280,13 +289,4 @@ QByteArray CardsPdf(RecorderState& s, CardPdfMonth month, const QList<int>& empl
 SaveResult SaveCardsPdf(const QString& path, RecorderState& s, CardPdfMonth month,
                         const QList<int>& employees, QList<int>* unreadable) {
     return SaveFileBytes(path, CardsPdf(s, month, employees, unreadable));
-}
-
-QList<int> EmployeesInBoardOrder(const RecorderState& s) {
-    QList<int> out;
-    for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c)
-        for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r)
-            if (const int n = s.cellEmployee[c][r]; n >= kFirstEmployeeNo)
-                out << n;
-    return out;
 }

@@ -7,6 +7,7 @@
 #include "cards/CardGrid.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QGlyphRun>
 #include <QHash>
 #include <QRawFont>
@@ -53,18 +54,24 @@ private:
         qreal ascent = 0;
     };
     const Shaped& Shape(const QString& text, const QFont& font);
-    // Draws text with its baseline's left end at (x, baseline); returns its width.
-    void DrawText(qreal x, qreal baseline, const QString& text, const QFont& font);
+    // Queues text with its baseline's left end at (x, baseline), in colour.
+    void DrawText(qreal x, qreal baseline, const QString& text, const QFont& font,
+                  const QColor& color);
     qreal TextWidth(const QString& text, const QFont& font) { return Shape(text, font).width; }
-    // Glyphs of one font and colour gather into one run: a page then holds a few text
-    // operators per row instead of one per cell.
-    void Flush();
+    // Draws the queued text. The glyphs of one font and colour go out as one run: every run
+    // costs the page a text object and a colour change, and a page has a thousand glyphs.
+    void FlushText();
 
-    QList<quint32> pendingGlyphs_;
-    QList<QPointF> pendingPositions_;
-    QRawFont pendingFont_;
+    struct Batch {
+        QColor color;
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    QList<Batch> batches_;
+    qsizetype lastBatch_ = 0;
 
-    QHash<QString, Shaped> shaped_;
+    QHash<std::pair<int, QString>, Shaped> shaped_;
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;
@@ -79,9 +86,6 @@ QByteArray CardsPdf(RecorderState& s, CardPdfMonth month, const QList<int>& empl
 // CardsPdf written to path.
 SaveResult SaveCardsPdf(const QString& path, RecorderState& s, CardPdfMonth month,
                         const QList<int>& employees, QList<int>* unreadable = nullptr);
-
-// The employees on the board, column by column from the left, each column from the top.
-QList<int> EmployeesInBoardOrder(const RecorderState& s);
 
 // "2012年3月分" for the month of a card.
 QString CardPdfMonthText(const RecorderState& s, CardPdfMonth month);

@@ -3,6 +3,7 @@
 #include "ui/FileDialogs.h"
 
 #include "cards/CardCorrection.h"
+#include "cards/CardFiles.h"
 #include "cards/UfTCR.h"
 #include "ui/Messages.h"
 
@@ -62,7 +63,7 @@ bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& g
 
 bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month,
                        MessageService& messages, const PdfPathChooser& choose) {
-    const QList<int> employees = EmployeesInBoardOrder(s);
+    const QList<int> employees = BoardOrder(s);
     if (employees.isEmpty()) {
         messages.Show(u"出退表示ボードに社員が登録されていません。"_s, MsgKind::Information, MsgOk,
                       kCardInquiryHelp, over);

@@ -1,6 +1,7 @@
 // The printable time cards read back as text and as a picture.
 #include "CardsFixture.h"
 #include "PdfText.h"
+#include "cards/CardFiles.h"
 #include "cards/CardPdf.h"
 #include "ui/Fonts.h"
 
@@ -57,7 +58,7 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
     // Board order is by column, then row: 佐藤 (0,2) before 鈴木 (1,1), though registered last.
     f.PutEmployee(106, u"鈴木　一郎"_s, 1, 1);
     f.PutEmployee(107, u"佐藤"_s, 0, 2);
-    const QList<int> order = EmployeesInBoardOrder(f.state);
+    const QList<int> order = BoardOrder(f.state);
     QCOMPARE(order, (QList<int>{105, 107, 106}));
     // Each employee a different day with different times, the last day of the month too.
     const int days = prev ? f.state.calendar.prevDays : f.state.calendar.daysInMonth;
@@ -192,7 +193,7 @@ void TestCardsPdf::unreadableCardLeftOut() {
     f.state.card.Clear();
     QList<int> unreadable;
     const QString path = f.tmp.filePath(u"cards.pdf"_s);
-    QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Current, EmployeesInBoardOrder(f.state),
+    QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Current, BoardOrder(f.state),
                          &unreadable));
     QCOMPARE(unreadable, QList<int>{105});
     const QList<QStringList> pages = PdfPages(path);
