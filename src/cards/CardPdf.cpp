@@ -89,30 +89,68 @@ const CardPdf::Shaped& CardPdf::Shape(const QString& text, const QFont& font) {
     auto it = shaped_.find(key);
     if (it != shaped_.end())
         return *it;
-    QTextLayout layout(text, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    Shaped s;
-    s.runs = layout.glyphRuns();
-    // Blanks draw nothing: leaving their glyphs out keeps them out of the page.
-    for (QGlyphRun& run : s.runs) {
-        const QList<quint32> blanks = run.rawFont().glyphIndexesForString(u" \u3000"_s);
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        QList<quint32> keptGlyphs;
-        QList<QPointF> keptPositions;
-        for (qsizetype i = 0; i < glyphs.size(); ++i)
-            if (!blanks.contains(glyphs[i])) {
-                keptGlyphs << glyphs[i];
-                keptPositions << positions[i];
-            }
-        run.setGlyphIndexes(keptGlyphs);
-        run.setPositions(keptPositions);
+    Shaped s = ShapeInCardFont(text, font);
+    if (s.runs.isEmpty()) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        s.runs = layout.glyphRuns();
+        s.width = line.isValid() ? line.naturalTextWidth() : 0;
+        s.ascent = line.isValid() ? line.ascent() : 0;
+        // Blanks draw nothing: leaving their glyphs out keeps them out of the page.
+        for (QGlyphRun& run : s.runs) {
+            const QList<quint32> blanks = run.rawFont().glyphIndexesForString(u" \u3000"_s);
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            QList<quint32> keptGlyphs;
+            QList<QPointF> keptPositions;
+            for (qsizetype i = 0; i < glyphs.size(); ++i)
+                if (!blanks.contains(glyphs[i])) {
+                    keptGlyphs << glyphs[i];
+                    keptPositions << positions[i];
+                }
+            run.setGlyphIndexes(keptGlyphs);
+            run.setPositions(keptPositions);
+        }
     }
-    s.width = line.isValid() ? line.naturalTextWidth() : 0;
-    s.ascent = line.isValid() ? line.ascent() : 0;
     return *shaped_.insert(key, s);
+}
+
+CardPdf::Shaped CardPdf::ShapeInCardFont(const QString& text, const QFont& font) {
+    // Card texts are kana, kanji, digits and Latin letters, one glyph each in the card's
+    // fixed-pitch font: their glyphs and advances come straight from it, without the full
+    // shaping a text layout does. Text the font lacks a glyph for (a character from another
+    // font, a surrogate pair) is left to the layout.
+    auto raw = rawFonts_.find(font.pixelSize());
+    if (raw == rawFonts_.end())
+        raw = rawFonts_.insert(font.pixelSize(), QRawFont::fromFont(font));
+    Shaped s;
+    if (!raw->isValid())
+        return s;
+    const QList<quint32> glyphs = raw->glyphIndexesForString(text);
+    if (glyphs.size() != text.size() || glyphs.contains(0))
+        return s;
+    const QList<QPointF> advances = raw->advancesForGlyphIndexes(glyphs);
+    // Blanks draw nothing: leaving their glyphs out keeps them out of the page.
+    QList<quint32> kept;
+    QList<QPointF> positions;
+    qreal x = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (text[i] != u' ' && text[i] != u'\u3000') {
+            kept << glyphs[i];
+            positions << QPointF(x, raw->ascent());
+        }
+        x += advances[i].x();
+    }
+    QGlyphRun run;
+    run.setRawFont(*raw);
+    run.setGlyphIndexes(kept);
+    run.setPositions(positions);
+    s.runs << run;
+    s.width = x;
+    s.ascent = raw->ascent();
+    return s;
 }
 
 void CardPdf::DrawText(qreal x, qreal baseline, const QString& text, const QFont& font,

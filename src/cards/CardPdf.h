@@ -54,6 +54,8 @@ private:
         qreal ascent = 0;
     };
     const Shaped& Shape(const QString& text, const QFont& font);
+    // The quick way for text the card font has every glyph of; no runs: it has not.
+    Shaped ShapeInCardFont(const QString& text, const QFont& font);
     // Queues text with its baseline's left end at (x, baseline), in colour.
     void DrawText(qreal x, qreal baseline, const QString& text, const QFont& font,
                   const QColor& color);
@@ -72,6 +74,7 @@ private:
     qsizetype lastBatch_ = 0;
 
     QHash<std::pair<int, QString>, Shaped> shaped_;
+    QHash<int, QRawFont> rawFonts_; // the card font by pixel size
     std::unique_ptr<QBuffer> buffer_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QPainter> painter_;

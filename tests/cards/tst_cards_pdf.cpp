@@ -132,6 +132,8 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     SetTime(c, false, 5, 2, 1200);
     SetTime(c, false, 5, 3, 1300);
     SetTime(c, false, 5, 4, 1730);
+    // A sign the card font lacks comes from another font.
+    c.Current().remarksColumn[4] = u"打合せ\u263A"_s;
     SetTime(c, false, 6, 1, 845);
     SetTime(c, false, 6, 3, 1310); // its first clock-out deleted
     SetTime(c, false, 6, 4, 1800);
@@ -156,7 +158,8 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     QCOMPARE(Fields(LineStartingWith(page, u"03/20 火"_s)),
              QStringList({u"03/20 火"_s, u"休"_s, u"09:00"_s, u"12:00"_s, u"休日出勤"_s}));
     QCOMPARE(Fields(LineStartingWith(page, u"03/05 月"_s)),
-             QStringList({u"03/05 月"_s, u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:30"_s}));
+             QStringList({u"03/05 月"_s, u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:30"_s,
+                          u"打合せ\u263A"_s}));
     QCOMPARE(Fields(LineStartingWith(page, u"03/06 火"_s)),
              QStringList({u"03/06 火"_s, u"08:45"_s, u"13:10"_s, u"18:00"_s}));
     QCOMPARE(Fields(LineStartingWith(page, u"03/07 水"_s)), QStringList({u"03/07 水"_s}));
