@@ -64,24 +64,6 @@ int main(int argc, char* argv[]) {
     // The folder to work in may be given (to compare storage); a temporary one by default.
     QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + u"/bench_html-XXXXXX"_s
                                : QDir::tempPath() + u"/bench_html-XXXXXX"_s);
-    ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
-    Recorder off(tmp.filePath(u"off"_s), clock, false);
-    Recorder on(tmp.filePath(u"on"_s), clock, true);
-    for (Recorder* r : {&off, &on}) {
-        if (!r->w->Start())
-            return 1;
-        r->w->show();
-        if (!QTest::qWaitForWindowExposed(r->w.get()))
-            return 1;
-    }
-    QApplication::processEvents();
-    HtmlOutput& html = on.w->Html()->Output();
-    const QString page = html.Settings().outputPath;
-    const QDateTime startPage = QFileInfo(page).lastModified();
-    if (!startPage.isValid())
-        return 1; // the start-up page is missing
-    int writes = 0;
-
     const QList<int> qtKeys = [] {
         QList<int> k;
         for (int d = 0; d <= 9; ++d)
@@ -90,55 +72,83 @@ int main(int argc, char* argv[]) {
             k << Qt::Key_A + i;
         return k;
     }();
-    // Four rounds (in, out, in, out: two pairs a day) of 36 punches in each window, the two
-    // windows taking turns so that both see the same machine; the medians are compared.
+    // Five installations, each with a window with the output off and one with it on. In each,
+    // four rounds (in, out, in, out: two pairs a day) of 36 punches per window, the two windows
+    // taking turns so that both see the same machine; the medians of the 20 rounds are compared.
+    constexpr int kSets = 5;
+    ManualClock clock(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+    std::unique_ptr<Recorder> off, on;
     QElapsedTimer t;
     std::vector<double> offTimes, onTimes;
-    for (int round = 0; round < 4; ++round) {
-        clock.Advance(60000);
-        for (Recorder* r : {&off, &on}) {
-            // The mode keys are the window's shortcuts: they reach the active window only.
-            r->w->activateWindow();
-            if (!QTest::qWaitForWindowActive(r->w.get()))
+    int complete = 0, current = 0;
+    for (int set = 0; set < kSets; ++set) {
+        on.reset();
+        off.reset();
+        clock.Set(QDateTime(QDate(2026, 12, 16), QTime(8, 30)));
+        const QString folder = tmp.filePath(QString::number(set));
+        off = std::make_unique<Recorder>(folder + u"/off"_s, clock, false);
+        on = std::make_unique<Recorder>(folder + u"/on"_s, clock, true);
+        for (Recorder* r : {off.get(), on.get()}) {
+            if (!r->w->Start())
                 return 1;
-            QTest::keyClick(r->w.get(), round % 2 ? Qt::Key_F3 : Qt::Key_F2);
-            QApplication::processEvents();
-            t.restart();
-            for (int key : qtKeys) {
-                QTest::keyClick(r->w.get(), Qt::Key(key));
-                QApplication::processEvents(); // the repaint
-            }
-            // The page written after the round's last punch shows its count.
-            if (r == &on) {
-                const int in = round % 2 ? 0 : int(qtKeys.size());
-                QFile f(page);
-                f.open(QIODevice::ReadOnly);
-                writes += DecodeText(f.readAll()).contains(InOutCountText(in, 108 - in));
-            }
-            const double ms = double(t.nsecsElapsed()) / 1e6 / qtKeys.size();
-            (r == &off ? offTimes : onTimes).push_back(ms);
+            r->w->show();
+            if (!QTest::qWaitForWindowExposed(r->w.get()))
+                return 1;
         }
+        QApplication::processEvents();
+        const QString page = on->w->Html()->Output().Settings().outputPath;
+        if (!QFileInfo(page).lastModified().isValid())
+            return 1; // the start-up page is missing
+        for (int round = 0; round < 4; ++round) {
+            clock.Advance(60000);
+            for (Recorder* r : {off.get(), on.get()}) {
+                // The mode keys are the window's shortcuts: they reach the active window only.
+                r->w->activateWindow();
+                if (!QTest::qWaitForWindowActive(r->w.get()))
+                    return 1;
+                QTest::keyClick(r->w.get(), round % 2 ? Qt::Key_F3 : Qt::Key_F2);
+                QApplication::processEvents();
+                t.restart();
+                for (int key : qtKeys) {
+                    QTest::keyClick(r->w.get(), Qt::Key(key));
+                    QApplication::processEvents(); // the repaint
+                }
+                const double ms = double(t.nsecsElapsed()) / 1e6 / qtKeys.size();
+                (r == off.get() ? offTimes : onTimes).push_back(ms);
+                // The page written after the round's last punch shows its count.
+                if (r == on.get()) {
+                    const int in = round % 2 ? 0 : int(qtKeys.size());
+                    QFile f(page);
+                    f.open(QIODevice::ReadOnly);
+                    current += DecodeText(f.readAll()).contains(InOutCountText(in, 108 - in));
+                }
+            }
+        }
+        for (int n = 101; n <= 208; ++n)
+            complete +=
+                on->w->State().todayFlags[n] == 0x78 && off->w->State().todayFlags[n] == 0x78;
     }
-    int complete = 0;
-    for (int n = 101; n <= 208; ++n)
-        complete += on.w->State().todayFlags[n] == 0x78 && off.w->State().todayFlags[n] == 0x78;
+    HtmlOutput& html = on->w->Html()->Output();
+    const QString page = html.Settings().outputPath;
     std::printf("employees with a full day punched in both windows: %d of %lld; rounds that "
-                "left the page current %d of 4, page %lld bytes\n",
-                complete, (long long)qtKeys.size(), writes, (long long)QFileInfo(page).size());
+                "left the page current %d of %d, page %lld bytes\n",
+                complete, (long long)(kSets * qtKeys.size()), current, 4 * kSets,
+                (long long)QFileInfo(page).size());
     const double a = bench::Median(offTimes), b = bench::Median(onTimes);
     std::printf("punch through the main window: automatic HTML off %.3f ms, on %.3f ms, "
                 "ratio %.2f (target <= 1.5)\n",
                 a, b, b / a);
 
-    // The output alone (snapshot, conversion, encoding, QSaveFile) against a bare card save.
+    // The output alone (snapshot, conversion, encoding, the file replaced) against a bare card
+    // save through QSaveFile.
     const int n = 200;
     std::vector<double> outs, saves;
     const QByteArray card = EncodeCard(bench::OpenCard(150, 65));
-    const QString bare = QDir(on.folders.data).filePath(u"bare.dat"_s);
+    const QString bare = QDir(on->folders.data).filePath(u"bare.dat"_s);
     for (int rep = 0; rep < 5; ++rep) {
         t.restart();
         for (int i = 0; i < n; ++i)
-            html.OutputBoardHtml(SnapshotOfBoard(on.w->State()));
+            html.OutputBoardHtml(SnapshotOfBoard(on->w->State()));
         outs.push_back(double(t.nsecsElapsed()) / 1e6 / n);
         t.restart();
         for (int i = 0; i < n; ++i) {
@@ -159,7 +169,7 @@ int main(int argc, char* argv[]) {
         t.restart();
         for (int i = 0; i < n; ++i)
             size +=
-                EncodeHtmlPage(ConvertTemplateLines(html.Template(), SnapshotOfBoard(on.w->State()),
+                EncodeHtmlPage(ConvertTemplateLines(html.Template(), SnapshotOfBoard(on->w->State()),
                                                     clock.Now()),
                                html.Template().outputCodePage, true)
                     .size();

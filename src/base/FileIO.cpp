@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <system_error>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +25,36 @@ SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit())
         return {false, QFileInfo(path).fileName() + u": "_s + file.errorString()};
+    return {};
+}
+
+SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const auto failed = [&](const QString& error) {
+        return SaveResult{false, name + u": "_s + error};
+    };
+    // The new content goes into a file of its own beside the old one: a rename within one
+    // folder replaces a file in one step.
+    QTemporaryFile file(info.absolutePath() + u"/."_s + name + u".XXXXXX"_s);
+    if (!file.open())
+        return failed(file.errorString());
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        return failed(file.errorString());
+    const QFileDevice::Permissions rights =
+        info.exists() ? QFile::permissions(path)
+                      : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                            QFileDevice::WriteUser | QFileDevice::ReadGroup |
+                            QFileDevice::ReadOther;
+    if (!file.setPermissions(rights))
+        return failed(file.errorString());
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+                            QFile::encodeName(path).toStdString(), error);
+    if (error)
+        return failed(QString::fromLocal8Bit(error.message()));
+    file.setAutoRemove(false); // it is the file at path now
     return {};
 }
 

@@ -14,8 +14,17 @@ struct SaveResult {
     explicit operator bool() const { return ok; }
 };
 
-// Writes bytes as the whole new content of path, atomically.
+// Writes bytes as the whole new content of path, atomically, and on the disk before the
+// old content goes.
 SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
+
+// For a file the program makes again from its state at every change and that others read
+// while it runs (the board's web page): the new content replaces the old one whole, so a
+// reader sees the old file or the new one and never part of either, but it is left to the
+// system's cache instead of being forced to the disk first. A power cut may cost the
+// latest version; the next change writes it again. The file keeps its access rights; a new
+// one is readable by everyone, as a page served to other machines must be.
+SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes);
 
 // Reads a whole file; nullopt (and the system's text in *error) when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);

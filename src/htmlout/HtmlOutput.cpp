@@ -75,7 +75,7 @@ HtmlWriteResult HtmlOutput::ConvertTemplate(const QString& path, const BoardSnap
     const QByteArray bytes = EncodeHtmlPage(ConvertTemplateLines(template_, board, now),
                                             template_.outputCodePage, convertEncoding);
     HtmlWriteResult r;
-    if (const SaveResult saved = SaveFileBytes(path, bytes); !saved) {
+    if (const SaveResult saved = ReplaceFileBytes(path, bytes); !saved) {
         r.statusText = QString::fromUtf16(kHtmlStatusError);
         r.error = u"HTML出力エラー。"_s + saved.error;
         return r;

@@ -61,7 +61,8 @@ public:
     // existing file is never overwritten. Nothing to do is success.
     SaveResult WriteTemplateIfMissing() const;
 
-    // The page from the current template and board, written whole to path.
+    // The page from the current template and board, written whole to path: a browser reading
+    // it meanwhile gets the old page or the new one (ReplaceFileBytes).
     HtmlWriteResult ConvertTemplate(const QString& path, const BoardSnapshot& board,
                                     bool convertEncoding) const;
     // F6, the button and the automatic output: nothing at all while output is off.

@@ -244,9 +244,10 @@ void TfTC::BuildStatusBar() {
         status_[i]->setObjectName(u"StatusPanel%1"_s.arg(i + 1));
         status_[i]->setFrameShape(QFrame::Panel);
         status_[i]->setFrameShadow(QFrame::Sunken);
-        // The two text panels keep their widths, so a new count never lays the bar out anew.
+        // The two text panels keep their sizes, so a new count or output time (at every
+        // punch) never lays the bar out anew: a widget of fixed size asks for no layout.
         if (i < 2)
-            status_[i]->setFixedWidth(widths[i]);
+            status_[i]->setFixedSize(widths[i], status_[i]->sizeHint().height());
         else
             status_[i]->setMinimumWidth(widths[i]);
         sb->addWidget(status_[i], i == 2 ? 1 : 0);

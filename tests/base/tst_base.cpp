@@ -4,6 +4,7 @@
 #include "base/Folders.h"
 #include "base/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@ private slots:
     void settings_typedReadsFallBack();
     void settings_qsettingsRoundTrip();
     void folders();
+    void replaceFile_wholeAndRightsKept();
+    void replaceFile_failureLeavesOldFile();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -113,6 +116,43 @@ void TestUiCore::folders() {
     QCOMPARE(f.product, u"/home/u/Documents/Pontrec"_s);
     QCOMPARE(f.data, u"/home/u/.local/share/Pontrec Rodo/Pontrec/DAT"_s);
     QCOMPARE(f.share, u"/home/u/.local/share/Pontrec Rodo/Pontrec/Share"_s);
+}
+
+void TestUiCore::replaceFile_wholeAndRightsKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"page.html"_s);
+    const auto bytesOf = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // A new file is readable by everyone: other machines read the page.
+    QVERIFY(ReplaceFileBytes(path, "one").ok);
+    QCOMPARE(bytesOf(), QByteArray("one"));
+    QVERIFY(QFile::permissions(path) & QFileDevice::ReadOther);
+    // A replaced one keeps the rights it was given.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(path, ownerOnly));
+    QVERIFY(ReplaceFileBytes(path, QByteArray(5000, 'x')).ok);
+    QCOMPARE(bytesOf(), QByteArray(5000, 'x'));
+    // Qt adds the user bits for the file's owner: they are left out here.
+    QCOMPARE(QFile::permissions(path) & 0x7077, ownerOnly);
+    // Nothing else is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.html"_s});
+}
+
+void TestUiCore::replaceFile_failureLeavesOldFile() {
+    QTemporaryDir dir;
+    // A folder where the file should be, and a folder that does not exist.
+    QVERIFY(QDir(dir.path()).mkdir(u"page.html"_s));
+    const SaveResult onFolder = ReplaceFileBytes(dir.filePath(u"page.html"_s), "new");
+    QVERIFY(!onFolder.ok);
+    QVERIFY2(onFolder.error.startsWith(u"page.html: "_s) && onFolder.error.size() > 11,
+             qPrintable(onFolder.error));
+    QVERIFY(QFileInfo(dir.filePath(u"page.html"_s)).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    const SaveResult missing = ReplaceFileBytes(dir.filePath(u"none/page.html"_s), "new");
+    QVERIFY(!missing.ok);
+    QVERIFY(missing.error.startsWith(u"page.html: "_s) && missing.error.size() > 11);
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
