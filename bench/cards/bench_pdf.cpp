@@ -115,6 +115,29 @@ int main(int argc, char** argv) {
                 bench::kEmployees, engineCpu);
     std::printf("ratio PDF / TCJ00.csv: wall %.2f, processor %.2f (target at most 5)\n",
                 pdfWall / csvWall, pdfCpu / csvCpu);
+
+    // The same against cards of an ordinary month: two pairs on weekdays, weekends empty, a
+    // remark one day in five, the memo only on Sundays.
+    for (const int n : employees) {
+        s.card.Ensure(n);
+        TTCB& m = s.card.Card().Current();
+        for (int d = 1; d <= 31; ++d) {
+            const bool weekend = QDate(2012, 3, d).dayOfWeek() >= 6;
+            for (int col = 1; col <= 4; ++col)
+                m.Time(col, d) = weekend ? 0 : m.Time(col, d);
+            m.memoColumn[d - 1] = QDate(2012, 3, d).dayOfWeek() == 7 ? u"休"_s : QString();
+            if (weekend || d % 5)
+                m.remarksColumn[d - 1].clear();
+        }
+        if (!s.card.SaveCard().ok)
+            return 1;
+    }
+    writeCsv();
+    writePdf();
+    const double csvOrdinary = MedianCpuMs(kRounds, writeCsv);
+    const double pdfOrdinary = MedianCpuMs(kRounds, writePdf);
+    std::printf("ordinary month: TCJ00.csv processor %.1f ms, PDF %.1f ms, ratio %.2f\n",
+                csvOrdinary, pdfOrdinary, pdfOrdinary / csvOrdinary);
     if (argc > 1)
         std::printf("PDF kept: %s\n", qPrintable(pdfPath));
     return 0;
