@@ -25,7 +25,30 @@ QByteArray EncodeText(const QString& text, CodePage page) {
     QStringEncoder encoder(CodecName(page), QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
         return text.toUtf8();
-    return encoder(text);
+    QByteArray bytes = encoder(text);
+    if (!encoder.hasError())
+        return bytes;
+    // The converter puts a sequence of its own for a character the code page lacks (FC FC in
+    // code page 932, which no reader shows as anything). Such a character becomes '?', as the
+    // system's own conversion writes it, and the text is converted again in one piece, so
+    // that a stateful code page (ISO-2022-JP) keeps track of its character sets.
+    QString replaced;
+    replaced.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
+                                                                                            : 1;
+        const QStringView one = QStringView(text).sliced(i, n);
+        QStringEncoder check(CodecName(page), QStringConverter::Flag::Stateless);
+        (void)QByteArray(check(one));
+        if (check.hasError())
+            replaced += u'?';
+        else
+            replaced += one;
+        i += n;
+    }
+    QStringEncoder again(CodecName(page), QStringConverter::Flag::Stateless);
+    return again(replaced);
 }
 
 QString DecodeText(QByteArrayView bytes, CodePage page) {

@@ -24,6 +24,8 @@ private slots:
     void settings_typedReadsFallBack();
     void settings_qsettingsRoundTrip();
     void folders();
+    void encodeText_lackingCharacters_data();
+    void encodeText_lackingCharacters();
     void replaceFile_wholeAndRightsKept();
     void replaceFile_failureLeavesOldFile();
 };
@@ -116,6 +118,29 @@ void TestUiCore::folders() {
     QCOMPARE(f.product, u"/home/u/Documents/Pontrec"_s);
     QCOMPARE(f.data, u"/home/u/.local/share/Pontrec Rodo/Pontrec/DAT"_s);
     QCOMPARE(f.share, u"/home/u/.local/share/Pontrec Rodo/Pontrec/Share"_s);
+}
+
+void TestUiCore::encodeText_lackingCharacters_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    const int cp932 = int(CodePage::Cp932), euc = int(CodePage::EucJp);
+    const int jis = int(CodePage::Iso2022Jp);
+    QTest::newRow("932 sign") << cp932 << u"a\u263Ab休"_s << QByteArray::fromHex("613F628B78");
+    QTest::newRow("932 accent") << cp932 << u"Jos\u00E9"_s << QByteArray("Jos?");
+    QTest::newRow("932 surrogate pair") << cp932 << u"x\U0001F600y"_s << QByteArray("x?y");
+    QTest::newRow("932 all there") << cp932 << u"休a"_s << QByteArray::fromHex("8B7861");
+    QTest::newRow("euc-jp") << euc << u"a\u263A休"_s << QByteArray::fromHex("613FB5D9");
+    QTest::newRow("iso-2022-jp")
+        << jis << u"\u263A休\u263A"_s << QByteArray::fromHex("3F1B244235591B28423F");
+}
+
+void TestUiCore::encodeText_lackingCharacters() {
+    QFETCH(int, page);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    // A character the code page lacks is written as '?', never as bytes no reader shows.
+    QCOMPARE(EncodeText(text, CodePage(page)).toHex(' '), bytes.toHex(' '));
 }
 
 void TestUiCore::replaceFile_wholeAndRightsKept() {
