@@ -35,6 +35,8 @@ void CardCorrection::Open(CardWindowMode mode) {
     cardChanged_ = false;
     open_ = true;
     const int n = s_.card.Card().header.employeeNo;
+    employeeNo_ = n;
+    firstDay_ = s_.calendar.firstDay;
     const CellPos cell = n >= kFirstEmployeeNo && n <= kLastEmployeeNo ? s_.employeeCell[n]
                                                                       : CellPos{};
     wasIn_ = cell.column >= 0 && cell.column < kBoardMaxColumns && cell.row >= 0 &&
@@ -124,7 +126,13 @@ QString CardCorrection::KosinQuestion() const {
            u" セル"_s;
 }
 
+bool CardCorrection::StillValid() {
+    return open_ && s_.calendar.firstDay == firstDay_ && s_.card.Ensure(employeeNo_);
+}
+
 bool CardCorrection::Kosin() {
+    if (!StillValid())
+        return false;
     bool todayTouched = false;
     CorrectionLog::Batch batch(log_);
     for (int r = 1; r < grid_.RowCount() && r < kCardMaxRows; ++r)
@@ -145,6 +153,8 @@ bool CardCorrection::Kosin() {
 }
 
 void CardCorrection::HyojiDake(BoardView* view) {
+    if (!StillValid())
+        return;
     const int n = s_.card.Card().header.employeeNo;
     if (n < kFirstEmployeeNo || n > kLastEmployeeNo)
         return;
@@ -162,6 +172,10 @@ void CardCorrection::HyojiDake(BoardView* view) {
 SaveResult CardCorrection::Close() {
     if (!open_ || !today_)
         return {};
+    if (!StillValid()) {
+        open_ = false;
+        return {};
+    }
     open_ = false;
     {
         CorrectionLog::Batch batch(log_);

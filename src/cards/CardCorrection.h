@@ -53,8 +53,15 @@ public:
     bool WasIn() const { return wasIn_; }
     void HyojiDake(BoardView* view);
 
+    // Whether the rows still mean the days they meant at opening and the buffer can hold the
+    // card again. A month change while the window is open (the midnight timer runs during
+    // modal windows) shifts every card and leaves another one in the buffer: from then on
+    // nothing of this opening may reach a card, the board or the log.
+    bool StillValid();
+
     // Closing: changes still blue or purple go back to the log as requests, today's state is
-    // derived again and the card is saved when it changed. Runs once per opening.
+    // derived again and the card is saved when it changed. Runs once per opening; after a
+    // month change it only ends the opening.
     SaveResult Close();
     bool IsOpen() const { return open_; }
     bool CardChanged() const { return cardChanged_; }
@@ -71,6 +78,8 @@ private:
     bool wasIn_ = false;
     bool cardChanged_ = false;
     bool open_ = false;
+    int employeeNo_ = 0;
+    QDate firstDay_; // of the current month at opening
 };
 
 // Blanks and control characters cut from both ends (the ideographic space is kept).

@@ -36,6 +36,8 @@ const QString kSection = u"SubWnd"_s;
 constexpr int kDesignHeight = 560;
 const QString kGridFont = u"ＭＳ ゴシック"_s;
 const QString kSaveTitle = u"タイムカードを、名前を付けて保存"_s;
+const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
+                              u"タイムカードを開き直してください。"_s;
 constexpr int kCardFileHelp = 95;
 
 // A month number in full-width digits, as the menu shows it: 3 is "３", 12 is "１２".
@@ -451,6 +453,13 @@ void TfTCR::showEvent(QShowEvent* event) {
 }
 
 void TfTCR::done(int result) {
+    if (correction_.IsOpen() && !correction_.StillValid()) {
+        if (editing_)
+            LeaveEditor();
+        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk,
+                                kCardCorrectionHelp, this);
+        correction_.Close(); // ends the opening, writes nothing
+    }
     if (correction_.IsOpen()) {
         if (editing_)
             LeaveEditor();
@@ -674,6 +683,11 @@ void TfTCR::ActHazusu() {
 void TfTCR::ActKosin() {
     if (correction_.Mode() != CardWindowMode::Correction || correction_.Candidates() == 0)
         return;
+    if (!correction_.StillValid()) {
+        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk,
+                                kCardCorrectionHelp, this);
+        return;
+    }
     const int answer =
         services_.messages.Show(correction_.KosinQuestion(), MsgKind::Confirmation,
                                 MsgOk | MsgCancel | MsgHelp, kCardCorrectionHelp, this);
@@ -768,7 +782,7 @@ void TfTCR::ActPerson() {
 void TfTCR::ActHyojiDake() {
     if (correction_.Mode() != CardWindowMode::Inquiry || !correction_.IsOpen())
         return;
-    correction_.HyojiDake(board_);
+    correction_.HyojiDake(board_); // nothing after a month change: closing tells why
     accept();
 }
 

@@ -105,6 +105,8 @@ private slots:
     void logs_appliedOfTheCard();
     void logs_usableBesideTheCardWindow();
     void deleteOnAFutureRowWithText();
+    void monthChangedWhileOpen_data();
+    void monthChangedWhileOpen();
 };
 
 void TestCardsWindow::story_requestAppliedAndRestart() {
@@ -561,6 +563,55 @@ void TestCardsWindow::deleteOnAFutureRowWithText() {
     QTest::keyClick(w->Grid(), Qt::Key_T, Qt::ControlModifier);
     QCOMPARE(int(f.state.card.Card().Current().Time(2, 9)), 0);
     w->reject();
+}
+
+void TestCardsWindow::monthChangedWhileOpen_data() {
+    QTest::addColumn<bool>("correction");
+    QTest::newRow("correction, Ctrl+T") << true;
+    QTest::newRow("inquiry, board only (F5)") << false;
+}
+
+void TestCardsWindow::monthChangedWhileOpen() {
+    QFETCH(bool, correction);
+    WindowFixture f;
+    f.PutEmployee(106, u"鈴木"_s, 0, 2);
+    QVERIFY(f.state.card.Ensure(105));
+    f.log.Start();
+    const int today = f.TodayRow();
+    f.state.mode = correction ? Mode::Admin : Mode::Inquiry;
+    auto w = f.CardWindow();
+    QVERIFY(Open(*w));
+    TypeInto(*w, 2, today, u"0830"_s);
+    QCOMPARE(w->GridData().Cell(2, today), u"08:30"_s);
+
+    // The midnight timer runs while the window is open: April begins, every card moves by a
+    // month and the buffer is left with another employee's card.
+    f.SetToday(QDate(2012, 4, 1));
+    DayRoutineHooks hooks;
+    MonthChange(f.state, hooks);
+    QCOMPARE(int(f.state.card.Card().header.employeeNo), 106);
+    const auto onDisk = [&](int n) {
+        CardBuffer disk(f.tmp.path());
+        return disk.Ensure(n) ? disk.Card() : CardRecord();
+    };
+    const CardRecord before105 = onDisk(105), before106 = onDisk(106);
+
+    const QString told = u"月が替わったため、この画面の訂正は行えません。\n"
+                         u"タイムカードを開き直してください。"_s;
+    if (correction) {
+        QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(f.messages.Texts(), QStringList{told}); // nothing asked, nothing applied
+        QTest::keyClick(w.get(), Qt::Key_F4);
+    } else {
+        QTest::keyClick(w.get(), Qt::Key_F5);
+    }
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f.messages.Texts().last(), told);
+    // No card, board cell or log entry took anything of that opening.
+    QCOMPARE(EncodeCard(onDisk(105)), EncodeCard(before105));
+    QCOMPARE(EncodeCard(onDisk(106)), EncodeCard(before106));
+    QCOMPARE(int(f.state.cellState[0][1]), 0);
+    QVERIFY(f.Corrections().isEmpty());
 }
 
 QTEST_MAIN(TestCardsWindow)
