@@ -158,9 +158,6 @@ void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
     // Modal to the main window only: the key list its button opens is a window of its own and
     // must take clicks and keys while the options stay open.
     settei_->setWindowModality(Qt::WindowModal);
-    // The button follows its command, and then the option that may hide it.
-    connect(host_.Action(u"ActHTMLsave"_s), &QAction::changed, this,
-            &AdminCommands::FollowHtmlButton);
     settei_->Start(this, ctx.keyboard);
 }
 
@@ -200,14 +197,9 @@ void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
     QAction* html = host_.Action(u"ActHTMLsave"_s);
     html->setVisible(options.htmlCommandEnabled);
     html->setEnabled(options.htmlCommandEnabled);
-    FollowHtmlButton();
+    host_.ShowCommandButton(u"ActHTMLsave"_s, options.htmlButtonVisible);
     if (mainWindowOptionsApplied)
         mainWindowOptionsApplied(options);
-}
-
-void AdminCommands::FollowHtmlButton() {
-    if (auto* button = host_.Window()->findChild<QWidget*>(u"BtnActHTMLsave"_s))
-        button->setVisible(shownOptions_.htmlButtonVisible);
 }
 
 void AdminCommands::AddPasswordDialog() {

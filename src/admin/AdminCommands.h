@@ -99,7 +99,6 @@ private:
     void RunOptions();
     void RunCellCommand();
     void ApplyMainWindowOptions(const MainWindowOptions& options) override;
-    void FollowHtmlButton();
 
     // Hands a new card the holiday marks of whatever hooks the day routine has by then.
     struct MarksForwarder : DayRoutineHooks {

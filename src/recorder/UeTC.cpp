@@ -40,14 +40,6 @@ namespace {
 const QString kWnd = u"Wnd"_s;
 
 // A button standing for a command is enabled and shown as the command is.
-template <typename Follower> void FollowCommand(Follower* follower, QAction* command) {
-    auto sync = [follower, command] {
-        follower->setEnabled(command->isEnabled());
-        follower->setVisible(command->isVisible());
-    };
-    QObject::connect(command, &QAction::changed, follower, sync);
-    sync();
-}
 
 QPixmap KeyCapPixmap() {
     QPixmap pm(18, 18);
@@ -131,6 +123,23 @@ TfTC::~TfTC() {
 
 QAction* TfTC::Action(const QString& name) const { return findChild<QAction*>(name); }
 
+void TfTC::ShowCommandButton(const QString& command, bool shown) {
+    if (shown)
+        hiddenButtons_.remove(command);
+    else
+        hiddenButtons_.insert(command);
+    SyncCommandButton(command);
+}
+
+void TfTC::SyncCommandButton(const QString& command) {
+    QPushButton* b = commandButtons_.value(command);
+    const QAction* a = Action(command);
+    if (!b || !a)
+        return;
+    b->setEnabled(a->isEnabled());
+    b->setVisible(a->isVisible() && !hiddenButtons_.contains(command));
+}
+
 void TfTC::BuildCommands() {
     for (std::span<const CommandDef> table : CommandTables()) {
         for (const CommandDef& d : table) {
@@ -198,7 +207,9 @@ QWidget* TfTC::BuildEmployeeTab() {
         b->setFocusPolicy(Qt::NoFocus);
         b->setToolTip(hint.isEmpty() ? a->toolTip() : hint);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
-        FollowCommand(b, a);
+        connect(a, &QAction::changed, b, [this, action] { SyncCommandButton(action); });
+        commandButtons_.insert(action, b);
+        SyncCommandButton(action);
         v->addWidget(b);
         return b;
     };
@@ -207,8 +218,8 @@ QWidget* TfTC::BuildEmployeeTab() {
     button(u"照 会 (F４)"_s, u"ActShokai"_s, QString());
     button(u"取　消  (Del)"_s, u"ActDel"_s, u"出退勤の誤入力、直ぐなら取消し"_s);
     button(u"終　了   (F９)"_s, u"ActClose"_s, u"ポントレックの終了"_s);
-    htmlButton_ = button(u"HTML（F6）"_s, u"ActHTMLsave"_s, QString());
-    htmlButton_->setVisible(false);
+    hiddenButtons_.insert(u"ActHTMLsave"_s); // until the HTML options say otherwise
+    button(u"HTML（F6）"_s, u"ActHTMLsave"_s, QString());
     v->addStretch(1);
 
     dayPanel_ = new QFrame(page);

@@ -10,7 +10,9 @@
 #include "timeclock/RecorderHost.h"
 #include "timeclock/RecorderState.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <memory>
 #include <span>
 #include <vector>
@@ -24,6 +26,7 @@ class PunchDialogService;
 class QAction;
 class QFrame;
 class QLabel;
+class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -73,6 +76,7 @@ public:
     RecorderContext& Context() override { return ctx_; }
     QWidget* Window() override { return this; }
     QAction* Action(const QString& name) const override;
+    void ShowCommandButton(const QString& command, bool shown) override;
     BoardGrid* Board() const override { return board_; }
     BoardView* View() override { return this; }
     DayRoutineHooks& DayHooks() override { return *dayHooks_; }
@@ -116,6 +120,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A command button shows and enables as its command does, unless an option hides it.
+    void SyncCommandButton(const QString& command);
     // The wiring (RecorderWiring.cpp): every command, the menus, the admin tab's groups, and
     // the windows around the main window in their order.
     static std::vector<std::span<const CommandDef>> CommandTables();
@@ -169,7 +175,9 @@ private:
     QLabel* weekLabel_ = nullptr;
     QLabel* status_[3] = {};
     QToolButton* groupHeaders_[3] = {};
-    QWidget* htmlButton_ = nullptr;
+    // The command buttons of the mode panel, and which of them an option hides.
+    QHash<QString, QPushButton*> commandButtons_;
+    QSet<QString> hiddenButtons_;
     WindowPlacement* placement_ = nullptr;
     QTimer* midnightTimer_ = nullptr;
     QTimer* numLockTimer_ = nullptr;

@@ -38,6 +38,9 @@ public:
     virtual QWidget* Window() = 0;
     // A hosted command by its name (ActShain, ...).
     virtual QAction* Action(const QString& name) const = 0;
+    // Whether the main window's button of a command is wanted (the "HTML（F6）" button has an
+    // option of its own); the button still shows only while its command does.
+    virtual void ShowCommandButton(const QString& command, bool shown) = 0;
     virtual BoardGrid* Board() const = 0;
     virtual BoardView* View() = 0;
     virtual DayRoutineHooks& DayHooks() = 0;
