@@ -10,6 +10,7 @@ SystemServices::SystemServices()
     keyboard_.reset(CreateSystemKeyboardState());
     sound_ = std::make_unique<QtSoundService>();
     files_ = std::make_unique<QtFileDialogService>();
+    fonts_ = std::make_unique<QtFontDialogService>();
     launcher_ = std::make_unique<SystemProgramLauncher>();
     context_.clock = clock_.get();
     context_.settings = settings_.get();
@@ -18,6 +19,7 @@ SystemServices::SystemServices()
     context_.keyboard = keyboard_.get();
     context_.sound = sound_.get();
     context_.files = files_.get();
+    context_.fonts = fonts_.get();
     context_.launcher = launcher_.get();
     context_.folders = Folders::OfCurrentUser();
     context_.version = QStringLiteral(PONTREC_VERSION);

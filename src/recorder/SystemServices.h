@@ -1,5 +1,6 @@
 // The real services of the running recorder (clock, settings store, help, message boxes,
-// keyboard state, sound) and the context that hands them to the windows. main() makes one.
+// keyboard state, sound, file and font dialogs, program launcher) and the context that hands
+// them to the windows. main() makes one.
 #pragma once
 
 #include "timeclock/RecorderContext.h"
@@ -20,6 +21,7 @@ private:
     std::unique_ptr<KeyboardState> keyboard_;
     std::unique_ptr<SoundService> sound_;
     std::unique_ptr<FileDialogService> files_;
+    std::unique_ptr<FontDialogService> fonts_;
     std::unique_ptr<ProgramLauncher> launcher_;
     RecorderContext context_;
 };

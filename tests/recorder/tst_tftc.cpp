@@ -212,7 +212,7 @@ void TestTfTC::programServices() {
     SystemServices services;
     const RecorderContext& ctx = services.Context();
     QVERIFY(ctx.clock && ctx.settings && ctx.messages && ctx.help && ctx.keyboard);
-    QVERIFY(ctx.sound && ctx.files && ctx.launcher);
+    QVERIFY(ctx.sound && ctx.files && ctx.fonts && ctx.launcher);
     ctx.sound->Play(QDir::temp().filePath(u"no-such-sound.wav"_s)); // silent, no failure
     QVERIFY(!ctx.version.isEmpty());
 }
