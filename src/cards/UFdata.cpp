@@ -1,5 +1,6 @@
 #include "cards/UFdata.h"
 
+#include "cards/CardPersonPanel.h"
 #include "base/Helpers.h"
 #include "base/Settings.h"
 #include "cards/CardGridView.h"
@@ -48,27 +49,9 @@ TFdata::TFdata(RecorderState& state, CorrectionLog& log, FileCorrectionServices 
     BuildMenus();
     layout->addWidget(toolBar_);
 
-    panelPerson_ = new QWidget(this);
-    panelPerson_->setObjectName(u"PanelPerson"_s);
-    panelPerson_->setToolTip(u"変更は社員の登録・変更で行う"_s);
-    auto* person = new QHBoxLayout(panelPerson_);
-    auto* labels = new QVBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        personLabels_[i] = new QLabel(panelPerson_);
-        personLabels_[i]->setObjectName(u"Lb%1"_s.arg(i + 1));
-        labels->addWidget(personLabels_[i]);
-    }
-    person->addLayout(labels, 1);
-    auto* personClose = new QToolButton(panelPerson_);
-    personClose->setObjectName(u"SBtnPersonClose"_s);
-    personClose->setText(u"×"_s);
-    personClose->setToolTip(u"ここだけ消す"_s);
-    person->addWidget(personClose, 0, Qt::AlignTop);
-    connect(personClose, &QToolButton::clicked, this, [this] {
-        panelPerson_->hide();
-        actions_[u"ActPersonF"_s]->setChecked(false);
-    });
-    panelPerson_->hide();
+    panelPerson_ = new CardPersonPanel(this);
+    connect(panelPerson_, &CardPersonPanel::Closed, this,
+            [this] { actions_[u"ActPersonF"_s]->setChecked(false); });
     layout->addWidget(panelPerson_);
 
     grid_ = new CardGridView(data_, this);
@@ -389,11 +372,11 @@ void TFdata::ActFInfo() {
                             this);
 }
 
+QLabel* TFdata::PersonLabel(int i) const { return panelPerson_->Label(i); }
+
 void TFdata::ActPersonF() {
     const TTCA& h = s_.card.Card().header;
-    personLabels_[0]->setText(u"表示上の名前："_s + h.displayName);
-    personLabels_[1]->setText(u"氏名・役職等："_s + h.legalName);
-    personLabels_[2]->setText(u"メモ　　　　："_s + h.memo);
+    panelPerson_->SetCard(h);
     panelPerson_->setVisible(actions_[u"ActPersonF"_s]->isChecked());
 }
 

@@ -6,6 +6,7 @@
 
 #include "cards/CardFileReading.h"
 #include "cards/CardGrid.h"
+#include "cards/CardPersonPanel.h"
 #include "cards/FileCorrection.h"
 
 #include <QDialog>
@@ -58,8 +59,8 @@ public:
     const FileCorrection& Correction() const { return correction_; }
     const CardFileData& File() const { return file_; }
     QLabel* StatusText() const { return status_; }
-    QWidget* PersonPanel() const { return panelPerson_; }
-    QLabel* PersonLabel(int i) const { return personLabels_[i]; }
+    CardPersonPanel* PersonPanel() const { return panelPerson_; }
+    QLabel* PersonLabel(int i) const;
     QPushButton* CloseButton() const { return btnClose_; }
     int FontHeight() const { return fontHeight_; }
 
@@ -106,6 +107,5 @@ private:
     CardGridView* grid_ = nullptr;
     QLabel* status_ = nullptr;
     QPushButton* btnClose_ = nullptr;
-    QWidget* panelPerson_ = nullptr;
-    QLabel* personLabels_[3] = {};
+    CardPersonPanel* panelPerson_ = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "cards/UfTCR.h"
 
+#include "cards/CardPersonPanel.h"
 #include "cards/CardGridView.h"
 #include "cards/ULogs.h"
 #include "base/Helpers.h"
@@ -67,27 +68,9 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
     BuildMenus();
     layout->addWidget(toolBar_);
 
-    panelPerson_ = new QWidget(this);
-    panelPerson_->setObjectName(u"PanelPerson"_s);
-    panelPerson_->setToolTip(u"変更は社員の登録・変更で行う"_s);
-    auto* person = new QHBoxLayout(panelPerson_);
-    auto* labels = new QVBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-        personLabels_[i] = new QLabel(panelPerson_);
-        personLabels_[i]->setObjectName(u"Lb%1"_s.arg(i + 1));
-        labels->addWidget(personLabels_[i]);
-    }
-    person->addLayout(labels, 1);
-    auto* personClose = new QToolButton(panelPerson_);
-    personClose->setObjectName(u"SBtnPersonClose"_s);
-    personClose->setText(u"×"_s);
-    personClose->setToolTip(u"ここだけ消す"_s);
-    person->addWidget(personClose, 0, Qt::AlignTop);
-    connect(personClose, &QToolButton::clicked, this, [this] {
-        panelPerson_->hide();
-        actions_[u"ActPerson"_s]->setChecked(false);
-    });
-    panelPerson_->hide();
+    panelPerson_ = new CardPersonPanel(this);
+    connect(panelPerson_, &CardPersonPanel::Closed, this,
+            [this] { actions_[u"ActPerson"_s]->setChecked(false); });
     layout->addWidget(panelPerson_);
 
     grid_ = new CardGridView(data_, this);
@@ -770,12 +753,12 @@ bool TfTCR::WriteChosenFile(const QString& path, CardFileFormat format, const Ca
     return true;
 }
 
+QLabel* TfTCR::PersonLabel(int i) const { return panelPerson_->Label(i); }
+
 void TfTCR::ActPerson() {
     QAction* a = actions_[u"ActPerson"_s];
     const TTCA& h = s_.card.Card().header;
-    personLabels_[0]->setText(u"表示上の名前："_s + h.displayName);
-    personLabels_[1]->setText(u"氏名・役職等："_s + h.legalName);
-    personLabels_[2]->setText(u"メモ　　　　："_s + h.memo);
+    panelPerson_->SetCard(h);
     panelPerson_->setVisible(a->isChecked());
 }
 

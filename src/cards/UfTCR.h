@@ -6,6 +6,7 @@
 #include "cards/CardCorrection.h"
 #include "cards/CardFiles.h"
 #include "cards/CardGrid.h"
+#include "cards/CardPersonPanel.h"
 #include "cards/CardPdfExport.h"
 #include "cards/CardSeams.h"
 
@@ -69,10 +70,10 @@ public:
     QLineEdit* TimeEditor() const { return edHHMM_; }
     QComboBox* MemoList() const { return boxKyu_; }
     QComboBox* RemarksList() const { return boxMemo_; }
-    QWidget* PersonPanel() const { return panelPerson_; }
+    CardPersonPanel* PersonPanel() const { return panelPerson_; }
     QWidget* DakePanel() const { return panelDake_; }
     QPushButton* DakeButton() const { return btnHyojiDake_; }
-    QLabel* PersonLabel(int i) const { return personLabels_[i]; }
+    QLabel* PersonLabel(int i) const;
     int FontHeight() const { return fontHeight_; }
     bool Editing() const { return editing_; }
 
@@ -162,6 +163,5 @@ private:
     QLabel* status_ = nullptr;
     QWidget* panelDake_ = nullptr;
     QPushButton* btnHyojiDake_ = nullptr;
-    QWidget* panelPerson_ = nullptr;
-    QLabel* personLabels_[3] = {};
+    CardPersonPanel* panelPerson_ = nullptr;
 };
