@@ -5,12 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-bool InGrid(int column, int row) {
-    return column >= 0 && column < kCardMaxColumns && row >= 0 && row < kCardMaxRows;
-}
-} // namespace
-
 QString StoredTextStatus(const QString& stored) {
     return stored.isEmpty() ? u" 訂正前： 空欄"_s : u" 訂正前："_s + stored;
 }
@@ -30,13 +24,11 @@ QString TrimControls(const QString& text) {
 void CardCorrection::Open(CardWindowMode mode) {
     mode_ = mode;
     today_.emplace(s_, s_.calendar.today);
-    for (auto& column : marks_)
-        column.fill(CardMark::Unchanged);
+    marks_.Clear();
     cardChanged_ = false;
     open_ = true;
     const int n = s_.card.Card().header.employeeNo;
-    employeeNo_ = n;
-    firstDay_ = s_.calendar.firstDay;
+    opening_.Begin(s_, n);
     const CellPos cell = n >= kFirstEmployeeNo && n <= kLastEmployeeNo ? s_.employeeCell[n]
                                                                       : CellPos{};
     wasIn_ = cell.column >= 0 && cell.column < kBoardMaxColumns && cell.row >= 0 &&
@@ -57,10 +49,6 @@ void CardCorrection::Open(CardWindowMode mode) {
     log_.DeleteCorrectionEntries(kKindsRequests);
 }
 
-CardMark CardCorrection::Mark(int column, int row) const {
-    return InGrid(column, row) ? marks_[column][row] : CardMark::Unchanged;
-}
-
 QString CardCorrection::StatusFor(int column, int row) const {
     if (Mark(column, row) == CardMark::Unchanged)
         return QString();
@@ -68,30 +56,20 @@ QString CardCorrection::StatusFor(int column, int row) const {
 }
 
 QString CardCorrection::SetCorrection(int column, int row, const QString& text) {
-    if (!InGrid(column, row) || column < 1 || column > s_.LastColumn() || row < 1 ||
-        row >= grid_.RowCount())
+    if (column < 1 || column > s_.LastColumn() || column >= kCardMaxColumns || row < 1 ||
+        row >= grid_.RowCount() || row >= kCardMaxRows)
         return QString();
     const QString t = TrimControls(text);
     grid_.SetCell(column, row, t);
     const QString stored = CardCellText(s_, column, row);
     if (t == stored) {
-        marks_[column][row] = CardMark::Unchanged;
+        marks_.Set(column, row, CardMark::Unchanged);
         return QString();
     }
     const bool textColumn = column == 1 || column == s_.LastColumn();
     const bool good = t.isEmpty() || textColumn || TextToTimeCode(t) != kTimeCodeInvalid;
-    marks_[column][row] = good ? EditMark() : CardMark::Invalid;
+    marks_.Set(column, row, good ? EditMark() : CardMark::Invalid);
     return StoredTextStatus(stored);
-}
-
-void CardCorrection::Recount() {
-    candidates_ = onHold_ = invalid_ = 0;
-    for (const auto& column : marks_)
-        for (CardMark m : column) {
-            candidates_ += m == CardMark::Candidate;
-            onHold_ += m == CardMark::OnHold;
-            invalid_ += m == CardMark::Invalid;
-        }
 }
 
 bool CardCorrection::Editable(int column, int row) const {
@@ -101,55 +79,31 @@ bool CardCorrection::Editable(int column, int row) const {
 }
 
 void CardCorrection::Modosu(int column, int row) {
-    if (!InGrid(column, row))
+    if (column < 0 || column >= kCardMaxColumns || row < 0 || row >= kCardMaxRows)
         return;
     grid_.SetCell(column, row, CardCellText(s_, column, row));
-    marks_[column][row] = CardMark::Unchanged;
-    Recount();
+    marks_.Set(column, row, CardMark::Unchanged);
+    marks_.Recount();
 }
 
-void CardCorrection::Hazusu(int column, int row) {
-    if (!InGrid(column, row))
-        return;
-    CardMark& m = marks_[column][row];
-    if (m == CardMark::Candidate)
-        m = CardMark::OnHold;
-    else if (m == CardMark::OnHold)
-        m = CardMark::Candidate;
-    Recount();
-}
+void CardCorrection::Hazusu(int column, int row) { marks_.Toggle(column, row); }
 
 QString CardCorrection::KosinQuestion() const {
     return u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )： "_s +
-           QString::number(candidates_) + u" セル\n訂正無し( 紫 )： "_s +
-           QString::number(onHold_) + u" セル\nエラー　( 赤 )： "_s + QString::number(invalid_) +
+           QString::number(Candidates()) + u" セル\n訂正無し( 紫 )： "_s +
+           QString::number(OnHold()) + u" セル\nエラー　( 赤 )： "_s + QString::number(Invalid()) +
            u" セル"_s;
-}
-
-bool CardCorrection::StillValid() {
-    return open_ && s_.calendar.firstDay == firstDay_ && s_.card.Ensure(employeeNo_);
 }
 
 bool CardCorrection::Kosin() {
     if (!StillValid())
         return false;
-    bool todayTouched = false;
-    CorrectionLog::Batch batch(log_);
-    for (int r = 1; r < grid_.RowCount() && r < kCardMaxRows; ++r)
-        for (int c = 1; c <= s_.LastColumn(); ++c) {
-            if (marks_[c][r] != CardMark::Candidate)
-                continue;
-            const QString text = grid_.Cell(c, r);
-            log_.AddCorrectionEntry(kKindApplied, c, r, text);
-            StoreCardCell(s_, c, r, text);
-            marks_[c][r] = CardMark::Unchanged;
-            cardChanged_ = true;
-            todayTouched = todayTouched || r == lastTimeRow_;
-        }
-    if (todayTouched)
+    const CorrectionMarks::Applied applied =
+        marks_.Apply(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_);
+    cardChanged_ = cardChanged_ || applied.cells > 0;
+    if (applied.todayTouched)
         today_->StampLastPunchToday();
-    Recount();
-    return todayTouched;
+    return applied.todayTouched;
 }
 
 void CardCorrection::HyojiDake(BoardView* view) {
@@ -177,18 +131,7 @@ SaveResult CardCorrection::Close() {
         return {};
     }
     open_ = false;
-    {
-        CorrectionLog::Batch batch(log_);
-        for (int r = 1; r < grid_.RowCount() && r < kCardMaxRows; ++r)
-            for (int c = 1; c <= s_.LastColumn(); ++c) {
-                const CardMark m = marks_[c][r];
-                if (m != CardMark::Candidate && m != CardMark::OnHold)
-                    continue;
-                log_.AddCorrectionEntry(kKindRequest, c, r, grid_.Cell(c, r));
-                if (r == lastTimeRow_)
-                    today_->MarkCorrectedColumn(c);
-            }
-    }
+    marks_.KeepAsRequests(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_, *today_);
     if (today_->ApplyCorrectionToState())
         cardChanged_ = true;
     if (!cardChanged_)

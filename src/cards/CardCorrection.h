@@ -5,9 +5,9 @@
 
 #include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
+#include "cards/CorrectionMarks.h"
 #include "timeclock/CorrectionState.h"
 
-#include <array>
 #include <optional>
 
 class BoardView;
@@ -30,11 +30,11 @@ public:
     CardMark EditMark() const {
         return mode_ == CardWindowMode::Correction ? CardMark::Candidate : CardMark::OnHold;
     }
-    CardMark Mark(int column, int row) const;
-    int Candidates() const { return candidates_; }
-    int OnHold() const { return onHold_; }
-    int Invalid() const { return invalid_; }
-    void Recount();
+    CardMark Mark(int column, int row) const { return marks_.Get(column, row); }
+    int Candidates() const { return marks_.Candidates(); }
+    int OnHold() const { return marks_.OnHold(); }
+    int Invalid() const { return marks_.Invalid(); }
+    void Recount() { marks_.Recount(); }
 
     // Memo and remarks cells of every row, time cells up to today.
     bool Editable(int column, int row) const;
@@ -57,7 +57,7 @@ public:
     // card again. A month change while the window is open (the midnight timer runs during
     // modal windows) shifts every card and leaves another one in the buffer: from then on
     // nothing of this opening may reach a card, the board or the log.
-    bool StillValid();
+    bool StillValid() { return open_ && opening_.StillValid(s_); }
 
     // Closing: changes still blue or purple go back to the log as requests, today's state is
     // derived again and the card is saved when it changed. Runs once per opening; after a
@@ -72,14 +72,12 @@ private:
     CardGrid& grid_;
     std::optional<CorrectionState> today_;
     CardWindowMode mode_ = CardWindowMode::Inquiry;
-    std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
-    int candidates_ = 0, onHold_ = 0, invalid_ = 0;
+    CorrectionMarks marks_;
+    CorrectionOpening opening_;
     int lastTimeRow_ = 0;
     bool wasIn_ = false;
     bool cardChanged_ = false;
     bool open_ = false;
-    int employeeNo_ = 0;
-    QDate firstDay_; // of the current month at opening
 };
 
 // Blanks and control characters cut from both ends (the ideographic space is kept).

@@ -7,26 +7,18 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-bool InGrid(int column, int row) {
-    return column >= 0 && column < kCardMaxColumns && row >= 0 && row < kCardMaxRows;
-}
-} // namespace
-
 FileCorrection::FileCorrection(RecorderState& state, CorrectionLog& log, CardGrid& grid)
     : s_(state), log_(log), grid_(grid) {}
 
 void FileCorrection::Open(const CardFileData& file) {
     cardChanged_ = false;
-    employeeNo_ = file.employeeNo;
-    firstDay_ = s_.calendar.firstDay;
+    opening_.Begin(s_, file.employeeNo);
     if (!grid_.BuiltFor(s_))
         BuildCardLayout(grid_, s_);
     FillCardGrid(grid_, s_);
     today_.emplace(s_, s_.calendar.today);
     today_->DeriveTodayFlags();
-    for (auto& column : marks_)
-        column.fill(CardMark::Unchanged);
+    marks_.Clear();
     lastTimeRow_ = ::LastTimeRow(s_);
     open_ = true;
 
@@ -51,14 +43,10 @@ void FileCorrection::Open(const CardFileData& file) {
             grid_.SetCell(c, row, field);
             const bool good =
                 field.isEmpty() || textColumn || TextToTimeCode(field) != kTimeCodeInvalid;
-            marks_[c][row] = good ? CardMark::Candidate : CardMark::Invalid;
+            marks_.Set(c, row, good ? CardMark::Candidate : CardMark::Invalid);
         }
     }
-    Recount();
-}
-
-CardMark FileCorrection::Mark(int column, int row) const {
-    return InGrid(column, row) ? marks_[column][row] : CardMark::Unchanged;
+    marks_.Recount();
 }
 
 QString FileCorrection::StatusFor(int column, int row) const {
@@ -68,64 +56,26 @@ QString FileCorrection::StatusFor(int column, int row) const {
     return stored.isEmpty() ? u" 入力前： 空欄"_s : u" 入力前："_s + stored;
 }
 
-void FileCorrection::Recount() {
-    candidates_ = onHold_ = invalid_ = 0;
-    for (const auto& column : marks_)
-        for (CardMark m : column) {
-            candidates_ += m == CardMark::Candidate;
-            onHold_ += m == CardMark::OnHold;
-            invalid_ += m == CardMark::Invalid;
-        }
-}
-
-void FileCorrection::Kirikae(int column, int row) {
-    if (!InGrid(column, row))
-        return;
-    CardMark& m = marks_[column][row];
-    if (m == CardMark::Candidate)
-        m = CardMark::OnHold;
-    else if (m == CardMark::OnHold)
-        m = CardMark::Candidate;
-    Recount();
-}
-
 QString FileCorrection::TeiseiQuestion() const {
     return u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 ) ： "_s +
-           QString::number(candidates_) + u" セル\n訂正無し( 紫 ) ： "_s +
-           QString::number(onHold_) + u" セル\nエラー　( 赤 ) ： "_s + QString::number(invalid_) +
+           QString::number(Candidates()) + u" セル\n訂正無し( 紫 ) ： "_s +
+           QString::number(OnHold()) + u" セル\nエラー　( 赤 ) ： "_s + QString::number(Invalid()) +
            u" セル"_s;
-}
-
-bool FileCorrection::StillValid() {
-    return open_ && s_.calendar.firstDay == firstDay_ && s_.card.Ensure(employeeNo_);
 }
 
 bool FileCorrection::Teisei() {
     if (!StillValid())
         return false;
-    bool todayTouched = false;
-    {
-        CorrectionLog::Batch batch(log_);
-        for (int r = std::max(firstRow_, 1); r <= lastRow_ && r < kCardMaxRows; ++r)
-            for (int c = 1; c <= s_.LastColumn(); ++c) {
-                if (marks_[c][r] != CardMark::Candidate)
-                    continue;
-                const QString text = grid_.Cell(c, r);
-                log_.AddCorrectionEntry(kKindApplied, c, r, text);
-                StoreCardCell(s_, c, r, text);
-                marks_[c][r] = CardMark::Unchanged;
-                cardChanged_ = true;
-                todayTouched = todayTouched || r == lastTimeRow_;
-            }
-    }
-    if (todayTouched)
+    const CorrectionMarks::Applied applied =
+        marks_.Apply(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_);
+    cardChanged_ = cardChanged_ || applied.cells > 0;
+    if (applied.todayTouched)
         today_->StampLastPunchToday();
-    Recount();
-    return todayTouched;
+    return applied.todayTouched;
 }
 
 QString FileCorrection::CloseQuestion() const {
-    return u"未訂正のデータ( "_s + QString::number(candidates_ + onHold_) +
+    return u"未訂正のデータ( "_s + QString::number(Candidates() + OnHold()) +
            u" 件)を残しますか？。\n\n"_s + u"はい　 ： 訂正を先送りし(未訂正ログ)、閉じる。\n"_s +
            u"いいえ ： 捨てて、閉じる。\n"_s + u"※　キャンセルなら、そのまま閉じずに処理続行。"_s;
 }
@@ -138,18 +88,8 @@ SaveResult FileCorrection::Close(bool keep) {
         return {};
     }
     open_ = false;
-    if (keep) {
-        CorrectionLog::Batch batch(log_);
-        for (int r = std::max(firstRow_, 1); r <= lastRow_ && r < kCardMaxRows; ++r)
-            for (int c = 1; c <= s_.LastColumn(); ++c) {
-                const CardMark m = marks_[c][r];
-                if (m != CardMark::Candidate && m != CardMark::OnHold)
-                    continue;
-                log_.AddCorrectionEntry(kKindRequest, c, r, grid_.Cell(c, r));
-                if (r == lastTimeRow_)
-                    today_->MarkCorrectedColumn(c);
-            }
-    }
+    if (keep)
+        marks_.KeepAsRequests(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_, *today_);
     if (today_->ApplyCorrectionToState())
         cardChanged_ = true;
     if (!cardChanged_)

@@ -7,9 +7,9 @@
 #include "base/FileIO.h"
 #include "cards/CardFileReading.h"
 #include "cards/CardGrid.h"
+#include "cards/CorrectionMarks.h"
 #include "timeclock/CorrectionState.h"
 
-#include <array>
 #include <optional>
 
 class CorrectionLog;
@@ -23,23 +23,21 @@ public:
     void Open(const CardFileData& file);
     bool IsOpen() const { return open_; }
 
-    CardMark Mark(int column, int row) const;
-    int Candidates() const { return candidates_; }
-    int OnHold() const { return onHold_; }
-    int Invalid() const { return invalid_; }
+    CardMark Mark(int column, int row) const { return marks_.Get(column, row); }
+    int Candidates() const { return marks_.Candidates(); }
+    int OnHold() const { return marks_.OnHold(); }
+    int Invalid() const { return marks_.Invalid(); }
     int LastTimeRow() const { return lastTimeRow_; }
     bool CardChanged() const { return cardChanged_; }
     // Whether the rows still mean the days they meant at opening and the buffer can hold the
-    // card again. A month change while the window is open (the midnight timer runs during
-    // modal windows) shifts every card and leaves another one in the buffer: from then on
-    // nothing of this opening may reach a card or the log.
-    bool StillValid();
+    // card again (CorrectionOpening).
+    bool StillValid() { return open_ && opening_.StillValid(s_); }
 
     // " 入力前：" and the stored value of a marked cell; empty for an unmarked one.
     QString StatusFor(int column, int row) const;
 
     // Blue ⇔ purple for one cell.
-    void Kirikae(int column, int row);
+    void Kirikae(int column, int row) { marks_.Toggle(column, row); }
     // The question asked before the blue cells are applied.
     QString TeiseiQuestion() const;
     // Applies every blue cell to the card (kind-2 entries); true when today's row was among
@@ -47,7 +45,7 @@ public:
     bool Teisei();
 
     // Whether closing must ask what becomes of the blue and purple cells, and the question.
-    bool HasUnsettled() const { return candidates_ + onHold_ > 0; }
+    bool HasUnsettled() const { return Candidates() + OnHold() > 0; }
     QString CloseQuestion() const;
     // Closing: with keep, the blue and purple cells become pending requests (kind 1);
     // otherwise they are dropped. Today's state is derived again and the card saved when it
@@ -55,18 +53,14 @@ public:
     SaveResult Close(bool keep);
 
 private:
-    void Recount();
-
     RecorderState& s_;
     CorrectionLog& log_;
     CardGrid& grid_;
     std::optional<CorrectionState> today_;
-    std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
-    int candidates_ = 0, onHold_ = 0, invalid_ = 0;
+    CorrectionMarks marks_;
+    CorrectionOpening opening_;
     int lastTimeRow_ = 0;
     int firstRow_ = 0, lastRow_ = 0; // the rows the file filled
-    int employeeNo_ = 0;
-    QDate firstDay_; // of the current month at opening
     bool cardChanged_ = false;
     bool open_ = false;
 };

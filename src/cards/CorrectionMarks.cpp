@@ -1,0 +1,85 @@
+#include "cards/CorrectionMarks.h"
+
+#include "cards/CorrectionLog.h"
+#include "timeclock/CorrectionState.h"
+
+#include <algorithm>
+
+namespace {
+bool InGrid(int column, int row) {
+    return column >= 0 && column < kCardMaxColumns && row >= 0 && row < kCardMaxRows;
+}
+} // namespace
+
+CardMark CorrectionMarks::Get(int column, int row) const {
+    return InGrid(column, row) ? marks_[column][row] : CardMark::Unchanged;
+}
+
+void CorrectionMarks::Set(int column, int row, CardMark mark) {
+    if (InGrid(column, row))
+        marks_[column][row] = mark;
+}
+
+void CorrectionMarks::Clear() {
+    for (auto& column : marks_)
+        column.fill(CardMark::Unchanged);
+    Recount();
+}
+
+void CorrectionMarks::Recount() {
+    candidates_ = onHold_ = invalid_ = 0;
+    for (const auto& column : marks_)
+        for (CardMark m : column) {
+            candidates_ += m == CardMark::Candidate;
+            onHold_ += m == CardMark::OnHold;
+            invalid_ += m == CardMark::Invalid;
+        }
+}
+
+void CorrectionMarks::Toggle(int column, int row) {
+    if (!InGrid(column, row))
+        return;
+    CardMark& m = marks_[column][row];
+    if (m == CardMark::Candidate)
+        m = CardMark::OnHold;
+    else if (m == CardMark::OnHold)
+        m = CardMark::Candidate;
+    Recount();
+}
+
+CorrectionMarks::Applied CorrectionMarks::Apply(RecorderState& s, CorrectionLog& log,
+                                                const CardGrid& grid, int firstRow, int lastRow,
+                                                int lastTimeRow) {
+    Applied applied;
+    {
+        CorrectionLog::Batch batch(log);
+        for (int r = std::max(firstRow, 1); r <= lastRow && r < kCardMaxRows; ++r)
+            for (int c = 1; c <= s.LastColumn() && c < kCardMaxColumns; ++c) {
+                if (marks_[c][r] != CardMark::Candidate)
+                    continue;
+                const QString text = grid.Cell(c, r);
+                log.AddCorrectionEntry(kKindApplied, c, r, text);
+                StoreCardCell(s, c, r, text);
+                marks_[c][r] = CardMark::Unchanged;
+                ++applied.cells;
+                applied.todayTouched = applied.todayTouched || r == lastTimeRow;
+            }
+    }
+    Recount();
+    return applied;
+}
+
+void CorrectionMarks::KeepAsRequests(const RecorderState& s, CorrectionLog& log,
+                                     const CardGrid& grid, int firstRow, int lastRow,
+                                     int lastTimeRow, CorrectionState& today) const {
+    CorrectionLog::Batch batch(log);
+    for (int r = std::max(firstRow, 1); r <= lastRow && r < kCardMaxRows; ++r)
+        for (int c = 1; c <= s.LastColumn() && c < kCardMaxColumns; ++c) {
+            const CardMark m = marks_[c][r];
+            if (m != CardMark::Candidate && m != CardMark::OnHold)
+                continue;
+            log.AddCorrectionEntry(kKindRequest, c, r, grid.Cell(c, r));
+            if (r == lastTimeRow)
+                today.MarkCorrectedColumn(c);
+        }
+}

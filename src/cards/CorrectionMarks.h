@@ -1,0 +1,64 @@
+// What the card window and the file correction window share: the marks of a card grid's
+// changed cells with their counts, switching blue and purple, applying the blue cells to the
+// card, keeping the blue and purple ones as pending requests, and the check that an opening
+// still addresses the card and month it was made for.
+#pragma once
+
+#include "cards/CardGrid.h"
+
+#include <QDate>
+#include <array>
+
+class CorrectionLog;
+class CorrectionState;
+
+class CorrectionMarks {
+public:
+    // Unchanged outside the grid.
+    CardMark Get(int column, int row) const;
+    // Ignored outside the grid; the counts follow at the next Recount.
+    void Set(int column, int row, CardMark mark);
+    void Clear();
+    void Recount();
+    int Candidates() const { return candidates_; }
+    int OnHold() const { return onHold_; }
+    int Invalid() const { return invalid_; }
+
+    // Blue ⇔ purple for one cell.
+    void Toggle(int column, int row);
+
+    struct Applied {
+        int cells = 0;
+        bool todayTouched = false; // the row lastTimeRow was among them
+    };
+    // Every blue cell of the rows firstRow..lastRow applied to the card in the buffer: an
+    // applied entry (kind 2) in the log, the cell stored, its mark cleared.
+    Applied Apply(RecorderState& s, CorrectionLog& log, const CardGrid& grid, int firstRow,
+                  int lastRow, int lastTimeRow);
+    // Every blue and purple cell of the rows firstRow..lastRow written to the log as a pending
+    // request (kind 1); today's columns among them marked as corrected.
+    void KeepAsRequests(const RecorderState& s, CorrectionLog& log, const CardGrid& grid,
+                        int firstRow, int lastRow, int lastTimeRow, CorrectionState& today) const;
+
+private:
+    std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
+    int candidates_ = 0, onHold_ = 0, invalid_ = 0;
+};
+
+// The card and month an opening of a correction window was made for. A month change while
+// the window is open (the midnight timer runs during modal windows) shifts every card and
+// leaves another one in the buffer: from then on nothing of that opening may reach a card,
+// the board or the log.
+struct CorrectionOpening {
+    int employeeNo = 0;
+    QDate firstDay; // of the current month at opening
+
+    void Begin(const RecorderState& s, int employee) {
+        employeeNo = employee;
+        firstDay = s.calendar.firstDay;
+    }
+    // The rows still mean the days they meant, and the buffer holds the card again.
+    bool StillValid(RecorderState& s) const {
+        return s.calendar.firstDay == firstDay && s.card.Ensure(employeeNo);
+    }
+};
