@@ -29,20 +29,23 @@ SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
 }
 
 SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    const QString name = info.fileName();
+    const QString name = QFileInfo(path).fileName();
     const auto failed = [&](const QString& error) {
         return SaveResult{false, name + u": "_s + error};
     };
+    // A link stays a link: the file it leads to is the one replaced, as QSaveFile does.
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < 16; ++depth)
+        info = QFileInfo(info.symLinkTarget());
     // The new content goes into a file of its own beside the old one: a rename within one
     // folder replaces a file in one step.
-    QTemporaryFile file(info.absolutePath() + u"/."_s + name + u".XXXXXX"_s);
+    QTemporaryFile file(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
     if (!file.open())
         return failed(file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush())
         return failed(file.errorString());
     const QFileDevice::Permissions rights =
-        info.exists() ? QFile::permissions(path)
+        info.exists() ? info.permissions()
                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                             QFileDevice::WriteUser | QFileDevice::ReadGroup |
                             QFileDevice::ReadOther;
@@ -51,7 +54,7 @@ SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {
     file.close();
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
-                            QFile::encodeName(path).toStdString(), error);
+                            QFile::encodeName(info.absoluteFilePath()).toStdString(), error);
     if (error)
         return failed(QString::fromLocal8Bit(error.message()));
     file.setAutoRemove(false); // it is the file at path now

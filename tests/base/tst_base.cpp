@@ -163,6 +163,12 @@ void TestUiCore::replaceFile_wholeAndRightsKept() {
     QCOMPARE(QFile::permissions(path) & 0x7077, ownerOnly);
     // Nothing else is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"page.html"_s});
+    // Through a link the file it leads to is replaced; the link stays.
+    const QString link = dir.filePath(u"link.html"_s);
+    QVERIFY(QFile::link(u"page.html"_s, link));
+    QVERIFY(ReplaceFileBytes(link, "three").ok);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(bytesOf(), QByteArray("three"));
 }
 
 void TestUiCore::replaceFile_failureLeavesOldFile() {
