@@ -128,6 +128,18 @@ CardGridView::CardGridView(CardGrid& grid, QWidget* parent)
             });
 }
 
+QFont CardGridView::SetCardFont(int pixelHeight) {
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPixelSize(pixelHeight);
+    font.setStyleHint(QFont::TypeWriter);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    const QFontMetrics fm(font);
+    ApplyCardFont(grid_, fm.horizontalAdvance(u'1'), fm.height());
+    return font;
+}
+
 void CardGridView::SetMarks(std::function<CardMark(int, int)> marks) { marks_ = std::move(marks); }
 
 CardMark CardGridView::MarkAt(int column, int row) const {

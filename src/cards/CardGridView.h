@@ -22,6 +22,11 @@ public:
     int LineInset() const { return lineInset_; }
     QColor CellBackground() const { return background_; }
 
+    // The card's fixed-pitch font (ＭＳ ゴシック) at a pixel height for the cells and both
+    // headers, the grid's widths and row height following it. Returns the font, for the
+    // editors over the grid.
+    QFont SetCardFont(int pixelHeight);
+
     // After the grid's layout, texts or widths changed.
     void Reload();
     void ApplyWidths();

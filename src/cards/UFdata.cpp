@@ -27,7 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kSection = u"SubWnd"_s;
 constexpr int kDesignHeight = 560;
-const QString kGridFont = u"ＭＳ ゴシック"_s;
 const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
                               u"ファイルを読ませ直してください。"_s;
 } // namespace
@@ -216,14 +215,7 @@ void TFdata::WriteSettings() {
 }
 
 void TFdata::ApplyFont() {
-    QFont font(kGridFont);
-    font.setPixelSize(fontHeight_);
-    font.setStyleHint(QFont::TypeWriter);
-    grid_->setFont(font);
-    grid_->horizontalHeader()->setFont(font);
-    grid_->verticalHeader()->setFont(font);
-    const QFontMetrics fm(font);
-    ApplyCardFont(data_, fm.horizontalAdvance(u'1'), fm.height());
+    grid_->SetCardFont(fontHeight_);
 }
 
 void TFdata::ChangeFont(int height) {

@@ -35,7 +35,6 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kSection = u"SubWnd"_s;
 constexpr int kDesignHeight = 560;
-const QString kGridFont = u"ＭＳ ゴシック"_s;
 const QString kSaveTitle = u"タイムカードを、名前を付けて保存"_s;
 const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
                               u"タイムカードを開き直してください。"_s;
@@ -342,14 +341,7 @@ void TfTCR::WriteSettings() {
 }
 
 void TfTCR::ApplyFont() {
-    QFont font(kGridFont);
-    font.setPixelSize(fontHeight_);
-    font.setStyleHint(QFont::TypeWriter);
-    grid_->setFont(font);
-    grid_->horizontalHeader()->setFont(font);
-    grid_->verticalHeader()->setFont(font);
-    const QFontMetrics fm(font);
-    ApplyCardFont(data_, fm.horizontalAdvance(u'1'), fm.height());
+    const QFont font = grid_->SetCardFont(fontHeight_);
     for (QWidget* editor : {static_cast<QWidget*>(edHHMM_), static_cast<QWidget*>(boxKyu_),
                             static_cast<QWidget*>(boxMemo_)})
         editor->setFont(font);
