@@ -203,6 +203,9 @@ void TfTC::CreateSubWindows() {
     admin_->SetLogFileCheck(LogFileDecodes);
     admin_->SetReloadAfterRestore([this] {
         cards_->Log()->ReloadLogFile();
+        // The restored log says when its data came back: punches made since the backup are
+        // gone, and whoever reads the log later must be able to see why.
+        cards_->Log()->AddOperationEntry(u"バックアップから復元"_s);
         calendar_->HolidayData().LoadHolidays(BothParts);
     });
     // A card file may register the employee it names.

@@ -100,9 +100,20 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     w->Action(u"ActRestore"_s)->trigger();
     QCOMPARE(f.messages.shown.size(), 2); // the question, then what was done
     QCOMPARE(f.messages.shown[1].kind, MsgKind::Information);
-    QCOMPARE(FilesIn(f.ctx.folders.data), data);
+    // Every file as backed up; the log (written at every entry) gets the restoring on top.
+    auto restoredFiles = FilesIn(f.ctx.folders.data);
+    auto backedUp = data;
+    const QStringList logNow = DecodeLogFile(restoredFiles.take(kLogFileName));
+    const QStringList logThen = DecodeLogFile(backedUp.take(kLogFileName));
+    QCOMPARE(logNow.mid(0, logThen.size()), logThen);
+    QCOMPARE(logNow.size(), logThen.size() + 1);
+    QCOMPARE(restoredFiles, backedUp);
     QCOMPARE(BoardOf(*w), board);
-    QCOMPARE(w->Cards()->Log()->Entries(), log);
+    // The log of the backup, and the restoring said in it.
+    const QStringList restored = w->Cards()->Log()->Entries();
+    QCOMPARE(restored.mid(0, log.size()), log);
+    QCOMPARE(restored.size(), log.size() + 1);
+    QVERIFY2(restored.last().endsWith(u"バックアップから復元"_s), qPrintable(restored.last()));
     QCOMPARE(options.MemoWords(), QStringList{u"有休"_s});
     // The recorder works in its data folder, which is now the restored one.
     QCOMPARE(QDir::currentPath(), QFileInfo(f.ctx.folders.data).canonicalFilePath());
@@ -114,13 +125,14 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QTest::keyClick(w.get(), Qt::Key_B);
     QCOMPARE(w->State().punchState[102], quint8(0));
     QCOMPARE(w->State().inCount, 1);
-    // At the end the log of the backup is written, with "終了", not the one held before.
+    // At the end the log of the backup is written, with the restoring and "終了", not the one
+    // held before.
     w.reset();
     QFile logFile(f.Data(kLogFileName));
     QVERIFY(logFile.open(QIODevice::ReadOnly));
     const QStringList written = DecodeLogFile(logFile.readAll());
     QVERIFY(!written.join(u'\n').contains(u"バックアップの後"_s));
-    QCOMPARE(written.size(), log.size() + 1);
+    QCOMPARE(written.size(), log.size() + 2);
 }
 
 QTEST_MAIN(TestBackupWindow)
