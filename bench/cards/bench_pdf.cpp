@@ -77,8 +77,9 @@ int main(int argc, char** argv) {
     const double csvCpu = MedianCpuMs(kRounds, writeCsv);
     const double pdfCpu = MedianCpuMs(kRounds, writePdf);
     // Where the PDF's time goes: the pages drawn into memory without a file; what both
-    // files need (every card loaded and its grid filled); and Qt's PDF engine on its own, the
-    // page of one card drawn 108 times with every text already shaped.
+    // files need (every card loaded and its grid filled); and the drawing without any card
+    // work, the page of one card drawn 108 times with every text already shaped (Qt's PDF
+    // engine and our page code).
     const double drawCpu = MedianCpuMs(kRounds, [&] {
         s.card.Clear();
         CardsPdf(s, CardPdfMonth::Current, employees);
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     std::printf("  the pages in memory only:      processor %7.1f ms\n", drawCpu);
     std::printf("  every card loaded, grid filled: processor %7.1f ms (both files do this)\n",
                 loadCpu);
-    std::printf("  one card's page drawn %d times: processor %7.1f ms (the PDF engine)\n",
+    std::printf("  one card's page drawn %d times: processor %7.1f ms (drawing only)\n",
                 bench::kEmployees, engineCpu);
     std::printf("ratio PDF / TCJ00.csv: wall %.2f, processor %.2f (target at most 5)\n",
                 pdfWall / csvWall, pdfCpu / csvCpu);
