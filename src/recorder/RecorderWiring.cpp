@@ -223,6 +223,7 @@ void TfTC::CreateSubWindows() {
     recorderHooks_ =
         std::make_unique<RecorderDayHooks>(calendar_->HolidayData(), cards_->Log());
     dayHooks_ = recorderHooks_.get();
+    WatchTheClock();
     RunDayRoutine();
     // The HTML output of the options: once the log can take its errors and the day routine
     // has set the board for today, so that its first page shows today's board. Its pages 6

@@ -344,6 +344,16 @@ void TfTC::ShowDayPanel(const DayPanel& panel) {
     weekLabel_->setPalette(wp);
 }
 
+void TfTC::WatchTheClock() {
+    midnightTimer_ = new QTimer(this);
+    midnightTimer_->setObjectName(u"MidnightTimer"_s);
+    midnightTimer_->setSingleShot(true);
+    midnightTimer_->setTimerType(Qt::PreciseTimer);
+    connect(midnightTimer_, &QTimer::timeout, this, &TfTC::OnMidnight);
+    timeChange_ = new TimeChangeNotifier(this);
+    connect(timeChange_, &TimeChangeNotifier::TimeChanged, this, &TfTC::OnTimeChanged);
+}
+
 void TfTC::ArmMidnightTimer() {
     if (midnightTimer_)
         midnightTimer_->start(MidnightIntervalMs(ctx_.clock->Now()));

@@ -143,6 +143,8 @@ private:
     void UpdatePasswordCommands();
     void UpdateHelpCaption();
     void UpdateNumLock();
+    // The midnight timer and the watch on the wall clock being set, which run the day routine.
+    void WatchTheClock();
     void ArmMidnightTimer();
     void ShowDayPanel(const DayPanel& panel);
     void ShowHelpForF1();

@@ -11,6 +11,7 @@
 #include "recorder/UeTC.h"
 #include "timeclock/UYMSG.h"
 #include "ui/Fonts.h"
+#include "ui/TimeChangeNotifier.h"
 #include "base/DateTimeValue.h"
 #include "base/Clock.h"
 #include "base/Settings.h"
@@ -67,6 +68,7 @@ private slots:
     void adminByTabAndBack();
     void pendingRequestMarkedAtStart();
     void frameAtStart();
+    void midnightTurnsTheDay();
     void programServices();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
@@ -234,6 +236,18 @@ void TestTfTC::frameAtStart() {
     qApp->removeEventFilter(&shown);
     QCOMPARE(shown.windows, QStringList{u"TfTC"_s});
     QCOMPARE(w->Action(u"ActHelp"_s)->text(), u"社員向けマニアル(&H)"_s);
+}
+
+void TestTfTC::midnightTurnsTheDay() {
+    // The running program watches the clock itself: its midnight timer turns the day, and a
+    // watch on the wall clock being set is in place.
+    Fixture f;
+    f.clock.Set(QDateTime(QDate(2026, 12, 16), QTime(23, 59, 59, 900)));
+    auto w = f.Start();
+    QCOMPARE(w->State().calendar.today, QDate(2026, 12, 16));
+    QVERIFY(w->findChild<TimeChangeNotifier*>());
+    f.clock.Set(QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0, 100)));
+    QTRY_COMPARE_WITH_TIMEOUT(w->State().calendar.today, QDate(2026, 12, 17), 5000);
 }
 
 void TestTfTC::passwordGuardsAdmin() {
