@@ -126,3 +126,9 @@ QRect FitToWorkArea(const QRect& window, const QRect& workArea) {
 QPoint CenteredMessagePos(const QRect& window) {
     return QPoint(window.x() + window.width() / 2 - 170, window.y() + window.height() / 2 - 50);
 }
+
+QChar WeekdayChar(const QDate& date) {
+    static const char16_t names[] = u"月火水木金土日";
+    const int d = date.dayOfWeek(); // 1 Monday .. 7 Sunday
+    return d >= 1 && d <= 7 ? QChar(names[d - 1]) : QChar(u' ');
+}

@@ -2,6 +2,7 @@
 // TimeCode, and the placement rules for windows and message boxes.
 #pragma once
 
+#include <QDate>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -31,3 +32,6 @@ QRect FitToWorkArea(const QRect& window, const QRect& workArea);
 
 // The top-left corner of a message box shown over a window: its middle, less 170 and 50.
 QPoint CenteredMessagePos(const QRect& window);
+
+// The weekday as one character, 日 to 土, as dates are written everywhere in the program.
+QChar WeekdayChar(const QDate& date);

@@ -88,21 +88,14 @@ void CardCorrection::Modosu(int column, int row) {
 
 void CardCorrection::Hazusu(int column, int row) { marks_.Toggle(column, row); }
 
-QString CardCorrection::KosinQuestion() const {
-    return u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )： "_s +
-           QString::number(Candidates()) + u" セル\n訂正無し( 紫 )： "_s +
-           QString::number(OnHold()) + u" セル\nエラー　( 赤 )： "_s + QString::number(Invalid()) +
-           u" セル"_s;
-}
+QString CardCorrection::KosinQuestion() const { return marks_.ApplyQuestion(u"："_s); }
 
 bool CardCorrection::Kosin() {
     if (!StillValid())
         return false;
     const CorrectionMarks::Applied applied =
-        marks_.Apply(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_);
+        marks_.Apply(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_, *today_);
     cardChanged_ = cardChanged_ || applied.cells > 0;
-    if (applied.todayTouched)
-        today_->StampLastPunchToday();
     return applied.todayTouched;
 }
 

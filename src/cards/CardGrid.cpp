@@ -54,12 +54,6 @@ bool CardGrid::BuiltFor(const RecorderState& s) const {
            builtTwoPairs_ == s.master.twoPairs;
 }
 
-QChar WeekdayChar(const QDate& date) {
-    static const char16_t names[] = u"月火水木金土日";
-    const int d = date.dayOfWeek(); // 1 Monday .. 7 Sunday
-    return d >= 1 && d <= 7 ? QChar(names[d - 1]) : QChar(u' ');
-}
-
 QString DateLabel(const QDate& date) {
     return date.toString(u"MM/dd"_s) + u' ' + WeekdayChar(date);
 }

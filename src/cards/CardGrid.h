@@ -2,6 +2,7 @@
 // month's. The grid holds texts and widths only; the card buffer stays the truth.
 #pragma once
 
+#include "base/Helpers.h"
 #include "timeclock/RecorderState.h"
 
 #include <QColor>
@@ -53,7 +54,6 @@ private:
 
 // "mm/dd" + blank + one-character weekday: always 7 characters.
 QString DateLabel(const QDate& date);
-QChar WeekdayChar(const QDate& date);
 
 // The date of a day row (1..P+C) and the row of a date (0 when outside the two months).
 QDate RowDate(const RecorderState& s, int row);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 bool InGrid(int column, int row) {
     return column >= 0 && column < kCardMaxColumns && row >= 0 && row < kCardMaxRows;
@@ -47,9 +49,16 @@ void CorrectionMarks::Toggle(int column, int row) {
     Recount();
 }
 
+QString CorrectionMarks::ApplyQuestion(const QString& colon) const {
+    return u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )"_s + colon + u" "_s +
+           QString::number(candidates_) + u" セル\n訂正無し( 紫 )"_s + colon + u" "_s +
+           QString::number(onHold_) + u" セル\nエラー　( 赤 )"_s + colon + u" "_s +
+           QString::number(invalid_) + u" セル"_s;
+}
+
 CorrectionMarks::Applied CorrectionMarks::Apply(RecorderState& s, CorrectionLog& log,
                                                 const CardGrid& grid, int firstRow, int lastRow,
-                                                int lastTimeRow) {
+                                                int lastTimeRow, CorrectionState& today) {
     Applied applied;
     {
         CorrectionLog::Batch batch(log);
@@ -65,6 +74,8 @@ CorrectionMarks::Applied CorrectionMarks::Apply(RecorderState& s, CorrectionLog&
                 applied.todayTouched = applied.todayTouched || r == lastTimeRow;
             }
     }
+    if (applied.todayTouched)
+        today.StampLastPunchToday();
     Recount();
     return applied;
 }

@@ -27,14 +27,19 @@ public:
     // Blue ⇔ purple for one cell.
     void Toggle(int column, int row);
 
+    // The question asked before the blue cells are applied, with the counts. The two windows
+    // ask it alike but for the colon after each colour: " ：" or "：".
+    QString ApplyQuestion(const QString& colon) const;
+
     struct Applied {
         int cells = 0;
         bool todayTouched = false; // the row lastTimeRow was among them
     };
     // Every blue cell of the rows firstRow..lastRow applied to the card in the buffer: an
-    // applied entry (kind 2) in the log, the cell stored, its mark cleared.
+    // applied entry (kind 2) in the log, the cell stored, its mark cleared; when today's row
+    // was among them, today's last punch stamped.
     Applied Apply(RecorderState& s, CorrectionLog& log, const CardGrid& grid, int firstRow,
-                  int lastRow, int lastTimeRow);
+                  int lastRow, int lastTimeRow, CorrectionState& today);
     // Every blue and purple cell of the rows firstRow..lastRow written to the log as a pending
     // request (kind 1); today's columns among them marked as corrected.
     void KeepAsRequests(const RecorderState& s, CorrectionLog& log, const CardGrid& grid,

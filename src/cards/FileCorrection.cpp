@@ -56,21 +56,14 @@ QString FileCorrection::StatusFor(int column, int row) const {
     return stored.isEmpty() ? u" 入力前： 空欄"_s : u" 入力前："_s + stored;
 }
 
-QString FileCorrection::TeiseiQuestion() const {
-    return u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 ) ： "_s +
-           QString::number(Candidates()) + u" セル\n訂正無し( 紫 ) ： "_s +
-           QString::number(OnHold()) + u" セル\nエラー　( 赤 ) ： "_s + QString::number(Invalid()) +
-           u" セル"_s;
-}
+QString FileCorrection::TeiseiQuestion() const { return marks_.ApplyQuestion(u" ："_s); }
 
 bool FileCorrection::Teisei() {
     if (!StillValid())
         return false;
     const CorrectionMarks::Applied applied =
-        marks_.Apply(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_);
+        marks_.Apply(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_, *today_);
     cardChanged_ = cardChanged_ || applied.cells > 0;
-    if (applied.todayTouched)
-        today_->StampLastPunchToday();
     return applied.todayTouched;
 }
 

@@ -1,15 +1,15 @@
 #include "htmlout/HtmlPage.h"
 
 #include "base/CodePage.h"
+#include "base/Helpers.h"
 
 using namespace Qt::StringLiterals;
 
 QString UpdateTimeText(const QDateTime& now) {
-    static constexpr char16_t kWeekdays[] = u"日月火水木金土";
     const QDate d = now.date();
     const QTime t = now.time();
     return QString::number(d.month()) + u" 月 "_s + QString::number(d.day()) + u" 日("_s +
-           QChar(kWeekdays[d.dayOfWeek() % 7]) + u") "_s + QString::number(t.hour()) + u" 時 "_s +
+           WeekdayChar(d) + u") "_s + QString::number(t.hour()) + u" 時 "_s +
            QString::number(t.minute()) + u" 分 "_s + QString::number(t.second()) + u" 秒"_s;
 }
 
@@ -23,30 +23,8 @@ QString HtmlStatusText(const QTime& time) {
 }
 
 QString EscapeHtml(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;"_s;
-            break;
-        case u'<':
-            out += u"&lt;"_s;
-            break;
-        case u'>':
-            out += u"&gt;"_s;
-            break;
-        case u'"':
-            out += u"&quot;"_s;
-            break;
-        case u'\'':
-            out += u"&#39;"_s;
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+    // Qt's escaping covers & < > and "; the apostrophe is added for attributes in single quotes.
+    return text.toHtmlEscaped().replace(u'\'', u"&#39;"_s);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "timeclock/DayRoutine.h"
 
 #include "base/DateTimeValue.h"
+#include "base/Helpers.h"
 
 #include <cmath>
 
@@ -15,12 +16,11 @@ int DaysInMonth(int year, int month) {
 }
 
 DayPanel DayPanelFor(const QDate& today, const DayRoutineHooks& hooks) {
-    static const char16_t* names[] = {u"日", u"月", u"火", u"水", u"木", u"金", u"土"};
     const int weekday = today.dayOfWeek() % 7 + 1; // 1 Sunday .. 7 Saturday
     DayPanel p;
     const int day = today.day();
     p.dayText = day < 10 ? u"  "_s + QString::number(day) : QString::number(day);
-    p.weekText = u"("_s + QString::fromUtf16(names[weekday - 1]) + u")"_s;
+    p.weekText = u"("_s + WeekdayChar(today) + u")"_s;
     const QColor navy(0, 0, 128), red(255, 0, 0), blue(0, 0, 255), purple(128, 0, 128);
     p.weekColor = weekday == 1 ? red : weekday == 7 ? blue : navy;
     if (hooks.IsWeeklyHoliday(weekday))
