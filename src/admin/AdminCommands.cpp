@@ -198,8 +198,6 @@ void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
     html->setVisible(options.htmlCommandEnabled);
     html->setEnabled(options.htmlCommandEnabled);
     host_.ShowCommandButton(u"ActHTMLsave"_s, options.htmlButtonVisible);
-    if (mainWindowOptionsApplied)
-        mainWindowOptionsApplied(options);
 }
 
 void AdminCommands::AddPasswordDialog() {

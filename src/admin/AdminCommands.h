@@ -51,9 +51,6 @@ public:
     // Hands the word lists of the memo and remarks columns to receive now and whenever the
     // options change them (the card window's drop-downs).
     void HandWordLists(std::function<void(const QStringList&, const QStringList&)> receive);
-    // Told after the options were shown on the main window, at start-up and after every OK:
-    // for what other subsystems do with them (the automatic HTML output).
-    std::function<void(const MainWindowOptions&)> mainWindowOptionsApplied;
     // How the options dialog is run; the real modal dialog unless replaced.
     void SetOptionsRunner(std::function<void()> runner) { optionsRunner_ = std::move(runner); }
 

@@ -46,7 +46,6 @@ public:
     bool SaveCardForDeletion();
     // ActZenTC, ActKonTC: TCJ00.csv of the month, then the browse tool.
     void BrowseCards(CardExportRange month);
-    CardFiles* Files() const { return files_.get(); }
 
     // The file correction window, at its place in the main window's order (after the card
     // window).

@@ -7,6 +7,7 @@
 #include "base/Helpers.h"
 #include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
+#include "cards/LogListing.h"
 #include "ui/Messages.h"
 
 #include <QFile>
@@ -205,10 +206,7 @@ bool MatchCardFile(RecorderState& s, CorrectionLog& log, CardFileData& file,
         }
     }
 
-    int found = 0;
-    for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo && found == 0; ++n)
-        if (s.master.InUse(n) && s.names[n] == file.displayName)
-            found = n;
+    const int found = EmployeeOfName(s, file.displayName);
     if (found == 0) {
         file.startRow = 0;
         return OfferRegistration(s, file, ctx);

@@ -1,5 +1,7 @@
 #include "cards/CardPdf.h"
 
+#include "cards/CardFiles.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -60,10 +62,10 @@ QColor LabelColor(const QString& label, bool holiday) {
 } // namespace
 
 std::pair<int, int> CardPdfRows(const RecorderState& s, CardPdfMonth month) {
-    const CalendarValues& c = s.calendar;
-    if (month == CardPdfMonth::Previous)
-        return {1, c.prevDays};
-    return {c.prevDays + 1, c.prevDays + c.daysInMonth};
+    const CardRowRange rows = RowsOf(s, month == CardPdfMonth::Previous
+                                            ? CardExportRange::PreviousMonth
+                                            : CardExportRange::CurrentMonth);
+    return {rows.first, rows.last};
 }
 
 QString CardPdfMonthText(const RecorderState& s, CardPdfMonth month) {

@@ -1,16 +1,14 @@
 #include "cards/UFdata.h"
 
-#include "cards/CardPersonPanel.h"
 #include "base/Helpers.h"
 #include "base/Settings.h"
 #include "cards/CardGridView.h"
+#include "cards/CardPersonPanel.h"
 #include "cards/ULogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 
 #include <QAction>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +17,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;

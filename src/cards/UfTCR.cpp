@@ -1,7 +1,7 @@
 #include "cards/UfTCR.h"
 
-#include "cards/CardPersonPanel.h"
 #include "cards/CardGridView.h"
+#include "cards/CardPersonPanel.h"
 #include "cards/ULogs.h"
 #include "base/Helpers.h"
 #include "ui/FileDialogs.h"
@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QHeaderView>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -26,7 +25,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <tuple>
 

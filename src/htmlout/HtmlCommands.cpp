@@ -23,16 +23,12 @@ std::span<const CommandDef> HtmlCommands::Defs() {
 HtmlCommands::HtmlCommands(RecorderHost& host, HtmlHooks hooks)
     : host_(host), hooks_(std::move(hooks)) {
     RecorderContext& ctx = host_.Context();
-    if (!hooks_.files)
-        hooks_.files = ctx.files;
-    if (!hooks_.files) {
+    files_ = ctx.files;
+    if (!files_) {
         ownFiles_ = std::make_unique<QtFileDialogService>();
-        hooks_.files = ownFiles_.get();
+        files_ = ownFiles_.get();
     }
-    if (!hooks_.shell) {
-        ownShell_ = std::make_unique<QtShellService>(*ctx.messages);
-        hooks_.shell = ownShell_.get();
-    }
+    shell_ = std::make_unique<QtShellService>(*ctx.messages);
     output_ = std::make_unique<HtmlOutput>(*ctx.settings, *ctx.clock, ctx.folders);
     output_->Start();
     connect(host_.Action(u"ActHTMLsave"_s), &QAction::triggered, this,
@@ -71,7 +67,7 @@ void HtmlCommands::Report(const HtmlWriteResult& r) {
 }
 
 void HtmlCommands::AttachOptionsPages(QWidget* page6, QWidget* page7) {
-    const HtmlPageServices services{*host_.Context().messages, *hooks_.files, *hooks_.shell,
+    const HtmlPageServices services{*host_.Context().messages, *files_, *shell_,
                                     [this] { return SnapshotOfBoard(host_.State()); },
                                     [this](const HtmlWriteResult& r) { Report(r); }};
     filePage_ = new THtmlFilePage(page6, *output_, services);

@@ -22,8 +22,6 @@ class ShellService;
 struct HtmlHooks {
     std::function<void(const QString&)> logOperation; // an entry of the operation log
     std::function<void(const QString&)> showStatus;   // the status bar's second panel
-    FileDialogService* files = nullptr;               // null: the program's, else the real ones
-    ShellService* shell = nullptr;                    // null: the real desktop
 };
 
 class HtmlCommands : public QObject, public CommandModule {
@@ -59,8 +57,9 @@ private:
 
     RecorderHost& host_;
     HtmlHooks hooks_;
-    std::unique_ptr<FileDialogService> ownFiles_;
-    std::unique_ptr<ShellService> ownShell_;
+    std::unique_ptr<FileDialogService> ownFiles_; // when the context has no file dialogs
+    FileDialogService* files_ = nullptr;
+    std::unique_ptr<ShellService> shell_;
     std::unique_ptr<HtmlOutput> output_;
     QPointer<THtmlFilePage> filePage_;
     QPointer<TTemplatePage> templatePage_;

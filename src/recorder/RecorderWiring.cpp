@@ -263,7 +263,7 @@ void TfTC::CreateSubWindows() {
     modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get()};
 }
 
-// In the reverse order of their making; the log gets "終了" on the way.
+// Each module with the windows it made; the log gets "終了" on the way and writes its file.
 void TfTC::DestroySubWindows() {
     modules_.clear();
     dayHooks_ = &defaultHooks_;

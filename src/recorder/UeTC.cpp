@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -38,8 +37,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kWnd = u"Wnd"_s;
-
-// A button standing for a command is enabled and shown as the command is.
 
 QPixmap KeyCapPixmap() {
     QPixmap pm(18, 18);
@@ -268,9 +265,7 @@ void TfTC::BuildStatusBar() {
 void TfTC::ReadWindowSettings() {
     SettingsStore& s = *ctx_.settings;
     placement_ = new WindowPlacement(*this, s, {kWnd, u"fTCL"_s, u"fTCT"_s, u"fTCW"_s, u"fTCH"_s});
-    placement_->Restore(QPoint(20, 20), QSize(std::max(200, width()), std::max(200, height())));
-    if (width() < 200 || height() < 200)
-        resize(std::max(200, width()), std::max(200, height()));
+    placement_->Restore(QPoint(20, 20), size()); // never below the minimum size of 200 x 200
     const int pc = std::clamp(s.ReadInt(kWnd, u"fTCPC"_s, 161), 129, 245);
     const int sg = std::clamp(s.ReadInt(kWnd, u"fTCSG"_s, pc), 129, 245);
     splitter_->setSizes({sg, std::max(1, width() - sg)});

@@ -63,9 +63,7 @@ void BoardGrid::SetAdminMode(bool admin) {
 
 void BoardGrid::SetScrollBars(bool on) {
     scrollBars_ = on;
-    UpdateScrollBars();
-    if (!on)
-        ScrollToOrigin();
+    UpdateScrollBars(); // back to the origin when they go
 }
 
 void BoardGrid::UpdateScrollBars() {

@@ -19,7 +19,6 @@ struct ShownMessage {
     MsgKind kind;
     int buttons;
     int helpContext;
-    std::optional<QPoint> at; // where ShowAt put the box's top-left corner
 };
 
 class FakeMessages : public MessageService {
@@ -30,7 +29,7 @@ public:
 
     int Show(const QString& text, MsgKind kind, int buttons, int helpContext,
              QWidget*) override {
-        shown.append({text, kind, buttons, helpContext, std::nullopt});
+        shown.append({text, kind, buttons, helpContext});
         if (!answers.isEmpty())
             return answers.takeFirst();
         return (buttons & MsgOk) ? MsgOk : (buttons & MsgYes) ? MsgYes : MsgCancel;
@@ -38,11 +37,9 @@ public:
     // The texts of the boxes placed at a point of the screen (below a board cell).
     QStringList shownAt;
     int ShowAt(const QString& text, MsgKind kind, int buttons, int helpContext, QWidget* over,
-               QPoint topLeft) override {
+               QPoint) override {
         shownAt.append(text);
-        const int answer = Show(text, kind, buttons, helpContext, over);
-        shown.last().at = topLeft;
-        return answer;
+        return Show(text, kind, buttons, helpContext, over);
     }
     QStringList Texts() const {
         QStringList t;
