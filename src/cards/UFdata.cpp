@@ -7,13 +7,13 @@
 #include "cards/ULogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -183,31 +183,14 @@ void TFdata::BuildStatusBar(QWidget* barWidget) {
 
 void TFdata::ReadSettings() {
     SettingsStore& st = services_.settings;
-    hasStoredLeft_ = st.Value(kSection, u"FDTL"_s).isValid();
-    hasStoredTop_ = st.Value(kSection, u"FDTT"_s).isValid();
-    storedLeft_ = st.ReadInt(kSection, u"FDTL"_s, 0);
-    storedTop_ = st.ReadInt(kSection, u"FDTT"_s, 0);
-    storedHeight_ = st.ReadInt(kSection, u"FDTH"_s, kDesignHeight);
-    if (storedHeight_ <= 0)
-        storedHeight_ = kDesignHeight;
+    placement_ = new WindowPlacement(*this, st, {kSection, u"FDTL"_s, u"FDTT"_s, {}, u"FDTH"_s});
     fontHeight_ = std::clamp(-st.ReadInt(kSection, u"FDTFH"_s, -kCardFontDefault), kCardFontMin,
                              kCardFontMax);
 }
 
 void TFdata::WriteSettings() {
     SettingsStore& st = services_.settings;
-    // A window never shown keeps what it read (its defaults follow the main window).
-    if (placed_) {
-        st.SetValue(kSection, u"FDTH"_s, height());
-        st.SetValue(kSection, u"FDTL"_s, x());
-        st.SetValue(kSection, u"FDTT"_s, y());
-    } else {
-        st.SetValue(kSection, u"FDTH"_s, storedHeight_);
-        if (hasStoredLeft_)
-            st.SetValue(kSection, u"FDTL"_s, storedLeft_);
-        if (hasStoredTop_)
-            st.SetValue(kSection, u"FDTT"_s, storedTop_);
-    }
+    placement_->Save(); // a window never shown keeps what it read
     st.SetValue(kSection, u"FDTFH"_s, -fontHeight_);
 }
 
@@ -253,21 +236,12 @@ bool TFdata::Prepare() {
     grid_->Reload();
     const int width = FitCardColumns(data_, s_);
     grid_->ApplyWidths();
-    if (!placed_) {
-        const QRect parentFrame =
-            parentWidget() ? parentWidget()->frameGeometry() : QRect(0, 0, 0, 0);
-        move(hasStoredLeft_ ? storedLeft_ : parentFrame.left() + 20,
-             hasStoredTop_ ? storedTop_ : parentFrame.top() + 20);
-        resize(width, storedHeight_);
-        placed_ = true;
-    } else {
-        resize(width, height());
-    }
-    if (QScreen* sc = screen()) {
-        const QRect fitted = FitToWorkArea(QRect(pos(), size()), sc->availableGeometry());
-        move(fitted.topLeft());
-        resize(fitted.size());
-    }
+    // The first showing goes 20 pixels right and below the main window, unless it stood
+    // somewhere before; the width always follows the columns.
+    const QRect parentFrame = parentWidget() ? parentWidget()->frameGeometry() : QRect();
+    placement_->Restore(parentFrame.topLeft() + QPoint(20, 20), QSize(width, kDesignHeight));
+    resize(width, height());
+    placement_->Fit();
 
     const int last = correction_.LastTimeRow();
     grid_->Select(1, last);

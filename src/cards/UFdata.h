@@ -23,6 +23,7 @@ class QPushButton;
 class QToolBar;
 class SettingsStore;
 class TLogs;
+class WindowPlacement;
 
 // What the file correction window is handed at creation.
 struct FileCorrectionServices {
@@ -97,9 +98,7 @@ private:
     FileCorrection correction_;
     CardFileData file_;
     int fontHeight_ = kCardFontDefault;
-    bool placed_ = false;
-    int storedLeft_ = 0, storedTop_ = 0, storedHeight_ = 0;
-    bool hasStoredLeft_ = false, hasStoredTop_ = false;
+    WindowPlacement* placement_ = nullptr;
 
     QHash<QString, QAction*> actions_;
     QMenu* popup_ = nullptr;
