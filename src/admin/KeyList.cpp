@@ -6,19 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-bool IsPadKey(int code) {
-    return code >= 96 && code <= 111;
-}
-bool IsShiftKey(int code) {
-    return code >= 304;
-}
-
-QString HeadingOf(const RecorderState& s, int column) {
-    return column >= 0 && column < kSlotCount ? s.master.groupNames[column] : QString();
-}
-} // namespace
-
 QList<KeyListEntry> BuildKeyList() {
     QList<KeyListEntry> list;
     for (const QString& e : KeyTableEntries())
@@ -45,19 +32,18 @@ QList<KeyListRow> KeyListRows(const RecorderState& s, const QList<KeyListEntry>&
             for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r) {
                 const int n = s.cellEmployee[c][r];
                 if (n >= kFirstEmployeeNo && n <= kLastEmployeeNo)
-                    rows.append({keyOf[n], s.names[n], HeadingOf(s, c)});
+                    rows.append({keyOf[n], s.names[n], CellText(s, c, 0)});
             }
         return rows;
     }
     for (const KeyListEntry& k : keys) {
-        if ((IsPadKey(k.code) && !s.master.numPadKeys) ||
-            (IsShiftKey(k.code) && !s.master.shiftKeys))
+        if (!IsOfferedKey(k.code, s.master.numPadKeys, s.master.shiftKeys))
             continue;
         const int owner = s.OwnerOfKey(k.code);
         if (owner < kFirstEmployeeNo || owner > kLastEmployeeNo) {
             rows.append({k.text, {}, {}});
         } else if (view == KeyView::All) {
-            rows.append({k.text, s.names[owner], HeadingOf(s, s.employeeCell[owner].column)});
+            rows.append({k.text, s.names[owner], CellText(s, s.employeeCell[owner].column, 0)});
         }
     }
     return rows;
@@ -72,7 +58,7 @@ KeyColumnChars KeyColumnWidths(const RecorderState& s) {
     w.key = s.master.numPadKeys ? 30 : s.master.shiftKeys ? 20 : 12;
     int names = 6, headings = 8;
     for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c) {
-        headings = std::max(headings, AnsiLength(s.master.groupNames[c]));
+        headings = std::max(headings, AnsiLength(CellText(s, c, 0)));
         for (int r = 1; r <= s.highestRow && r < kBoardMaxRows; ++r)
             names = std::max(names, AnsiLength(CellText(s, c, r)));
     }

@@ -98,7 +98,7 @@ CardCommands::~CardCommands() {
     logs_.reset();
 }
 
-void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList& remarksWords) {
+void CardCommands::AddCardWindow() {
     RecorderContext& ctx = host_.Context();
     clipboard_ = std::make_unique<QtTextClipboard>();
     tftcr_ = new TfTCR(host_.State(), *log_,
@@ -106,7 +106,6 @@ void CardCommands::AddCardWindow(const QStringList& memoWords, const QStringList
                                           dialogs_},
                        host_.View(), host_.Window());
     tftcr_->SetLogWindow(logs_.get());
-    tftcr_->SetWordLists(memoWords, remarksWords);
     tftcr_->SetPdfPathChooser(pdfChooser_);
 }
 

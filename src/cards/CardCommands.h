@@ -32,8 +32,9 @@ public:
     explicit CardCommands(RecorderHost& host);
     ~CardCommands() override;
 
-    // The card window, at its place in the main window's order.
-    void AddCardWindow(const QStringList& memoWords, const QStringList& remarksWords);
+    // The card window, at its place in the main window's order; its word lists come later
+    // (TfTCR::SetWordLists).
+    void AddCardWindow();
     // End of the program: the save-all of every card (when on), then "終了" and the log
     // written; once.
     SaveResult Finish();

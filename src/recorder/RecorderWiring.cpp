@@ -249,10 +249,8 @@ void TfTC::CreateSubWindows() {
     if (!punchDialog_)
         punchDialog_ = tymsg_;
     // 9. time card window.
-    const auto words = [this](const QString& name) {
-        return ReadTextFile(QDir(ctx_.folders.share).filePath(name)).value_or(QStringList());
-    };
-    cards_->AddCardWindow(words(u"WordsL.dat"_s), words(u"WordsR.dat"_s));
+    // Its drop-downs take the options' word lists, now and after every change of them.
+    cards_->AddCardWindow();
     admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
         cards_->CardWindow()->SetWordLists(m, r);
     });
