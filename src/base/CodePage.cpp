@@ -19,7 +19,49 @@ const char* CodecName(CodePage page) {
 }
 } // namespace
 
-QByteArray EncodeText(const QString& text, CodePage page) {
+namespace {
+// True when the code page holds every character of the text.
+bool Fits(QStringView text, CodePage page) {
+    QStringEncoder encoder(CodecName(page), QStringConverter::Flag::Stateless);
+    (void)QByteArray(encoder(text));
+    return !encoder.hasError();
+}
+} // namespace
+
+QString ReplaceUnencodable(const QString& text, CodePage page, QChar replacement) {
+    if (page == CodePage::Utf8 || Fits(text, page))
+        return text;
+    // Line by line, and character by character only in a line that does not fit: a file of
+    // thousands of lines with one such character stays quick.
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype newline = text.indexOf(u'\n', start);
+        const qsizetype end = newline < 0 ? text.size() : newline + 1;
+        const QStringView line = QStringView(text).sliced(start, end - start);
+        if (Fits(line, page)) {
+            out += line;
+        } else {
+            for (qsizetype i = 0; i < line.size();) {
+                const qsizetype n = line[i].isHighSurrogate() && i + 1 < line.size() &&
+                                            line[i + 1].isLowSurrogate()
+                                        ? 2
+                                        : 1;
+                const QStringView one = line.sliced(i, n);
+                if (Fits(one, page))
+                    out += one;
+                else
+                    out += replacement;
+                i += n;
+            }
+        }
+        start = end;
+    }
+    return out;
+}
+
+QByteArray EncodeText(const QString& text, CodePage page, QChar replacement) {
     if (page == CodePage::Utf8)
         return text.toUtf8();
     QStringEncoder encoder(CodecName(page), QStringConverter::Flag::Stateless);
@@ -29,26 +71,11 @@ QByteArray EncodeText(const QString& text, CodePage page) {
     if (!encoder.hasError())
         return bytes;
     // The converter puts a sequence of its own for a character the code page lacks (FC FC in
-    // code page 932, which no reader shows as anything). Such a character becomes '?', as the
-    // system's own conversion writes it, and the text is converted again in one piece, so
-    // that a stateful code page (ISO-2022-JP) keeps track of its character sets.
-    QString replaced;
-    replaced.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        const qsizetype n =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                            : 1;
-        const QStringView one = QStringView(text).sliced(i, n);
-        QStringEncoder check(CodecName(page), QStringConverter::Flag::Stateless);
-        (void)QByteArray(check(one));
-        if (check.hasError())
-            replaced += u'?';
-        else
-            replaced += one;
-        i += n;
-    }
+    // code page 932, which no reader shows as anything). Such a character becomes the
+    // replacement, and the text is converted again in one piece, so that a stateful code page
+    // (ISO-2022-JP) keeps track of its character sets.
     QStringEncoder again(CodecName(page), QStringConverter::Flag::Stateless);
-    return again(replaced);
+    return again(ReplaceUnencodable(text, page, replacement));
 }
 
 QString DecodeText(QByteArrayView bytes, CodePage page) {

@@ -9,7 +9,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -32,14 +31,6 @@ QString CsvLine(const QStringList& fields) {
         line += CsvField(fields[i]);
     }
     return line;
-}
-
-// True when code page 932 holds every character of the text.
-bool FitsCp932(QStringView text) {
-    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder(text);
-    Q_UNUSED(bytes);
-    return !encoder.hasError();
 }
 
 // Pads to a width in bytes of code page 932.
@@ -138,48 +129,24 @@ QStringList TextCardBlock(const CardGrid& g, const RecorderState& s, CardExportR
 }
 
 QString ToCodePage932(const QString& text) {
-    if (FitsCp932(text))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        qsizetype n = 1;
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            n = 2;
-        const QStringView one = QStringView(text).sliced(i, n);
-        if (FitsCp932(one))
-            out += one;
-        else
-            out += QChar(kCp932Replacement);
-        i += n - 1;
-    }
-    return out;
+    return ReplaceUnencodable(text, CodePage::Cp932, QChar(kCp932Replacement));
 }
 
 int Cp932Length(const QString& text) {
-    return int(EncodeText(ToCodePage932(text), CodePage::Cp932).size());
+    return int(EncodeText(text, CodePage::Cp932, QChar(kCp932Replacement)).size());
 }
 
 QByteArray EncodeCardFile(const QStringList& lines) {
-    auto join = [&lines](QString (*convert)(const QString&)) {
-        qsizetype size = 0;
-        for (const QString& line : lines)
-            size += line.size() + 2;
-        QString text;
-        text.reserve(size);
-        for (const QString& line : lines) {
-            text += convert ? convert(line) : line;
-            text += u"\r\n"_s;
-        }
-        return text;
-    };
-    // One pass over the whole file; only when a character has no place are the lines
-    // looked at one by one.
-    QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder(join(nullptr));
-    if (encoder.hasError())
-        bytes = EncodeText(join(&ToCodePage932), CodePage::Cp932);
-    return bytes;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    QString text;
+    text.reserve(size);
+    for (const QString& line : lines) {
+        text += line;
+        text += u"\r\n"_s;
+    }
+    return EncodeText(text, CodePage::Cp932, QChar(kCp932Replacement));
 }
 
 CardFileFormat FormatOfName(const QString& path) {
