@@ -182,13 +182,9 @@ void TfTCR::BuildCommands() {
         connect(AddAction(QString::fromUtf16(name), QString::fromUtf16(caption), QKeySequence(),
                           nullptr, u"表示中のタイムカードを印刷用のPDFファイルにする"_s),
                 &QAction::triggered, this, [this, m = month] {
-                    PdfPathChooser choose = pdfChooser_;
-                    if (!choose && services_.files)
-                        choose = PdfChooserOver(*services_.files, exportFolder_);
-                    if (!choose)
-                        return;
-                    ExportShownCardPdf(this, s_, data_, correction_, m, services_.messages,
-                                       choose);
+                    if (pdfChooser_)
+                        ExportShownCardPdf(this, s_, data_, correction_, m, services_.messages,
+                                           pdfChooser_);
                 });
     }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,

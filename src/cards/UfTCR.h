@@ -53,7 +53,8 @@ public:
     void SetLogWindow(TLogs* logs) { logs_ = logs; }
     // The word lists of the memo and remarks columns (WordsL.dat, WordsR.dat).
     void SetWordLists(const QStringList& memoWords, const QStringList& remarksWords);
-    // The save dialog of the PDF commands; the Qt dialog in the export folder unless replaced.
+    // The save dialog of the PDF commands (the card commands hand theirs in); without one
+    // the commands do nothing.
     void SetPdfPathChooser(PdfPathChooser choose) { pdfChooser_ = std::move(choose); }
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.

@@ -79,6 +79,16 @@ void TestBackupCommands::backup() {
     // The next dialog starts where the last file went.
     r.commands.RunBackup(nullptr);
     QCOMPARE(r.dialogs.saves.last().folder, r.tmp.filePath(u"USB"_s));
+
+    // Nor into them through a link.
+    QVERIFY(QFile::link(r.places.data, r.tmp.filePath(u"Link"_s)));
+    const QString viaLink = r.tmp.filePath(u"Link/c.zip"_s);
+    r.dialogs.answers = {viaLink};
+    const qsizetype boxes = r.messages.shown.size();
+    QVERIFY(!r.commands.RunBackup(nullptr));
+    QVERIFY(!QFileInfo::exists(viaLink));
+    QCOMPARE(r.messages.shown.size(), boxes + 1);
+    QCOMPARE(r.messages.shown.last().kind, MsgKind::Error);
 }
 
 void TestBackupCommands::restore_data() {
