@@ -267,13 +267,12 @@ bool ReplaceFolders(QList<Swap>& swaps, QString* error) {
     return true;
 }
 
-// A folder by its real place, so that a data folder reached through a link is replaced where
-// it really is and the link keeps pointing at it.
+} // namespace
+
 QString RealFolder(const QString& folder) {
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
 }
-} // namespace
 
 QString SafetyFolderFor(const QString& dataFolder) {
     return QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath() + u"/../Backup"_s);

@@ -26,6 +26,10 @@ struct BackupPlaces {
 // Where the copy taken before a restore goes: "Backup" beside the data folder, outside the
 // folders that a restore replaces.
 QString SafetyFolderFor(const QString& dataFolder);
+// A folder by its real place, links resolved (as written when it does not exist yet): a data
+// folder reached through a link is replaced where it really is, and the link keeps pointing
+// at it.
+QString RealFolder(const QString& folder);
 
 // The dated name of a backup made now: Pontrec-backup-yyyyMMdd-HHmmss.zip, or
 // Pontrec-before-restore-yyyyMMdd-HHmmss.zip for the copy taken before a restore.

@@ -8,16 +8,10 @@ using namespace Qt::StringLiterals;
 namespace {
 const QString kZipFilter = u"バックアップ(*.zip)|*.zip"_s;
 
-// A folder as it really is, links resolved; as written when it does not exist yet.
-QString Real(const QString& folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
-}
-
 // Whether path lies in folder or below it, also when one of them is reached through a link.
 bool IsInside(const QString& path, const QString& folder) {
-    const QString f = Real(folder);
-    const QString dir = Real(QFileInfo(path).absolutePath());
+    const QString f = RealFolder(folder);
+    const QString dir = RealFolder(QFileInfo(path).absolutePath());
     return dir == f || dir.startsWith(f + u'/');
 }
 } // namespace
