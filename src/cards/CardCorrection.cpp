@@ -66,16 +66,14 @@ QString CardCorrection::SetCorrection(int column, int row, const QString& text) 
         marks_.Set(column, row, CardMark::Unchanged);
         return QString();
     }
-    const bool textColumn = column == 1 || column == s_.LastColumn();
-    const bool good = t.isEmpty() || textColumn || TextToTimeCode(t) != kTimeCodeInvalid;
-    marks_.Set(column, row, good ? EditMark() : CardMark::Invalid);
+    marks_.Set(column, row, IsValidCellText(s_, column, t) ? EditMark() : CardMark::Invalid);
     return StoredTextStatus(stored);
 }
 
 bool CardCorrection::Editable(int column, int row) const {
     if (row < 1 || row >= grid_.RowCount() || column < 1 || column > s_.LastColumn())
         return false;
-    return column == 1 || column == s_.LastColumn() || row <= lastTimeRow_;
+    return IsTextColumn(s_, column) || row <= lastTimeRow_;
 }
 
 void CardCorrection::Modosu(int column, int row) {

@@ -1,5 +1,6 @@
 #include "cards/CorrectionMarks.h"
 
+#include "base/Helpers.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/CorrectionState.h"
 
@@ -12,6 +13,10 @@ bool InGrid(int column, int row) {
     return column >= 0 && column < kCardMaxColumns && row >= 0 && row < kCardMaxRows;
 }
 } // namespace
+
+bool IsValidCellText(const RecorderState& s, int column, const QString& text) {
+    return text.isEmpty() || IsTextColumn(s, column) || TextToTimeCode(text) != kTimeCodeInvalid;
+}
 
 CardMark CorrectionMarks::Get(int column, int row) const {
     return InGrid(column, row) ? marks_[column][row] : CardMark::Unchanged;

@@ -12,6 +12,13 @@
 class CorrectionLog;
 class CorrectionState;
 
+// The memo and remarks columns take any text; the others a time or nothing.
+inline bool IsTextColumn(const RecorderState& s, int column) {
+    return column == 1 || column == s.LastColumn();
+}
+// Whether a changed cell's text can be applied; otherwise it is marked invalid (red).
+bool IsValidCellText(const RecorderState& s, int column, const QString& text);
+
 class CorrectionMarks {
 public:
     // Unchanged outside the grid.

@@ -33,17 +33,15 @@ void FileCorrection::Open(const CardFileData& file) {
         lastRow_ = row;
         const QStringList& fields = file.DayFields(k);
         for (int c = 1; c <= last; ++c) {
-            const bool textColumn = c == 1 || c == last;
             // Times of days still to come are not the file's to set; their memo and remarks are.
-            if (!textColumn && row > lastTimeRow_)
+            if (!IsTextColumn(s_, c) && row > lastTimeRow_)
                 continue;
             const QString field = TrimBlanks(fields.value(c));
             if (field == CardCellText(s_, c, row))
                 continue;
             grid_.SetCell(c, row, field);
-            const bool good =
-                field.isEmpty() || textColumn || TextToTimeCode(field) != kTimeCodeInvalid;
-            marks_.Set(c, row, good ? CardMark::Candidate : CardMark::Invalid);
+            marks_.Set(c, row,
+                       IsValidCellText(s_, c, field) ? CardMark::Candidate : CardMark::Invalid);
         }
     }
     marks_.Recount();
