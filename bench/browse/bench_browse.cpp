@@ -1,5 +1,6 @@
 // Opening the browse window on a card file of 108 employees (31 days) against opening it on
 // an empty file, and loading a 1,000-line conversion table against reading its bytes.
+#include "BenchSilent.h"
 #include "BenchTiming.h"
 #include "browse/ConversionTable.h"
 #include "browse/StartArgs.h"
@@ -22,14 +23,6 @@ class NullClipboard : public Clipboard {
 public:
     std::optional<QString> Text() const override { return std::nullopt; }
     void SetText(const QString&) override {}
-};
-class NullMessages : public MessageService {
-public:
-    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
-};
-class NullHelp : public HelpService {
-public:
-    void ShowHelp(int) override {}
 };
 class NullFiles : public FileChooser {
 public:
@@ -84,8 +77,8 @@ int main(int argc, char* argv[]) {
 
     MemorySettingsStore settings;
     NullClipboard clipboard;
-    NullMessages messages;
-    NullHelp help;
+    bench::SilentMessages messages;
+    bench::NoHelp help;
     NullFiles files;
     NullShell shell;
     BrowseContext context{settings, clipboard, messages, help, files, shell, dir.path()};

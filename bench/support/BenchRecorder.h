@@ -3,28 +3,20 @@
 #pragma once
 
 #include "BenchCards.h"
+#include "BenchSilent.h"
 #include "store/MasterFile.h"
 #include "timeclock/KeyTable.h"
 #include "timeclock/UYMSG.h"
-#include "ui/Messages.h"
 
 #include <QDir>
 #include <QStringList>
 
 namespace bench {
 
-class SilentMessages : public MessageService {
-public:
-    int Show(const QString&, MsgKind, int, int, QWidget*) override { return MsgOk; }
-};
 class SilentDialog : public PunchDialogService {
 public:
     bool Ask(const PunchMessage&) override { return true; }
     void Tell(const PunchMessage&) override {}
-};
-class NoHelp : public HelpService {
-public:
-    void ShowHelp(int) override {}
 };
 
 // A full card whose 16th of the current month is still to be punched.

@@ -88,9 +88,7 @@ QString Options::RemarksWordsPath() const {
 void Options::Start(MainWindowOptionsView* view, KeyboardState* keyboard) {
     view_ = view;
     QDir().mkpath(folders_.share);
-    // A word list that is missing (or cannot be read) is an empty list.
-    memoWords_ = memoFile_ = ReadTextFile(MemoWordsPath()).value_or(QStringList());
-    remarksWords_ = remarksFile_ = ReadTextFile(RemarksWordsPath()).value_or(QStringList());
+    ReadWordLists();
     ApplyMainWindowOptions();
     // Num Lock on for the numeric pad; where the platform cannot tell or switch it, nothing.
     if (set_.numLockAtStart && keyboard && !keyboard->NumLockOn())
@@ -269,9 +267,14 @@ void Options::ApplyMainWindowOptions() {
         view_->ApplyMainWindowOptions(MainWindow());
 }
 
-void Options::ReloadWordLists() {
+void Options::ReadWordLists() {
+    // A list that is missing (or cannot be read) is an empty list.
     memoWords_ = memoFile_ = ReadTextFile(MemoWordsPath()).value_or(QStringList());
     remarksWords_ = remarksFile_ = ReadTextFile(RemarksWordsPath()).value_or(QStringList());
+}
+
+void Options::ReloadWordLists() {
+    ReadWordLists();
     if (wordListsChanged)
         wordListsChanged(memoWords_, remarksWords_);
 }

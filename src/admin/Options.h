@@ -158,6 +158,7 @@ public:
     QString RemarksWordsPath() const;
 
 private:
+    void ReadWordLists();
     void ApplyHolidayMark(const OptionsInput& input, ApplyReport& report);
     void ApplyWordLists(const OptionsInput& input, ApplyReport& report);
 

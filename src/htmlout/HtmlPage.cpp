@@ -5,22 +5,25 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+// "8 時 5 分 3 秒": the time of day as the page and the status bar write it.
+QString TimeOfDayText(const QTime& t) {
+    return QString::number(t.hour()) + u" 時 "_s + QString::number(t.minute()) + u" 分 "_s +
+           QString::number(t.second()) + u" 秒"_s;
+}
+} // namespace
+
 QString UpdateTimeText(const QDateTime& now) {
     const QDate d = now.date();
-    const QTime t = now.time();
     return QString::number(d.month()) + u" 月 "_s + QString::number(d.day()) + u" 日("_s +
-           WeekdayChar(d) + u") "_s + QString::number(t.hour()) + u" 時 "_s +
-           QString::number(t.minute()) + u" 分 "_s + QString::number(t.second()) + u" 秒"_s;
+           WeekdayChar(d) + u") "_s + TimeOfDayText(now.time());
 }
 
 QString InOutCountText(int in, int out) {
     return u"出勤： "_s + QString::number(in) + u"　退勤： "_s + QString::number(out);
 }
 
-QString HtmlStatusText(const QTime& time) {
-    return u" HTML出力： "_s + QString::number(time.hour()) + u" 時 "_s +
-           QString::number(time.minute()) + u" 分 "_s + QString::number(time.second()) + u" 秒"_s;
-}
+QString HtmlStatusText(const QTime& time) { return u" HTML出力： "_s + TimeOfDayText(time); }
 
 QString EscapeHtml(const QString& text) {
     // Qt's escaping covers & < > and "; the apostrophe is added for attributes in single quotes.
