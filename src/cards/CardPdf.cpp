@@ -22,7 +22,6 @@ constexpr qreal kMargin = 150;
 constexpr qreal kTableTop = 430;
 constexpr qreal kMaxRowHeight = 72;
 constexpr qreal kCellFont = 38;
-constexpr qreal kMinCellFont = 20;
 constexpr qreal kTextPad = 14;
 
 const QColor kSundayColor(255, 0, 0);
@@ -49,6 +48,54 @@ QList<qreal> ColumnWidths(int lastColumn) {
         w << times;
     w << width - date - memo - times * timesColumns;
     return w;
+}
+
+// A memo or remark too long for its cell, kept whole: on two lines (or more, if it must) in
+// the largest font that lets every line fit the cell. Japanese breaks between any two
+// characters, Latin words between words where it can.
+struct Wrapped {
+    QFont font;
+    QList<QString> lines;
+};
+
+QList<QString> WrapLines(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QList<QString> lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+Wrapped WrapToCell(const QString& text, const QFont& cellFont, const QSizeF& room) {
+    QFont f = cellFont;
+    for (int size = cellFont.pixelSize(); size > 1; --size) {
+        f.setPixelSize(size);
+        const QList<QString> lines = WrapLines(text, f, room.width());
+        if (lines.size() * QFontMetricsF(f).height() <= room.height() - 2)
+            return {f, lines};
+    }
+    return {f, WrapLines(text, f, room.width())};
+}
+
+void DrawWrapped(QPainter& p, const QRectF& cell, const QString& text, const QFont& cellFont,
+                 const QColor& color) {
+    const Wrapped w = WrapToCell(text, cellFont, cell.size());
+    const QFontMetricsF fm(w.font);
+    // The lines as one block, centred in the row.
+    qreal baseline = cell.top() + (cell.height() - w.lines.size() * fm.height()) / 2 + fm.ascent();
+    p.setPen(color);
+    p.setFont(w.font);
+    for (const QString& line : w.lines) {
+        p.drawText(QPointF(cell.left(), baseline), line);
+        baseline += fm.height();
+    }
 }
 
 QColor LabelColor(const QString& label, bool holiday) {
@@ -236,16 +283,7 @@ void CardPdf::AddPage(const RecorderState& s, const CardGrid& grid, CardPdfMonth
         const qreal advance = TextWidth(text, cellFont);
         const bool time = column >= 2 && column < lastColumn;
         if (advance > room && !time) {
-            // A long memo or remark gets a smaller font rather than losing its end.
-            QFont smaller = cellFont;
-            smaller.setPixelSize(
-                qMax(qRound(kMinCellFont), int(cellFont.pixelSize() * room / advance)));
-            const QFontMetricsF sfm(smaller);
-            p.setPen(color);
-            p.setFont(smaller);
-            p.drawText(
-                QPointF(xs[column] + kTextPad, top + (rowH + sfm.ascent() - sfm.descent()) / 2),
-                sfm.elidedText(text, Qt::ElideRight, room));
+            DrawWrapped(p, QRectF(xs[column] + kTextPad, top, room, rowH), text, cellFont, color);
             return;
         }
         const qreal x = time ? xs[column] + (widths[column] - advance) / 2 : xs[column] + kTextPad;

@@ -39,6 +39,8 @@ class TestCardsPdf : public QObject {
     void everyEmployeeInBoardOrder_data();
     void everyEmployeeInBoardOrder();
     void holidayDeletedValueTwoPairs();
+    void longRemarkKeptWhole_data();
+    void longRemarkKeptWhole();
     void unreadableCardLeftOut();
     void writeFailure();
 };
@@ -187,6 +189,72 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     // The pending deletion struck through in blue in its cell (column 3: 86 to 104 mm).
     QVERIFY(HasPixel(img, rowArea(6, 870, 1030), blue));
     QVERIFY(!HasPixel(img, rowArea(5, 870, 1030), blue));
+}
+
+void TestCardsPdf::longRemarkKeptWhole_data() {
+    QTest::addColumn<bool>("twoPairs");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits one line") << true << u"休日出勤"_s << 1;
+    QTest::newRow("Japanese, two pairs")
+        << true << u"午前中は本社で打合せ、午後から第二工場で検品作業"_s << 2;
+    QTest::newRow("Latin words, one pair")
+        << false << u"Meeting with the customer at the Osaka branch office, then inspection"_s << 2;
+    QTest::newRow("far too long for two lines")
+        << true
+        << u"午前中は本社で打合せ、午後から第二工場で検品作業、夕方に営業所へ移動して翌週の"
+           u"出荷予定を確認し、帰社後に報告書を作成した"_s
+        << 3;
+}
+
+void TestCardsPdf::longRemarkKeptWhole() {
+    QFETCH(bool, twoPairs);
+    QFETCH(QString, remark);
+    QFETCH(int, lines);
+    CardsFixture f(twoPairs);
+    RecorderState& s = f.state;
+    QVERIFY(s.card.Ensure(105));
+    s.card.Card().Current().remarksColumn[4] = remark; // 5 March
+    SetTime(s.card.Card(), false, 5, 1, 830);
+    SetTime(s.card.Card(), false, 5, 2, 1730);
+    CardGrid grid;
+    BuildCardLayout(grid, s);
+    FillCardGrid(grid, s);
+    CardPdf pdf;
+    pdf.AddPage(s, grid, CardPdfMonth::Current);
+    const QString path = f.tmp.filePath(u"remark.pdf"_s);
+    QVERIFY(SaveFileBytes(path, pdf.Finish()));
+
+    const QList<PdfWord> words = PdfWords(path);
+    QVERIFY(!words.isEmpty());
+    const auto word = [&](const QString& text) {
+        return *std::find_if(words.cbegin(), words.cend(),
+                             [&](const PdfWord& w) { return w.text == text; });
+    };
+    // The remark's cell: the row of 5 March (up to half-way to the next row's label), from
+    // the remarks heading to the table's right edge at 195 mm.
+    const QRectF day5 = word(u"03/05"_s).box, day6 = word(u"03/06"_s).box;
+    const qreal half = (day6.center().y() - day5.center().y()) / 2;
+    const qreal cellLeft = word(u"備考"_s).box.left() - 20;
+    QString found;
+    QList<qreal> lineTops;
+    for (const PdfWord& w : words) {
+        if (w.box.left() < cellLeft || qAbs(w.box.center().y() - day5.center().y()) > half)
+            continue;
+        QVERIFY2(w.box.right() <= 1950 && qAbs(w.box.center().y() - day5.center().y()) < half - 3,
+                 qPrintable(w.text));
+        // Readable: 2.4 mm or taller (pdftotext's box is the font's size).
+        if (lines <= 2)
+            QVERIFY2(w.box.height() >= 24, qPrintable(QString::number(w.box.height())));
+        found += w.text;
+        if (!lineTops.contains(std::round(w.box.top())))
+            lineTops << std::round(w.box.top());
+    }
+    QCOMPARE(found, QString(remark).remove(u' '));
+    QVERIFY2(lineTops.size() >= lines && (lines == 3 || lineTops.size() == lines),
+             qPrintable(QString::number(lineTops.size())));
+    for (const PdfWord& w : words)
+        QVERIFY(!w.text.contains(u'\u2026'));
 }
 
 void TestCardsPdf::unreadableCardLeftOut() {
