@@ -130,7 +130,7 @@ private:
     qreal TextWidth(const QString& text, const QFont& font) { return Shape(text, font).width; }
     // Text too long for its cell, on lines of a smaller font.
     void DrawWrapped(const QRectF& cell, const QString& text, const QFont& cellFont,
-                     const QColor& color);
+                     const QColor& color, bool centred);
     // Draws the queued text. The glyphs of one font and colour go out as one run: every run
     // costs the page a text object and a colour change, and a page has a thousand glyphs.
     void FlushText();
@@ -241,13 +241,15 @@ void CardPainter::DrawText(qreal x, qreal baseline, const QString& text, const Q
 }
 
 void CardPainter::DrawWrapped(const QRectF& cell, const QString& text, const QFont& cellFont,
-                              const QColor& color) {
+                              const QColor& color, bool centred) {
     const Wrapped w = WrapToCell(text, cellFont, cell.size());
     const QFontMetricsF fm(w.font);
     // The lines as one block, centred in the row.
     qreal baseline = cell.top() + (cell.height() - w.lines.size() * fm.height()) / 2 + fm.ascent();
     for (const QString& line : w.lines) {
-        DrawText(cell.left(), baseline, line, w.font, color);
+        const qreal x = centred ? cell.left() + (cell.width() - TextWidth(line, w.font)) / 2
+                                : cell.left();
+        DrawText(x, baseline, line, w.font, color);
         baseline += fm.height();
     }
 }
@@ -325,8 +327,9 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
             return;
         const qreal room = widths[column] - 2 * kTextPad;
         const qreal advance = TextWidth(text, cellFont);
-        if (advance > room) {
-            DrawWrapped(QRectF(xs[column] + kTextPad, top, room, rowH), text, cellFont, color);
+        if (advance > room || text.contains(QChar::LineSeparator)) {
+            DrawWrapped(QRectF(xs[column] + kTextPad, top, room, rowH), text, cellFont, color,
+                        centred);
             return;
         }
         const qreal x = centred ? xs[column] + (widths[column] - advance) / 2
@@ -366,8 +369,9 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
             drawCell(pc, top, text, color, c >= 2 && c < lastColumn);
         }
         const DayWork& day = sheet.work.days.value(r - first);
-        drawCell(workColumn, top, DayWorkText(day), day.missingPunch ? kMissingColor : Qt::black,
-                 true);
+        // The hours and the mark of one day, when it has both, on a line each.
+        drawCell(workColumn, top, DayWorkText(day).replace(u' ', QChar::LineSeparator),
+                 day.missingPunch ? kMissingColor : Qt::black, true);
     }
 
     // The rules: thin between cells, heavier around the table and under the heading.
