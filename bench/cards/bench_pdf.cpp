@@ -40,8 +40,8 @@ template <typename F> double MedianCpuMs(int rounds, F f) {
 
 // Every text a card's page shows, in reading order.
 QStringList PageTexts(const CardSheet& sheet, const QDate& printed, int number, int count) {
-    QStringList texts{sheet.displayName, sheet.monthText, sheet.legalName, sheet.memo,
-                      u"本人"_s, u"承認"_s};
+    QStringList texts{sheet.displayName, sheet.monthText, sheet.legalName,
+                      sheet.memo,        u"本人"_s,       u"承認"_s};
     const int lastColumn = sheet.grid.ColumnCount() - 1;
     for (int c = 0; c <= lastColumn; ++c)
         texts << sheet.grid.Cell(c, 0);
@@ -51,10 +51,11 @@ QStringList PageTexts(const CardSheet& sheet, const QDate& printed, int number, 
             texts << sheet.grid.Cell(c, r);
         texts << DayWorkText(sheet.work.days.value(r - sheet.first));
     }
-    texts << u"出勤日数"_s << QString::number(sheet.work.daysWorked) + u"日"_s
-          << u"勤務時間合計"_s << HoursText(sheet.work.totalMinutes) << u"打刻漏れ"_s
+    texts << u"出勤日数"_s << QString::number(sheet.work.daysWorked) + u"日"_s << u"勤務時間合計"_s
+          << HoursText(sheet.work.totalMinutes) << u"打刻漏れ"_s
           << QString::number(sheet.work.missingDays) + u"日"_s
-          << u"印刷日 "_s + printed.toString(u"yyyy/MM/dd"_s) << u"%1 / %2"_s.arg(number).arg(count);
+          << u"印刷日 "_s + printed.toString(u"yyyy/MM/dd"_s)
+          << u"%1 / %2"_s.arg(number).arg(count);
     return texts;
 }
 

@@ -247,8 +247,8 @@ void CardPainter::DrawWrapped(const QRectF& cell, const QString& text, const QFo
     // The lines as one block, centred in the row.
     qreal baseline = cell.top() + (cell.height() - w.lines.size() * fm.height()) / 2 + fm.ascent();
     for (const QString& line : w.lines) {
-        const qreal x = centred ? cell.left() + (cell.width() - TextWidth(line, w.font)) / 2
-                                : cell.left();
+        const qreal x =
+            centred ? cell.left() + (cell.width() - TextWidth(line, w.font)) / 2 : cell.left();
         DrawText(x, baseline, line, w.font, color);
         baseline += fm.height();
     }
@@ -278,8 +278,8 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
     // below.
     const QFont nameFont = GothicFont(70), monthFont = GothicFont(56);
     DrawText(left, kMargin + 60, sheet.displayName, nameFont, Qt::black);
-    DrawText(stampsLeft - 40 - TextWidth(sheet.monthText, monthFont), kMargin + 60,
-             sheet.monthText, monthFont, Qt::black);
+    DrawText(stampsLeft - 40 - TextWidth(sheet.monthText, monthFont), kMargin + 60, sheet.monthText,
+             monthFont, Qt::black);
     DrawText(left, kMargin + 145, sheet.legalName, GothicFont(42), Qt::black);
     DrawText(left, kMargin + 215, sheet.memo, GothicFont(36), Qt::black);
     p.setPen(QPen(Qt::black, 5));
@@ -294,12 +294,13 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
         const QString caption = i == 0 ? u"本人"_s : u"承認"_s;
         const qreal x = stampsLeft + i * kStampSize;
         DrawText(x + (kStampSize - TextWidth(caption, captionFont)) / 2,
-                 kMargin + (kStampCaption + cfm.ascent() - cfm.descent()) / 2, caption,
-                 captionFont, Qt::black);
+                 kMargin + (kStampCaption + cfm.ascent() - cfm.descent()) / 2, caption, captionFont,
+                 Qt::black);
     }
     p.setPen(QPen(Qt::black, 4));
     p.drawRect(QRectF(stampsLeft, kMargin, 2 * kStampSize, stampBottom - kMargin));
-    p.drawLine(QPointF(stampsLeft + kStampSize, kMargin), QPointF(stampsLeft + kStampSize, stampBottom));
+    p.drawLine(QPointF(stampsLeft + kStampSize, kMargin),
+               QPointF(stampsLeft + kStampSize, stampBottom));
     p.drawLine(QPointF(stampsLeft, kMargin + kStampCaption),
                QPointF(right, kMargin + kStampCaption));
 
@@ -332,8 +333,8 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
                         centred);
             return;
         }
-        const qreal x = centred ? xs[column] + (widths[column] - advance) / 2
-                                : xs[column] + kTextPad;
+        const qreal x =
+            centred ? xs[column] + (widths[column] - advance) / 2 : xs[column] + kTextPad;
         DrawText(x, top + baseOffset, text, cellFont, color);
     };
 
@@ -419,17 +420,16 @@ void CardPainter::Page(const CardSheet& sheet, int number, int count, const QDat
     DrawText(left, kFooterBaseline, u"印刷日 "_s + printed.toString(u"yyyy/MM/dd"_s), footFont,
              Qt::black);
     const QString pageText = u"%1 / %2"_s.arg(number).arg(count);
-    DrawText(right - TextWidth(pageText, footFont), kFooterBaseline, pageText, footFont,
-             Qt::black);
+    DrawText(right - TextWidth(pageText, footFont), kFooterBaseline, pageText, footFont, Qt::black);
     // The text last, over the shading and the rules.
     FlushText();
 }
 } // namespace
 
 std::pair<int, int> CardPdfRows(const RecorderState& s, CardPdfMonth month) {
-    const CardRowRange rows = RowsOf(s, month == CardPdfMonth::Previous
-                                            ? CardExportRange::PreviousMonth
-                                            : CardExportRange::CurrentMonth);
+    const CardRowRange rows =
+        RowsOf(s, month == CardPdfMonth::Previous ? CardExportRange::PreviousMonth
+                                                  : CardExportRange::CurrentMonth);
     return {rows.first, rows.last};
 }
 

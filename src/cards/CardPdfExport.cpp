@@ -3,8 +3,8 @@
 #include "ui/FileDialogs.h"
 
 #include "cards/CardCorrection.h"
-#include "cards/CardPrinter.h"
 #include "cards/CardFiles.h"
+#include "cards/CardPrinter.h"
 #include "cards/UfTCR.h"
 #include "ui/Messages.h"
 
@@ -113,8 +113,8 @@ bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month,
 }
 
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
-                    const CardCorrection& correction, CardPdfMonth month,
-                    MessageService& messages, CardPrinter& printer) {
+                    const CardCorrection& correction, CardPdfMonth month, MessageService& messages,
+                    CardPrinter& printer) {
     return Print(over, ShownCardPages(s, grid, correction, month),
                  s.card.Card().header.displayName + u" "_s + CardPdfMonthText(s, month), QString(),
                  messages, printer);

@@ -30,7 +30,7 @@ bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month,
 
 // The same pages on paper, through the system's print dialog.
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
-                    const CardCorrection& correction, CardPdfMonth month,
-                    MessageService& messages, CardPrinter& printer);
+                    const CardCorrection& correction, CardPdfMonth month, MessageService& messages,
+                    CardPrinter& printer);
 bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, MessageService& messages,
                    CardPrinter& printer);

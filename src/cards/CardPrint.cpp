@@ -29,12 +29,13 @@ PrintOutcome QtCardPrinter::Print(QWidget* over, const CardPages& pages, const Q
             return {PrintOutcome::Cancelled, {}};
     }
     const bool range = printer.printRange() == QPrinter::PageRange;
-    if (!pages.Paint(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0) || printer.printerState() == QPrinter::Error) {
-        const QString name =
-            printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
-                                                          : printer.printerName();
-        return {PrintOutcome::Failed, name.isEmpty() ? u"プリンターが使えません。"_s
-                                                     : name + u" に印刷出来ません。"_s};
+    if (!pages.Paint(printer, range ? printer.fromPage() : 1, range ? printer.toPage() : 0) ||
+        printer.printerState() == QPrinter::Error) {
+        const QString name = printer.outputFormat() == QPrinter::PdfFormat
+                                 ? printer.outputFileName()
+                                 : printer.printerName();
+        return {PrintOutcome::Failed,
+                name.isEmpty() ? u"プリンターが使えません。"_s : name + u" に印刷出来ません。"_s};
     }
     return {PrintOutcome::Printed, {}};
 }

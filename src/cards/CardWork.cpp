@@ -41,7 +41,9 @@ MonthWork ComputeMonthWork(const CardGrid& grid, int first, int last, int todayR
     return month;
 }
 
-int TodayRow(const RecorderState& s) { return s.calendar.prevDays + s.calendar.day; }
+int TodayRow(const RecorderState& s) {
+    return s.calendar.prevDays + s.calendar.day;
+}
 
 QString HoursText(int minutes) {
     return u"%1:%2"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
