@@ -1,19 +1,24 @@
-// The PDF of every card of one month (108 full cards, two pairs) against writing TCJ00.csv of
-// the same month with the card files' own writer. Both load every card, fill the card grid
-// and write their file whole; the PDF must stay within five times the CSV.
+// The PDF of every card of one month (108 full cards, two pairs) against the cheapest PDF Qt
+// makes of the same text: every text of every page shaped once and drawn as one glyph run a
+// page, without rules, shading or colours. Both load every card, fill the card grid and write
+// their file whole; the card PDF must stay within 1.5 times that floor and under 2 ms of
+// processor time a page.
 #include "BenchState.h"
-#include "base/Clock.h"
-#include "base/Settings.h"
 #include "cards/CardFiles.h"
 #include "cards/CardPdf.h"
-#include "cards/CorrectionLog.h"
-#include "timeclock/DayRoutine.h"
 #include "ui/Fonts.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRawFont>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -32,13 +37,87 @@ template <typename F> double MedianCpuMs(int rounds, F f) {
     }
     return bench::Median(ms);
 }
+
+// Every text a card's page shows, in reading order.
+QStringList PageTexts(const CardSheet& sheet, const QDate& printed, int number, int count) {
+    QStringList texts{sheet.displayName, sheet.monthText, sheet.legalName,
+                      sheet.memo,        u"本人"_s,       u"承認"_s};
+    const int lastColumn = sheet.grid.ColumnCount() - 1;
+    for (int c = 0; c <= lastColumn; ++c)
+        texts << sheet.grid.Cell(c, 0);
+    texts << u"勤務"_s;
+    for (int r = sheet.first; r <= sheet.last; ++r) {
+        for (int c = 0; c <= lastColumn; ++c)
+            texts << sheet.grid.Cell(c, r);
+        texts << DayWorkText(sheet.work.days.value(r - sheet.first));
+    }
+    texts << u"出勤日数"_s << QString::number(sheet.work.daysWorked) + u"日"_s << u"勤務時間合計"_s
+          << HoursText(sheet.work.totalMinutes) << u"打刻漏れ"_s
+          << QString::number(sheet.work.missingDays) + u"日"_s
+          << u"印刷日 "_s + printed.toString(u"yyyy/MM/dd"_s)
+          << u"%1 / %2"_s.arg(number).arg(count);
+    return texts;
+}
+
+// The floor: the same texts, one font, one glyph run a page, each text on a line of its own
+// at whole-dot positions, every text shaped once.
+QByteArray FloorPdf(const CardPages& pages, const QDate& printed) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer.setResolution(254);
+    QFont font(u"ＭＳ ゴシック"_s);
+    font.setPixelSize(38);
+    const QRawFont raw = QRawFont::fromFont(font);
+    QHash<QString, std::pair<QList<quint32>, QList<QPointF>>> shaped;
+    QPainter p(&writer);
+    const QList<CardSheet>& sheets = pages.Sheets();
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal x = 150, y = 200;
+        for (const QString& text : PageTexts(sheets[i], printed, int(i + 1), int(sheets.size()))) {
+            auto it = shaped.find(text);
+            if (it == shaped.end()) {
+                const QList<quint32> g = raw.glyphIndexesForString(text);
+                QList<QPointF> at;
+                qreal advance = 0;
+                for (const QPointF& a : raw.advancesForGlyphIndexes(g)) {
+                    at << QPointF(advance, 0);
+                    advance += a.x();
+                }
+                it = shaped.insert(text, {g, at});
+            }
+            glyphs.append(it->first);
+            for (const QPointF& pos : it->second)
+                positions << QPointF(qRound(x + pos.x()), y);
+            x += 230;
+            if (x > 1800) {
+                x = 150;
+                y += 72;
+            }
+        }
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        p.drawGlyphRun(QPointF(0, 0), run);
+    }
+    p.end();
+    return bytes;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     RegisterFontSubstitutes();
-    // The folder to work in may be given (the PDF stays there to be looked at).
+    // The folder to work in may be given (the PDFs stay there to be looked at).
     QTemporaryDir tmp(argc > 1 ? QString::fromLocal8Bit(argv[1]) + u"/bench_pdf-XXXXXX"_s
                                : QDir::tempPath() + u"/bench_pdf-XXXXXX"_s);
     tmp.setAutoRemove(argc <= 1);
@@ -48,20 +127,15 @@ int main(int argc, char** argv) {
     const QList<int> employees = BoardOrder(s);
     if (employees.size() != bench::kEmployees)
         return 1;
-    ManualClock clock(s.now);
-    MemorySettingsStore settings;
-    CorrectionLog log(s, clock, tmp.path());
-    CardFiles files(s, log, clock, settings, tmp.path());
     const QString pdfPath = QDir(tmp.path()).filePath(u"cards.pdf"_s);
-    constexpr int kRounds = 15;
+    const QString floorPath = QDir(tmp.path()).filePath(u"floor.pdf"_s);
+    constexpr int kRounds = 11;
 
-    QString csvPath;
-    const auto writeCsv = [&] {
+    const auto writeFloor = [&] {
         s.card.Clear();
-        const BrowseFile f = files.WriteBrowseFile(CardExportRange::CurrentMonth);
-        if (!f.saved)
+        const CardPages pages = CollectCardPages(s, CardPdfMonth::Current, employees);
+        if (!SaveFileBytes(floorPath, FloorPdf(pages, s.calendar.today)))
             std::exit(1);
-        csvPath = f.path;
     };
     const auto writePdf = [&] {
         s.card.Clear();
@@ -70,54 +144,30 @@ int main(int argc, char** argv) {
             !unreadable.isEmpty())
             std::exit(1);
     };
-    writeCsv(); // warm: fonts found, files cached
-    writePdf();
-    const double csvWall = bench::MedianMs(kRounds, writeCsv);
-    const double pdfWall = bench::MedianMs(kRounds, writePdf);
-    const double csvCpu = MedianCpuMs(kRounds, writeCsv);
-    const double pdfCpu = MedianCpuMs(kRounds, writePdf);
-    // Where the PDF's time goes: the pages drawn into memory without a file; what both
-    // files need (every card loaded and its grid filled); and the drawing without any card
-    // work, the page of one card drawn 108 times with every text already shaped (Qt's PDF
-    // engine and our page code).
-    const double drawCpu = MedianCpuMs(kRounds, [&] {
-        s.card.Clear();
-        CardsPdf(s, CardPdfMonth::Current, employees);
-    });
+    const auto measure = [&](const char* what) {
+        writeFloor(); // warm: fonts found, files cached
+        writePdf();
+        const double floorCpu = MedianCpuMs(kRounds, writeFloor);
+        const double pdfCpu = MedianCpuMs(kRounds, writePdf);
+        std::printf("%s\n", what);
+        std::printf("  floor PDF, %d pages: processor %7.1f ms (%lld bytes)\n", bench::kEmployees,
+                    floorCpu, QFileInfo(floorPath).size());
+        std::printf("  card PDF, %d pages:  processor %7.1f ms (%lld bytes), %.2f ms a page\n",
+                    bench::kEmployees, pdfCpu, QFileInfo(pdfPath).size(),
+                    pdfCpu / bench::kEmployees);
+        std::printf("  ratio card PDF / floor: %.2f (target at most 1.5; under 2 ms a page)\n",
+                    pdfCpu / floorCpu);
+    };
+    measure("full cards (two pairs every day, a memo and a remark every day):");
+
+    // What both need: every card loaded, its grid filled and its spans added up.
     const double loadCpu = MedianCpuMs(kRounds, [&] {
         s.card.Clear();
-        CardGrid grid;
-        BuildCardLayout(grid, s);
-        for (const int n : employees) {
-            s.card.Ensure(n);
-            FillCardGrid(grid, s);
-        }
+        CollectCardPages(s, CardPdfMonth::Current, employees);
     });
-    const double engineCpu = MedianCpuMs(kRounds, [&] {
-        s.card.Ensure(employees.first());
-        CardGrid grid;
-        BuildCardLayout(grid, s);
-        FillCardGrid(grid, s);
-        CardPdf pdf;
-        pdf.AddPage(s, grid, CardPdfMonth::Current); // shapes every text once
-        for (int i = 1; i < bench::kEmployees; ++i)
-            pdf.AddPage(s, grid, CardPdfMonth::Current);
-        pdf.Finish();
-    });
+    std::printf("  every card loaded, grid filled, spans added: processor %7.1f ms\n", loadCpu);
 
-    std::printf("TCJ00.csv, %d cards, one month: wall %7.1f ms, processor %7.1f ms (%lld bytes)\n",
-                bench::kEmployees, csvWall, csvCpu, QFileInfo(csvPath).size());
-    std::printf("PDF, %d pages:                   wall %7.1f ms, processor %7.1f ms (%lld bytes)\n",
-                bench::kEmployees, pdfWall, pdfCpu, QFileInfo(pdfPath).size());
-    std::printf("  the pages in memory only:      processor %7.1f ms\n", drawCpu);
-    std::printf("  every card loaded, grid filled: processor %7.1f ms (both files do this)\n",
-                loadCpu);
-    std::printf("  one card's page drawn %d times: processor %7.1f ms (drawing only)\n",
-                bench::kEmployees, engineCpu);
-    std::printf("ratio PDF / TCJ00.csv: wall %.2f, processor %.2f (target at most 5)\n",
-                pdfWall / csvWall, pdfCpu / csvCpu);
-
-    // The same against cards of an ordinary month: two pairs on weekdays, weekends empty, a
+    // The same for cards of an ordinary month: two pairs on weekdays, weekends empty, a
     // remark one day in five, the memo only on Sundays.
     for (const int n : employees) {
         s.card.Ensure(n);
@@ -133,13 +183,8 @@ int main(int argc, char** argv) {
         if (!s.card.SaveCard().ok)
             return 1;
     }
-    writeCsv();
-    writePdf();
-    const double csvOrdinary = MedianCpuMs(kRounds, writeCsv);
-    const double pdfOrdinary = MedianCpuMs(kRounds, writePdf);
-    std::printf("ordinary month: TCJ00.csv processor %.1f ms, PDF %.1f ms, ratio %.2f\n",
-                csvOrdinary, pdfOrdinary, pdfOrdinary / csvOrdinary);
+    measure("ordinary month:");
     if (argc > 1)
-        std::printf("PDF kept: %s\n", qPrintable(pdfPath));
+        std::printf("PDFs kept: %s, %s\n", qPrintable(pdfPath), qPrintable(floorPath));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "cards/CardCommands.h"
 
 #include "cards/CardFiles.h"
+#include "cards/CardPrint.h"
 #include "cards/CorrectionLog.h"
 #include "cards/QtTextClipboard.h"
 #include "cards/UFdata.h"
@@ -36,6 +37,10 @@ std::span<const CommandDef> CardCommands::Defs() {
          u"全員の前月分タイムカードを印刷用のPDFファイルにする"},
         {u"ActKonPDF", u"今月分タイムカードのPDF(&K)...", K(), CmdClass::AdminOnly, 95,
          u"全員の今月分タイムカードを印刷用のPDFファイルにする"},
+        {u"ActZenPrint", u"前月分タイムカードの印刷(&I)...", K(), CmdClass::AdminOnly, 95,
+         u"全員の前月分タイムカードを印刷する"},
+        {u"ActKonPrint", u"今月分タイムカードの印刷(&J)...", K(), CmdClass::AdminOnly, 95,
+         u"全員の今月分タイムカードを印刷する"},
     };
     return defs;
 }
@@ -86,6 +91,17 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
                                       pdfChooser_);
                     host_.SuppressInputMethod();
                 });
+    ownPrinter_ = std::make_unique<QtCardPrinter>();
+    printer_ = ownPrinter_.get();
+    for (const auto& [name, month] : {std::pair{u"ActZenPrint", CardPdfMonth::Previous},
+                                      std::pair{u"ActKonPrint", CardPdfMonth::Current}})
+        connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
+                [this, m = month] {
+                    logs_->close();
+                    PrintAllCards(host_.Window(), host_.State(), m, *host_.Context().messages,
+                                  *printer_);
+                    host_.SuppressInputMethod();
+                });
 }
 
 CardCommands::~CardCommands() {
@@ -107,6 +123,13 @@ void CardCommands::AddCardWindow() {
                        host_.View(), host_.Window());
     tftcr_->SetLogWindow(logs_.get());
     tftcr_->SetPdfPathChooser(pdfChooser_);
+    tftcr_->SetCardPrinter(printer_);
+}
+
+void CardCommands::SetCardPrinter(CardPrinter* printer) {
+    printer_ = printer;
+    if (tftcr_)
+        tftcr_->SetCardPrinter(printer_);
 }
 
 void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
@@ -167,6 +190,8 @@ void CardCommands::UpdateCommands() {
         return;
     host_.Action(u"ActZenPDF"_s)->setEnabled(s.onBoard > 0);
     host_.Action(u"ActKonPDF"_s)->setEnabled(s.onBoard > 0);
+    host_.Action(u"ActZenPrint"_s)->setEnabled(s.onBoard > 0);
+    host_.Action(u"ActKonPrint"_s)->setEnabled(s.onBoard > 0);
     const BoardGrid* board = host_.Board();
     host_.Action(u"ActTeisei"_s)
         ->setEnabled(CellCommandsFor(s, board->SelectedColumn(), board->SelectedRow()).correct);

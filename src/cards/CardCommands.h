@@ -62,6 +62,9 @@ public:
     // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
     // documents folder unless replaced.
     void SetPdfPathChooser(PdfPathChooser choose);
+    // The printer of the print commands, here and in the card window; the system's print
+    // dialog and printers unless replaced.
+    void SetCardPrinter(CardPrinter* printer);
     // ActFileTeisei: a card file chosen, read and matched, then the file correction window.
     void CorrectFromFile();
     // How the file correction window is run once a file matched; modal unless replaced.
@@ -92,6 +95,8 @@ private:
     TFdata* fdata_ = nullptr;
     std::function<void()> cardRunner_;
     PdfPathChooser pdfChooser_;
+    std::unique_ptr<CardPrinter> ownPrinter_;
+    CardPrinter* printer_ = nullptr;
     std::function<void()> fileRunner_;
     bool finished_ = false;
 };

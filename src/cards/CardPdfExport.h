@@ -1,5 +1,5 @@
-// The PDF commands as the user meets them: the save dialog, the file written whole, and the
-// outcome told in a message box.
+// The PDF and print commands as the user meets them: the save dialog or the print dialog, the
+// file written whole, and the outcome told in a message box.
 #pragma once
 
 #include "cards/CardPdf.h"
@@ -7,6 +7,7 @@
 #include <functional>
 
 class CardCorrection;
+class CardPrinter;
 class MessageService;
 class FileDialogService;
 class QWidget;
@@ -26,3 +27,10 @@ bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& g
 // Every employee on the board in board order, one month. Loads each card into the buffer.
 bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month,
                        MessageService& messages, const PdfPathChooser& choose);
+
+// The same pages on paper, through the system's print dialog.
+bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
+                    const CardCorrection& correction, CardPdfMonth month, MessageService& messages,
+                    CardPrinter& printer);
+bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, MessageService& messages,
+                   CardPrinter& printer);

@@ -2,6 +2,7 @@
 
 #include "cards/CardGridView.h"
 #include "cards/CardPersonPanel.h"
+#include "cards/CardPrinter.h"
 #include "cards/ULogs.h"
 #include "base/Helpers.h"
 #include "ui/FileDialogs.h"
@@ -187,6 +188,18 @@ void TfTCR::BuildCommands() {
                                            pdfChooser_);
                 });
     }
+    // The same page on paper, through the system's print dialog.
+    for (const auto& [name, caption, month] :
+         {std::tuple{u"ActPrintZen", u"前月分を印刷(&I)...", CardPdfMonth::Previous},
+          std::tuple{u"ActPrintKon", u"今月分を印刷(&J)...", CardPdfMonth::Current}}) {
+        connect(AddAction(QString::fromUtf16(name), QString::fromUtf16(caption), QKeySequence(),
+                          nullptr, u"表示中のタイムカードを印刷する"_s),
+                &QAction::triggered, this, [this, m = month] {
+                    if (printer_)
+                        PrintShownCard(this, s_, data_, correction_, m, services_.messages,
+                                       *printer_);
+                });
+    }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,
               u"選択中のセルの訂正開始"_s);
     AddAction(u"ActModosu"_s, u"訂正入力前に戻す(&Z)"_s, QKeySequence(u"Ctrl+Z"_s),
@@ -251,7 +264,7 @@ void TfTCR::BuildMenus() {
     QMenu* file = menuBar->addMenu(u"ファイル作成(&F)"_s);
     file->addActions({a(u"ActFZen"), a(u"ActFKon"), a(u"ActFZenKon")});
     file->addSeparator();
-    file->addActions({a(u"ActPdfZen"), a(u"ActPdfKon")});
+    file->addActions({a(u"ActPdfZen"), a(u"ActPdfKon"), a(u"ActPrintZen"), a(u"ActPrintKon")});
     QMenu* edit = menuBar->addMenu(u"セル編集(&E)"_s);
     edit->addAction(a(u"ActInpCell"));
     edit->addSeparator();
@@ -792,6 +805,6 @@ void TfTCR::UpdateActions() {
     for (const char16_t* name : {u"ActFZen", u"ActFKon", u"ActFZenKon", u"ActPerson",
                                  u"ActFontLL", u"ActFontSS", u"ActFontII"})
         set(name, !editing_);
-    for (const char16_t* name : {u"ActPdfZen", u"ActPdfKon"})
+    for (const char16_t* name : {u"ActPdfZen", u"ActPdfKon", u"ActPrintZen", u"ActPrintKon"})
         set(name, !editing_);
 }

@@ -56,6 +56,9 @@ public:
     // The save dialog of the PDF commands (the card commands hand theirs in); without one
     // the commands do nothing.
     void SetPdfPathChooser(PdfPathChooser choose) { pdfChooser_ = std::move(choose); }
+    // The printer of the print commands (the card commands hand theirs in); without one they
+    // do nothing.
+    void SetCardPrinter(CardPrinter* printer) { printer_ = printer; }
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.
     // False when the buffer holds no complete card (nothing is shown then).
@@ -142,6 +145,7 @@ private:
     WindowPlacement* placement_ = nullptr;
     QString exportFolder_;
     PdfPathChooser pdfChooser_;
+    CardPrinter* printer_ = nullptr;
 
     Editor editor_ = Editor::None;
     int editColumn_ = 0, editRow_ = 0;

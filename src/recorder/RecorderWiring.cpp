@@ -113,7 +113,8 @@ void TfTC::BuildMenus() {
     QMenu* tc = bar->addMenu(u"タイムカード管理(&T)"_s);
     add(tc, {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"});
     tc->addSeparator();
-    add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog", u"ActZenPDF", u"ActKonPDF"});
+    add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog", u"ActZenPDF", u"ActKonPDF",
+             u"ActZenPrint", u"ActKonPrint"});
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
@@ -142,7 +143,7 @@ QWidget* TfTC::BuildAdminTab() {
         {u"登録", u"出退表示ボードの登録", {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"}},
         {u"訂正", u"タイムカードデータの訂正",
          {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
-          u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF"}},
+          u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF", u"ActZenPrint", u"ActKonPrint"}},
         {u"設定", u"運用の設定",
          {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore"}},
     };

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
+#include <QXmlStreamReader>
 
 // The lines of every page; empty when the tool is missing or fails.
 inline QList<QStringList> PdfPages(const QString& pdf) {
@@ -33,6 +34,39 @@ inline QImage PdfPageImage(const QString& pdf, int page, const QString& stem) {
     if (!p.waitForFinished(60000) || p.exitCode() != 0)
         return {};
     return QImage(stem + u".png"_s);
+}
+
+// One word of a page with its box, in tenths of a millimetre from the page's top left.
+struct PdfWord {
+    int page = 0; // from 1
+    QString text;
+    QRectF box;
+};
+
+// Every word of the document as pdftotext finds it, in its reading order.
+inline QList<PdfWord> PdfWords(const QString& pdf) {
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, u"-enc"_s, u"UTF-8"_s, pdf, u"-"_s});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return {};
+    QList<PdfWord> words;
+    int page = 0;
+    QXmlStreamReader xml(p.readAllStandardOutput());
+    const qreal toTenthMm = 254.0 / 72.0; // the boxes come in points
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page"_s) {
+            ++page;
+        } else if (xml.name() == u"word"_s) {
+            const auto at = [&](const char16_t* name) {
+                return xml.attributes().value(QString::fromUtf16(name)).toDouble() * toTenthMm;
+            };
+            const QRectF box(QPointF(at(u"xMin"), at(u"yMin")), QPointF(at(u"xMax"), at(u"yMax")));
+            words << PdfWord{page, xml.readElementText(), box};
+        }
+    }
+    return words;
 }
 
 inline bool HavePoppler() {

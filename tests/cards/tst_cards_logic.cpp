@@ -1,6 +1,8 @@
 #include "CardsFixture.h"
 #include "cards/CardCorrection.h"
+#include "cards/CardFiles.h"
 #include "cards/CardGrid.h"
+#include "cards/CardWork.h"
 #include "cards/LogFile.h"
 #include "cards/LogListing.h"
 #include "store/CardFile.h"
@@ -34,6 +36,10 @@ private slots:
     void cellTexts();
     void widths();
     void markColors();
+    void work_day_data();
+    void work_day();
+    void work_month_data();
+    void work_month();
 
     void log_entryForms();
     void log_sortedWithoutDuplicates();
@@ -180,6 +186,126 @@ void TestCardsLogic::markColors() {
     QCOMPARE(MarkColor(CardMark::Candidate, font), QColor(0, 0, 255));
     QCOMPARE(MarkColor(CardMark::OnHold, font), QColor(128, 0, 128));
     QCOMPARE(MarkColor(CardMark::Invalid, font), QColor(255, 0, 0));
+}
+
+void TestCardsLogic::work_day_data() {
+    QTest::addColumn<bool>("twoPairs");
+    QTest::addColumn<QStringList>("cells"); // the day's grid texts from column 2 on
+    QTest::addColumn<bool>("today");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<bool>("clockedIn");
+    QTest::addColumn<bool>("missing");
+    const QStringList none;
+    QTest::newRow("one pair") << false << QStringList{u"08:52"_s, u"17:56"_s} << false
+                              << u"9:04"_s << 544 << true << false;
+    QTest::newRow("two pairs") << true
+                               << QStringList{u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:34"_s}
+                               << false << u"8:04"_s << 484 << true << false;
+    QTest::newRow("overnight") << false << QStringList{u"22:00"_s, u"06:15"_s} << false
+                               << u"8:15"_s << 495 << true << false;
+    QTest::newRow("overnight second pair")
+        << true << QStringList{u"08:00"_s, u"12:00"_s, u"21:00"_s, u"02:30"_s} << false
+        << u"9:30"_s << 570 << true << false;
+    QTest::newRow("same minute") << false << QStringList{u"09:00"_s, u"09:00"_s} << false
+                                 << u"0:00"_s << 0 << true << false;
+    QTest::newRow("clock-out missing") << false << QStringList{u"08:30"_s, u""_s} << false
+                                       << u"打刻漏れ"_s << 0 << true << true;
+    QTest::newRow("clock-in missing") << false << QStringList{u""_s, u"17:00"_s} << false
+                                      << u"打刻漏れ"_s << 0 << false << true;
+    QTest::newRow("deleted first clock-out, second pair whole")
+        << true << QStringList{u"08:30"_s, u""_s, u"13:00"_s, u"17:00"_s} << false
+        << u"4:00 打刻漏れ"_s << 240 << true << true;
+    QTest::newRow("no time (2400 shows blank)") << false << QStringList{u"08:30"_s, u"8:30"_s}
+                                                << false << u"打刻漏れ"_s << 0 << true << true;
+    QTest::newRow("today's open pair") << false << QStringList{u"08:30"_s, u""_s} << true
+                                       << u""_s << 0 << true << false;
+    QTest::newRow("today's second pair open")
+        << true << QStringList{u"08:30"_s, u"12:00"_s, u"13:00"_s, u""_s} << true << u"3:30"_s
+        << 210 << true << false;
+    QTest::newRow("one pair: a remark like a time is no time")
+        << false << QStringList{u"09:00"_s, u"10:00"_s, u"13:00"_s} << false << u"1:00"_s << 60
+        << true << false;
+    QTest::newRow("empty day") << true << none << false << u""_s << 0 << false << false;
+}
+
+void TestCardsLogic::work_day() {
+    QFETCH(bool, twoPairs);
+    QFETCH(QStringList, cells);
+    QFETCH(bool, today);
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    QFETCH(bool, clockedIn);
+    QFETCH(bool, missing);
+    CardsFixture f(twoPairs); // today 6 March 2012
+    CardGrid grid;
+    BuildCardLayout(grid, f.state);
+    const int row = today ? f.TodayRow() : f.TodayRow() - 1;
+    QCOMPARE(TodayRow(f.state), f.TodayRow());
+    for (int i = 0; i < cells.size(); ++i)
+        grid.SetCell(2 + i, row, cells[i]);
+    const MonthWork w = ComputeMonthWork(grid, row - 1, row + 1, f.TodayRow());
+    QCOMPARE(w.days.size(), 3);
+    const DayWork& d = w.days[1];
+    QCOMPARE(DayWorkText(d), text);
+    QCOMPARE(d.minutes, minutes);
+    QCOMPARE(d.clockedIn, clockedIn);
+    QCOMPARE(d.missingPunch, missing);
+    QCOMPARE(w.totalMinutes, minutes);
+    QCOMPARE(w.daysWorked, int(clockedIn));
+    QCOMPARE(w.missingDays, int(missing));
+    QCOMPARE(DayWorkText(w.days[0]), QString());
+}
+
+void TestCardsLogic::work_month_data() {
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("previous");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("daysWorked");
+    QTest::addColumn<QString>("total");
+    // March 2012, every day 08:00-16:03 (8:03).
+    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"249:33"_s;
+    // April 2012 starts on a Sunday; weekdays 09:00-18:09 (9:09), today (the 30th) still in.
+    QTest::newRow("starts on a Sunday") << QDate(2012, 4, 30) << false << 30 << 21
+                                        << u"183:00"_s;
+}
+
+void TestCardsLogic::work_month() {
+    QFETCH(QDate, today);
+    QFETCH(bool, previous);
+    QFETCH(int, days);
+    QFETCH(int, daysWorked);
+    QFETCH(QString, total);
+    CardsFixture f(false, today);
+    RecorderState& s = f.state;
+    QVERIFY(s.card.Ensure(105));
+    const QDate first = previous ? s.calendar.prevFirstDay : s.calendar.firstDay;
+    TTCB& m = previous ? s.card.Card().Previous() : s.card.Card().Current();
+    for (int d = 1; d <= days; ++d) {
+        const QDate date = first.addDays(d - 1);
+        if (previous) {
+            m.Time(1, d) = 10800;
+            m.Time(2, d) = 11603;
+        } else if (date.dayOfWeek() <= 5) {
+            m.Time(1, d) = 10900;
+            m.Time(2, d) = date == today ? 0 : 11809;
+        }
+    }
+    // The neighbouring month's last day is not counted.
+    (previous ? s.card.Card().Current() : s.card.Card().Previous()).Time(1, 1) = 10700;
+    CardGrid grid;
+    BuildCardLayout(grid, s);
+    FillCardGrid(grid, s);
+    const CardRowRange rows =
+        RowsOf(s, previous ? CardExportRange::PreviousMonth : CardExportRange::CurrentMonth);
+    const MonthWork w = ComputeMonthWork(grid, rows.first, rows.last, TodayRow(s));
+    QCOMPARE(w.days.size(), days);
+    QCOMPARE(w.daysWorked, daysWorked);
+    QCOMPARE(HoursText(w.totalMinutes), total);
+    QCOMPARE(w.missingDays, 0);
+    // The first row is the 1st: a Sunday without work when the month starts on one.
+    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"8:03"_s);
+    QCOMPARE(DayWorkText(w.days.last()), previous ? u"8:03"_s : QString());
 }
 
 void TestCardsLogic::log_entryForms() {

@@ -3,6 +3,7 @@
 #include "PdfText.h"
 #include "cards/CardFiles.h"
 #include "cards/CardPdf.h"
+#include "cards/CardPrint.h"
 #include "ui/Fonts.h"
 
 #include <QRegularExpression>
@@ -39,6 +40,10 @@ class TestCardsPdf : public QObject {
     void everyEmployeeInBoardOrder_data();
     void everyEmployeeInBoardOrder();
     void holidayDeletedValueTwoPairs();
+    void longRemarkKeptWhole_data();
+    void longRemarkKeptWhole();
+    void threeEmployeesMonth();
+    void printedAsThePdf();
     void unreadableCardLeftOut();
     void writeFailure();
 };
@@ -64,7 +69,10 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
     const int days = prev ? f.state.calendar.prevDays : f.state.calendar.daysInMonth;
     const struct {
         int n, day, in, out;
-    } sample[] = {{105, 1, 900, 1800}, {106, 2, 830, 1715}, {107, days, 2200, 2359}};
+        const char16_t* work;
+    } sample[] = {{105, 1, 900, 1800, u"9:00"},
+                  {106, 2, 830, 1715, u"8:45"},
+                  {107, days, 2200, 2359, u"1:59"}};
     for (const auto& e : sample) {
         QVERIFY(f.state.card.Ensure(e.n));
         SetTime(f.state.card.Card(), prev, e.day, 1, e.in);
@@ -89,8 +97,9 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
         const QString heading = LineStartingWith(page, u"日"_s);
         QCOMPARE(Fields(heading),
                  twoPairs ? QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"出"_s, u"退"_s,
-                                         u"備考"_s})
-                          : QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"備考"_s}));
+                                         u"勤務"_s, u"備考"_s})
+                          : QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"勤務"_s,
+                                         u"備考"_s}));
         // Every date of the month on a line of its own, in order, and no other month's.
         int at = -1;
         for (int d = 0; d < days; ++d) {
@@ -109,11 +118,15 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
             return u"%1:%2"_s.arg(v / 100, 2, 10, QChar(u'0')).arg(v % 100, 2, 10, QChar(u'0'));
         };
         QCOMPARE(Fields(LineStartingWith(page, DateLabel(first.addDays(e.day - 1)))),
-                 QStringList({DateLabel(first.addDays(e.day - 1)), hhmm(e.in), hhmm(e.out)}));
+                 QStringList({DateLabel(first.addDays(e.day - 1)), hhmm(e.in), hhmm(e.out),
+                              QString::fromUtf16(e.work)}));
         int timeLines = 0;
         for (const QString& l : page)
-            timeLines += l.contains(u':');
+            timeLines += l.contains(u':') && l.contains(u'/');
         QCOMPARE(timeLines, 1);
+        QCOMPARE(Fields(LineStartingWith(page, u"出勤日数"_s)),
+                 QStringList({u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s,
+                              QString::fromUtf16(e.work), u"打刻漏れ"_s, u"0日"_s}));
     }
 }
 
@@ -143,12 +156,12 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     BuildCardLayout(grid, s);
     FillCardGrid(grid, s);
     const int deletedRow = f.Row(QDate(2012, 3, 6));
-    CardPdf pdf;
-    pdf.AddPage(s, grid, CardPdfMonth::Current, [&](int column, int row) {
+    CardPages pdf(s.calendar.today);
+    pdf.Add(s, grid, CardPdfMonth::Current, [&](int column, int row) {
         return column == 3 && row == deletedRow ? CardMark::Candidate : CardMark::Unchanged;
     });
     const QString path = f.tmp.filePath(u"one.pdf"_s);
-    QVERIFY(SaveFileBytes(path, pdf.Finish()));
+    QVERIFY(SaveFileBytes(path, pdf.Pdf()));
 
     const QList<QStringList> pages = PdfPages(path);
     QCOMPARE(pages.size(), 1);
@@ -156,12 +169,14 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     QVERIFY(page.join(u'\n').contains(u"山田 太郎 主任"_s));
     QVERIFY(page.join(u'\n').contains(u"第二工場"_s));
     QCOMPARE(Fields(LineStartingWith(page, u"03/20 火"_s)),
-             QStringList({u"03/20 火"_s, u"休"_s, u"09:00"_s, u"12:00"_s, u"休日出勤"_s}));
+             QStringList({u"03/20 火"_s, u"休"_s, u"09:00"_s, u"12:00"_s, u"3:00"_s,
+                          u"休日出勤"_s}));
     QCOMPARE(Fields(LineStartingWith(page, u"03/05 月"_s)),
              QStringList({u"03/05 月"_s, u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:30"_s,
-                          u"打合せ\u263A"_s}));
+                          u"8:00"_s, u"打合せ\u263A"_s}));
+    // Today: the pair with its clock-out deleted is still open.
     QCOMPARE(Fields(LineStartingWith(page, u"03/06 火"_s)),
-             QStringList({u"03/06 火"_s, u"08:45"_s, u"13:10"_s, u"18:00"_s}));
+             QStringList({u"03/06 火"_s, u"08:45"_s, u"13:10"_s, u"18:00"_s, u"4:50"_s}));
     QCOMPARE(Fields(LineStartingWith(page, u"03/07 水"_s)), QStringList({u"03/07 水"_s}));
 
     // The picture: one pixel per 0.1 mm. The table starts 43 mm down, rows 7.2 mm high.
@@ -184,9 +199,167 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     QVERIFY(HasPixel(img, rowArea(3, 160, 370), blue));
     QVERIFY(!HasPixel(img, rowArea(5, 160, 370), red) &&
             !HasPixel(img, rowArea(5, 160, 370), blue));
-    // The pending deletion struck through in blue in its cell (column 3: 86 to 104 mm).
-    QVERIFY(HasPixel(img, rowArea(6, 870, 1030), blue));
-    QVERIFY(!HasPixel(img, rowArea(5, 870, 1030), blue));
+    // The pending deletion struck through in blue in its cell (column 3: 80 to 97 mm).
+    QVERIFY(HasPixel(img, rowArea(6, 810, 960), blue));
+    QVERIFY(!HasPixel(img, rowArea(5, 810, 960), blue));
+}
+
+void TestCardsPdf::longRemarkKeptWhole_data() {
+    QTest::addColumn<bool>("twoPairs");
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("fits one line") << true << u"休日出勤"_s << 1;
+    QTest::newRow("Japanese, two pairs")
+        << true << u"午前中は本社で打合せ、午後から第二工場で検品作業"_s << 2;
+    QTest::newRow("Latin words, one pair")
+        << false << u"Meeting with the customer at the Osaka branch office, then inspection"_s << 2;
+    QTest::newRow("far too long for two lines")
+        << true
+        << u"午前中は本社で打合せ、午後から第二工場で検品作業、夕方に営業所へ移動して翌週の"
+           u"出荷予定を確認し、帰社後に報告書を作成した"_s
+        << 3;
+}
+
+void TestCardsPdf::longRemarkKeptWhole() {
+    QFETCH(bool, twoPairs);
+    QFETCH(QString, remark);
+    QFETCH(int, lines);
+    CardsFixture f(twoPairs);
+    RecorderState& s = f.state;
+    QVERIFY(s.card.Ensure(105));
+    s.card.Card().Current().remarksColumn[4] = remark; // 5 March
+    SetTime(s.card.Card(), false, 5, 1, 830);
+    SetTime(s.card.Card(), false, 5, 2, 1730);
+    CardGrid grid;
+    BuildCardLayout(grid, s);
+    FillCardGrid(grid, s);
+    CardPages pdf(s.calendar.today);
+    pdf.Add(s, grid, CardPdfMonth::Current);
+    const QString path = f.tmp.filePath(u"remark.pdf"_s);
+    QVERIFY(SaveFileBytes(path, pdf.Pdf()));
+
+    const QList<PdfWord> words = PdfWords(path);
+    QVERIFY(!words.isEmpty());
+    const auto word = [&](const QString& text) {
+        return *std::find_if(words.cbegin(), words.cend(),
+                             [&](const PdfWord& w) { return w.text == text; });
+    };
+    // The remark's cell: the row of 5 March (up to half-way to the next row's label), from
+    // the remarks heading to the table's right edge at 195 mm.
+    const QRectF day5 = word(u"03/05"_s).box, day6 = word(u"03/06"_s).box;
+    const qreal half = (day6.center().y() - day5.center().y()) / 2;
+    const qreal cellLeft = word(u"備考"_s).box.left() - 20;
+    QString found;
+    QList<qreal> lineTops;
+    for (const PdfWord& w : words) {
+        if (w.box.left() < cellLeft || qAbs(w.box.center().y() - day5.center().y()) > half)
+            continue;
+        QVERIFY2(w.box.right() <= 1950 && qAbs(w.box.center().y() - day5.center().y()) < half - 3,
+                 qPrintable(w.text));
+        // Readable: 2.4 mm or taller (pdftotext's box is the font's size).
+        if (lines <= 2)
+            QVERIFY2(w.box.height() >= 24, qPrintable(QString::number(w.box.height())));
+        found += w.text;
+        if (!lineTops.contains(std::round(w.box.top())))
+            lineTops << std::round(w.box.top());
+    }
+    QCOMPARE(found, QString(remark).remove(u' '));
+    QVERIFY2(lineTops.size() >= lines && (lines == 3 || lineTops.size() == lines),
+             qPrintable(QString::number(lineTops.size())));
+    for (const PdfWord& w : words)
+        QVERIFY(!w.text.contains(u'\u2026'));
+}
+
+namespace {
+// Three employees on the board, two pairs, today 6 March 2012: 山田 with a whole day, an
+// overnight pair, a missing clock-out and today's open pair; 佐藤 without a time; 鈴木 with
+// two pairs on one day.
+QList<int> ThreeEmployees(CardsFixture& f) {
+    f.PutEmployee(106, u"鈴木"_s, 1, 1);
+    f.PutEmployee(107, u"佐藤"_s, 0, 2);
+    const struct {
+        int n, day, column, hhmm;
+    } times[] = {{105, 1, 1, 852},  {105, 1, 2, 1756}, {105, 2, 1, 2200}, {105, 2, 2, 615},
+                 {105, 5, 1, 830},  {105, 6, 1, 845},  {106, 2, 1, 800},  {106, 2, 2, 1200},
+                 {106, 2, 3, 1300}, {106, 2, 4, 1730}};
+    for (const auto& t : times) {
+        f.state.card.Ensure(t.n);
+        SetTime(f.state.card.Card(), false, t.day, t.column, t.hhmm);
+        f.state.card.SaveCard();
+    }
+    return BoardOrder(f.state);
+}
+} // namespace
+
+void TestCardsPdf::threeEmployeesMonth() {
+    CardsFixture f(true);
+    const QList<int> order = ThreeEmployees(f);
+    QCOMPARE(order, (QList<int>{105, 107, 106}));
+    const QString path = f.tmp.filePath(u"month.pdf"_s);
+    QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Current, order));
+
+    const QList<QStringList> pages = PdfPages(path);
+    QCOMPARE(pages.size(), 3);
+    const struct {
+        QString name;
+        QStringList totals;
+    } expected[] = {
+        {u"山田"_s, {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"17:19"_s, u"打刻漏れ"_s, u"1日"_s}},
+        {u"佐藤"_s, {u"出勤日数"_s, u"0日"_s, u"勤務時間合計"_s, u"0:00"_s, u"打刻漏れ"_s, u"0日"_s}},
+        {u"鈴木"_s, {u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s, u"8:30"_s, u"打刻漏れ"_s, u"0日"_s}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QStringList& page = pages[i];
+        QVERIFY2(page[0].contains(expected[i].name), qPrintable(page[0]));
+        QVERIFY(page[0].contains(u"2012年3月分"_s));
+        // The stamp boxes' captions, beside each other at the top right.
+        QVERIFY(page.join(u'\n').contains(QRegularExpression(u"本人\\s+承認"_s)));
+        QCOMPARE(Fields(LineStartingWith(page, u"日"_s)),
+                 QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"出"_s, u"退"_s,
+                              u"勤務"_s, u"備考"_s}));
+        QCOMPARE(Fields(LineStartingWith(page, u"出勤日数"_s)), expected[i].totals);
+        // The footer: the day of printing by the program's clock, the page of the document.
+        QCOMPARE(Fields(page.last()),
+                 QStringList({u"印刷日 2012/03/06"_s, u"%1 / 3"_s.arg(i + 1)}));
+    }
+    const QStringList& yamada = pages[0];
+    QCOMPARE(Fields(LineStartingWith(yamada, u"03/01 木"_s)),
+             QStringList({u"03/01 木"_s, u"08:52"_s, u"17:56"_s, u"9:04"_s}));
+    QCOMPARE(Fields(LineStartingWith(yamada, u"03/02 金"_s)),
+             QStringList({u"03/02 金"_s, u"22:00"_s, u"06:15"_s, u"8:15"_s}));
+    QCOMPARE(Fields(LineStartingWith(yamada, u"03/05 月"_s)),
+             QStringList({u"03/05 月"_s, u"08:30"_s, u"打刻漏れ"_s}));
+    QCOMPARE(Fields(LineStartingWith(yamada, u"03/06 火"_s)),
+             QStringList({u"03/06 火"_s, u"08:45"_s}));
+    QCOMPARE(Fields(LineStartingWith(pages[2], u"03/02 金"_s)),
+             QStringList({u"03/02 金"_s, u"08:00"_s, u"12:00"_s, u"13:00"_s, u"17:30"_s,
+                          u"8:30"_s}));
+}
+
+void TestCardsPdf::printedAsThePdf() {
+    CardsFixture f(true);
+    const QList<int> order = ThreeEmployees(f);
+    const CardPages pages = CollectCardPages(f.state, CardPdfMonth::Current, order);
+    QCOMPARE(pages.PageCount(), 3);
+    const QString pdf = f.tmp.filePath(u"cards.pdf"_s), printed = f.tmp.filePath(u"printed.pdf"_s);
+    QVERIFY(SaveFileBytes(pdf, pages.Pdf()));
+    QtCardPrinter printer(printed);
+    const PrintOutcome out = printer.Print(nullptr, pages, u"タイムカード"_s);
+    QCOMPARE(out.result, PrintOutcome::Printed);
+    const QList<QStringList> expected = PdfPages(pdf);
+    QCOMPARE(expected.size(), 3);
+    QCOMPARE(PdfPages(printed), expected);
+    // A4 portrait, as the PDF.
+    QProcess info;
+    info.start(u"pdfinfo"_s, {printed});
+    QVERIFY(info.waitForFinished(60000));
+    QVERIFY(QString::fromUtf8(info.readAllStandardOutput()).contains(u"(A4)"_s));
+
+    // A printer that cannot be written to says so.
+    QtCardPrinter blocked(f.tmp.filePath(u"no/such/folder/printed.pdf"_s));
+    const PrintOutcome failed = blocked.Print(nullptr, pages, u"タイムカード"_s);
+    QCOMPARE(failed.result, PrintOutcome::Failed);
+    QVERIFY(failed.error.contains(u"printed.pdf"_s));
 }
 
 void TestCardsPdf::unreadableCardLeftOut() {

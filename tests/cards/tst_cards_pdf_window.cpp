@@ -1,9 +1,11 @@
-// The card window's PDF commands and the all-cards export as the admin meets them: the save
-// dialog answered by a script, the file read back, the message boxes.
+// The card window's PDF and print commands and the all-cards export as the admin meets them:
+// the save dialog answered by a script, the printer writing a PDF file, the files read back,
+// the message boxes.
 #include "CardsFixture.h"
 #include "PdfText.h"
 #include "cards/CardGridView.h"
 #include "cards/CardPdfExport.h"
+#include "cards/CardPrint.h"
 #include "cards/UfTCR.h"
 #include "support/Fakes.h"
 #include "timeclock/Board.h"
@@ -66,6 +68,7 @@ private slots:
     }
     void shownCardWithPendingCorrections();
     void allCardsMessages();
+    void allCardsPrinted();
 };
 
 void TestCardsPdfWindow::shownCardWithPendingCorrections() {
@@ -109,10 +112,22 @@ void TestCardsPdfWindow::shownCardWithPendingCorrections() {
     const QList<QStringList> pages = PdfPages(f.answer);
     QCOMPARE(pages.size(), 1);
     // What the window shows, but the red text as the card holds it.
+    // The spans from the same texts: the deleted clock-in leaves a clock-out alone.
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/05 月"_s)),
-             QStringList({u"03/05 月"_s, u"19:30"_s}));
+             QStringList({u"03/05 月"_s, u"19:30"_s, u"打刻漏れ"_s}));
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/02 金"_s)),
-             QStringList({u"03/02 金"_s, u"08:30"_s}));
+             QStringList({u"03/02 金"_s, u"08:30"_s, u"打刻漏れ"_s}));
+
+    // Printed: the same page through the printer.
+    const QString printed = f.tmp.filePath(u"printed.pdf"_s);
+    QtCardPrinter printer(printed);
+    w.SetCardPrinter(&printer);
+    QVERIFY(w.Action(u"ActPrintKon"_s)->isEnabled());
+    QCOMPARE(w.Action(u"ActPrintKon"_s)->text(), u"今月分を印刷(&J)..."_s);
+    QCOMPARE(w.Action(u"ActPrintZen"_s)->text(), u"前月分を印刷(&I)..."_s);
+    w.Action(u"ActPrintKon"_s)->trigger();
+    QCOMPARE(PdfPages(printed), pages);
+    QCOMPARE(f.messages.shown.size(), 1); // printing says nothing when it went well
     // Nothing was applied to the card by printing it.
     QCOMPARE(int(march.Time(1, 5)), 10900);
 
@@ -161,6 +176,28 @@ void TestCardsPdfWindow::allCardsMessages() {
     QVERIFY(!ExportAllCardsPdf(&over, empty, CardPdfMonth::Current, f.messages, f.Chooser()));
     QVERIFY(f.proposed.isEmpty());
     QCOMPARE(f.messages.Texts(), QStringList{u"出退表示ボードに社員が登録されていません。"_s});
+}
+
+void TestCardsPdfWindow::allCardsPrinted() {
+    PdfWindowFixture f;
+    f.PutEmployee(106, u"鈴木"_s, 1, 1);
+    QWidget over;
+    f.answer = f.tmp.filePath(u"all.pdf"_s);
+    QVERIFY(ExportAllCardsPdf(&over, f.state, CardPdfMonth::Previous, f.messages, f.Chooser()));
+    const QString printed = f.tmp.filePath(u"printed.pdf"_s);
+    QtCardPrinter printer(printed);
+    QVERIFY(PrintAllCards(&over, f.state, CardPdfMonth::Previous, f.messages, printer));
+    const QList<QStringList> pages = PdfPages(printed);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages, PdfPages(f.answer));
+
+    // A failure is told with the printing system's reason.
+    f.messages.shown.clear();
+    QtCardPrinter blocked(f.tmp.filePath(u"none/printed.pdf"_s));
+    QVERIFY(!PrintAllCards(&over, f.state, CardPdfMonth::Previous, f.messages, blocked));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY(f.messages.shown[0].text.startsWith(u"タイムカードを印刷出来ません。\n\n"_s));
 }
 
 QTEST_MAIN(TestCardsPdfWindow)
