@@ -489,7 +489,8 @@ void TestFileCorrection::roundTrip_unchangedTextStaysUnchanged() {
     QVERIFY(out.open(QIODevice::ReadOnly));
     const QByteArray bytes = out.readAll();
     out.close();
-    QVERIFY2(bytes.contains(',' + written + "\r\n"), bytes.toHex(' ').constData());
+    const QByteArray field = QByteArray(",") + written + QByteArray("\r\n");
+    QVERIFY2(bytes.contains(field), bytes.toHex(' ').constData());
     QVERIFY(!bytes.contains('\0'));
 
     // Another program changes a time beside the remark and the text of the other one;
