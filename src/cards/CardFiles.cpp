@@ -140,7 +140,9 @@ QString ToCodePage932(const QString& text) {
     return DecodeText(EncodeCardText(text), CodePage::Cp932);
 }
 
-int Cp932Length(const QString& text) { return int(EncodeCardText(text).size()); }
+int Cp932Length(const QString& text) {
+    return int(EncodeCardText(text).size());
+}
 
 QByteArray EncodeCardFile(const QStringList& lines) {
     qsizetype size = 0;

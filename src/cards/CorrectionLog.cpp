@@ -63,16 +63,15 @@ bool CorrectionLog::AddEntry(const QString& entry) {
 }
 
 QString CorrectionLog::CorrectionEntryText(int kind, int column, int row,
-                                          const QString& newText) const {
+                                           const QString& newText) const {
     const int n = s_.card.Card().header.employeeNo;
     if (n < kFirstEmployeeNo || n > kLastEmployeeNo)
         return QString();
     const QDate date = RowDate(s_, row);
     const int digit = column == s_.LastColumn() ? 6 : column;
     return QString::number(n).rightJustified(3, u'0') + date.toString(kDateFormat) + u' ' +
-           WeekdayChar(date) + QString::number(digit) +
-           clock_.Now().toString(u"yyMMddHHmmss"_s) + QString::number(kind) + u"\t["_s +
-           CardCellText(s_, column, row) + u"]\t"_s + newText;
+           WeekdayChar(date) + QString::number(digit) + clock_.Now().toString(u"yyMMddHHmmss"_s) +
+           QString::number(kind) + u"\t["_s + CardCellText(s_, column, row) + u"]\t"_s + newText;
 }
 
 void CorrectionLog::AddCorrectionEntry(int kind, int column, int row, const QString& newText) {

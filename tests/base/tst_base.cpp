@@ -162,7 +162,8 @@ void TestUiCore::encodeText_codePageForms() {
     QFETCH(QByteArray, bytes);
     const QString text = u"9時"_s + typed + u"18時"_s;
     const QByteArray written = EncodeText(text, CodePage::Cp932, u'〓');
-    const QByteArray expected = QByteArray::fromHex("398E9E") + bytes + QByteArray::fromHex("31388E9E");
+    const QByteArray expected =
+        QByteArray::fromHex("398E9E") + bytes + QByteArray::fromHex("31388E9E");
     QCOMPARE(written.toHex(' '), expected.toHex(' '));
     // What a reader gets back is the code page's own character, and it is what the text
     // becomes before it is written.

@@ -2,10 +2,10 @@
 // dated 5 March 2012 (February 2012 has 29 days), and a clock that stands still.
 #pragma once
 
+#include "base/Clock.h"
 #include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
-#include "base/Clock.h"
 
 #include <QDir>
 #include <QFile>

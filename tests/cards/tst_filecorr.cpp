@@ -482,9 +482,9 @@ void TestFileCorrection::roundTrip_unchangedTextStaysUnchanged() {
     CardGrid exported;
     BuildCardLayout(exported, f.state);
     FillCardGrid(exported, f.state);
-    QVERIFY(WriteCardFile(f.Path(), CardFileFormat::Csv, exported, f.state,
-                          CardExportRange::BothMonths)
-                .ok);
+    QVERIFY(
+        WriteCardFile(f.Path(), CardFileFormat::Csv, exported, f.state, CardExportRange::BothMonths)
+            .ok);
     QFile out(f.Path());
     QVERIFY(out.open(QIODevice::ReadOnly));
     const QByteArray bytes = out.readAll();
