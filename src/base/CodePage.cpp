@@ -28,7 +28,27 @@ bool Fits(QStringView text, CodePage page) {
 }
 } // namespace
 
-QString ReplaceUnencodable(const QString& text, CodePage page, QChar replacement) {
+QString CodePageForms(const QString& text, CodePage page) {
+    if (page != CodePage::Cp932)
+        return text;
+    // The JIS form and the character the code page's own bytes read back as.
+    static constexpr char16_t kForms[][2] = {
+        {u'\u301C', u'\uFF5E'}, // 〜 WAVE DASH → ～ (81 60)
+        {u'\u2212', u'\uFF0D'}, // − MINUS SIGN → － (81 7C)
+        {u'\u2016', u'\u2225'}, // ‖ DOUBLE VERTICAL LINE → ∥ (81 61)
+        {u'\u2014', u'\u2015'}, // — EM DASH → ― (81 5C)
+        {u'\u00A2', u'\uFFE0'}, // ¢ → ￠ (81 91)
+        {u'\u00A3', u'\uFFE1'}, // £ → ￡ (81 92)
+        {u'\u00AC', u'\uFFE2'}, // ¬ → ￢ (81 CA)
+    };
+    QString out = text;
+    for (const auto& form : kForms)
+        out.replace(QChar(form[0]), QChar(form[1]));
+    return out;
+}
+
+QString ReplaceUnencodable(const QString& original, CodePage page, QChar replacement) {
+    const QString text = CodePageForms(original, page);
     if (page == CodePage::Utf8 || Fits(text, page))
         return text;
     // Line by line, and character by character only in a line that does not fit: a file of
@@ -61,9 +81,10 @@ QString ReplaceUnencodable(const QString& text, CodePage page, QChar replacement
     return out;
 }
 
-QByteArray EncodeText(const QString& text, CodePage page, QChar replacement) {
+QByteArray EncodeText(const QString& original, CodePage page, QChar replacement) {
     if (page == CodePage::Utf8)
-        return text.toUtf8();
+        return original.toUtf8();
+    const QString text = CodePageForms(original, page);
     QStringEncoder encoder(CodecName(page), QStringConverter::Flag::Stateless);
     if (!encoder.isValid())
         return text.toUtf8();

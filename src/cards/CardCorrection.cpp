@@ -88,13 +88,13 @@ void CardCorrection::Hazusu(int column, int row) { marks_.Toggle(column, row); }
 
 QString CardCorrection::KosinQuestion() const { return marks_.ApplyQuestion(u"："_s); }
 
-bool CardCorrection::Kosin() {
+CorrectionMarks::Applied CardCorrection::Kosin() {
     if (!StillValid())
-        return false;
+        return {};
     const CorrectionMarks::Applied applied =
         marks_.Apply(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_, *today_);
     cardChanged_ = cardChanged_ || applied.cells > 0;
-    return applied.todayTouched;
+    return applied;
 }
 
 void CardCorrection::HyojiDake(BoardView* view) {

@@ -46,8 +46,9 @@ public:
     void Hazusu(int column, int row);
     // The confirmation text of applying.
     QString KosinQuestion() const;
-    // Applies every blue cell; true when one of today's row was among them.
-    bool Kosin();
+    // Applies every blue cell and saves the card (CorrectionMarks::Apply); todayTouched when
+    // one of today's row was among them. Nothing when no longer valid.
+    CorrectionMarks::Applied Kosin();
 
     // The board cell only, no time recorded: in becomes out and out in.
     bool WasIn() const { return wasIn_; }

@@ -128,12 +128,20 @@ QStringList TextCardBlock(const CardGrid& g, const RecorderState& s, CardExportR
     return lines;
 }
 
+QByteArray EncodeCardText(const QString& text) {
+    if (!text.contains(QChar(u'\0')))
+        return EncodeText(text, CodePage::Cp932, QChar(kCp932Replacement));
+    QString carried = text;
+    carried.replace(QChar(u'\0'), QChar(kCp932Replacement));
+    return EncodeText(carried, CodePage::Cp932, QChar(kCp932Replacement));
+}
+
 QString ToCodePage932(const QString& text) {
-    return ReplaceUnencodable(text, CodePage::Cp932, QChar(kCp932Replacement));
+    return DecodeText(EncodeCardText(text), CodePage::Cp932);
 }
 
 int Cp932Length(const QString& text) {
-    return int(EncodeText(text, CodePage::Cp932, QChar(kCp932Replacement)).size());
+    return int(EncodeCardText(text).size());
 }
 
 QByteArray EncodeCardFile(const QStringList& lines) {
@@ -146,7 +154,7 @@ QByteArray EncodeCardFile(const QStringList& lines) {
         text += line;
         text += u"\r\n"_s;
     }
-    return EncodeText(text, CodePage::Cp932, QChar(kCp932Replacement));
+    return EncodeCardText(text);
 }
 
 CardFileFormat FormatOfName(const QString& path) {

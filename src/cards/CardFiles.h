@@ -45,9 +45,14 @@ QStringList TextCardBlock(const CardGrid& grid, const RecorderState& s, CardExpo
 
 // Code page 932 has no place for some characters (accented Latin letters, emoji, rare kanji
 // outside JIS): each such character (a surrogate pair counting as one) becomes the geta mark
-// "〓", the sign Japanese print uses for a character it cannot show. It is visibly not the
-// original, so reading the file back never matches the card silently.
+// "〓", the sign Japanese print uses for a character it cannot show. A zero character (only
+// in a damaged or foreign card) becomes the mark as well: a zero byte would make the file
+// unreadable as text, for the file correction as for any other reader. The characters typed
+// in their JIS form (〜 and six others) take the code page's own form (CodePageForms).
 inline constexpr char16_t kCp932Replacement = u'〓';
+QByteArray EncodeCardText(const QString& text);
+// The text a reader of a card file gets back for a card text: what the card holds, in the
+// form the file could carry. A field equal to it is the card's text unchanged.
 QString ToCodePage932(const QString& text);
 // Length of a text in bytes of code page 932 after that replacement.
 int Cp932Length(const QString& text);

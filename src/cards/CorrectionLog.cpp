@@ -62,17 +62,29 @@ bool CorrectionLog::AddEntry(const QString& entry) {
     return true;
 }
 
-void CorrectionLog::AddCorrectionEntry(int kind, int column, int row, const QString& newText) {
+QString CorrectionLog::CorrectionEntryText(int kind, int column, int row,
+                                           const QString& newText) const {
     const int n = s_.card.Card().header.employeeNo;
     if (n < kFirstEmployeeNo || n > kLastEmployeeNo)
-        return;
+        return QString();
     const QDate date = RowDate(s_, row);
     const int digit = column == s_.LastColumn() ? 6 : column;
-    const QString entry = QString::number(n).rightJustified(3, u'0') + date.toString(kDateFormat) +
-                          u' ' + WeekdayChar(date) + QString::number(digit) +
-                          clock_.Now().toString(u"yyMMddHHmmss"_s) + QString::number(kind) +
-                          u"\t["_s + CardCellText(s_, column, row) + u"]\t"_s + newText;
-    if (AddEntry(entry))
+    return QString::number(n).rightJustified(3, u'0') + date.toString(kDateFormat) + u' ' +
+           WeekdayChar(date) + QString::number(digit) + clock_.Now().toString(u"yyMMddHHmmss"_s) +
+           QString::number(kind) + u"\t["_s + CardCellText(s_, column, row) + u"]\t"_s + newText;
+}
+
+void CorrectionLog::AddCorrectionEntry(int kind, int column, int row, const QString& newText) {
+    const QString entry = CorrectionEntryText(kind, column, row, newText);
+    if (!entry.isEmpty() && AddEntry(entry))
+        Changed();
+}
+
+void CorrectionLog::AddEntries(const QStringList& entries) {
+    bool added = false;
+    for (const QString& e : entries)
+        added = (!e.isEmpty() && AddEntry(e)) || added;
+    if (added)
         Changed();
 }
 
@@ -234,7 +246,7 @@ void CorrectionLog::ReloadLogFile() {
 }
 
 SaveResult CorrectionLog::SaveLogFile() {
-    lastSave_ = SaveFileBytes(FilePath(), EncodeLogFile(entries_));
+    lastSave_ = writer_(FilePath(), EncodeLogFile(entries_));
     return lastSave_;
 }
 

@@ -42,6 +42,12 @@ public:
     SaveResult Finish();
 
     void AddCorrectionEntry(int kind, int column, int row, const QString& newText);
+    // The entry AddCorrectionEntry would add now, without adding it: an applied correction is
+    // made up while the card still holds the old value, and logged only once the card file
+    // holds the new one.
+    QString CorrectionEntryText(int kind, int column, int row, const QString& newText) const;
+    // Adds the entries; the file is written once.
+    void AddEntries(const QStringList& entries);
     void AddOperationEntry(const QString& text);
 
     // The scan over one employee's correction entries of a kind set. ResetScan first.
@@ -72,6 +78,10 @@ public:
     // The outcome of the latest write of TC300.dat.
     const SaveResult& LastSave() const { return lastSave_; }
     QString FilePath() const;
+    // How TC300.dat reaches the disk (SaveFileBytes); a test puts a writer that fails in its
+    // place to stand for a program killed before the log was written.
+    using FileWriter = std::function<SaveResult(const QString& path, const QByteArray& bytes)>;
+    void SetFileWriter(FileWriter writer) { writer_ = std::move(writer); }
 
     // Several changes written as one: the file is written when the outermost batch ends.
     class Batch {
@@ -97,6 +107,7 @@ private:
     bool dirty_ = false;
     SaveResult lastSave_;
     std::function<void()> onDataError_;
+    FileWriter writer_ = SaveFileBytes;
 };
 
 // The time stamp of an operation entry, as days since 1899-12-30 (nullopt when unreadable).

@@ -1,6 +1,7 @@
 #include "cards/CorrectionMarks.h"
 
 #include "base/Helpers.h"
+#include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/CorrectionState.h"
 
@@ -65,22 +66,40 @@ CorrectionMarks::Applied CorrectionMarks::Apply(RecorderState& s, CorrectionLog&
                                                 const CardGrid& grid, int firstRow, int lastRow,
                                                 int lastTimeRow, CorrectionState& today) {
     Applied applied;
-    {
-        CorrectionLog::Batch batch(log);
-        for (int r = std::max(firstRow, 1); r <= lastRow && r < kCardMaxRows; ++r)
-            for (int c = 1; c <= s.LastColumn() && c < kCardMaxColumns; ++c) {
-                if (marks_[c][r] != CardMark::Candidate)
-                    continue;
-                const QString text = grid.Cell(c, r);
-                log.AddCorrectionEntry(kKindApplied, c, r, text);
-                StoreCardCell(s, c, r, text);
-                marks_[c][r] = CardMark::Unchanged;
-                ++applied.cells;
-                applied.todayTouched = applied.todayTouched || r == lastTimeRow;
-            }
-    }
+    const CardRecord before = s.card.Card();
+    QStringList entries;
+    QList<std::pair<int, int>> cells;
+    for (int r = std::max(firstRow, 1); r <= lastRow && r < kCardMaxRows; ++r)
+        for (int c = 1; c <= s.LastColumn() && c < kCardMaxColumns; ++c) {
+            if (marks_[c][r] != CardMark::Candidate)
+                continue;
+            const QString text = grid.Cell(c, r);
+            // Made before the cell is stored: the entry records the value it replaces.
+            entries << log.CorrectionEntryText(kKindApplied, c, r, text);
+            StoreCardCell(s, c, r, text);
+            cells.append({c, r});
+            applied.todayTouched = applied.todayTouched || r == lastTimeRow;
+        }
+    if (cells.isEmpty())
+        return applied;
     if (applied.todayTouched)
         today.StampLastPunchToday();
+
+    // The card file first, then the log. A kill between the two leaves a card that holds the
+    // correction and a log that does not name it yet, never a log that claims a correction
+    // the card lacks.
+    applied.saved = s.card.SaveCard();
+    if (!applied.saved) {
+        s.card.Put(before);
+        if (applied.todayTouched)
+            today.DeriveTodayFlags();
+        applied.todayTouched = false;
+        return applied;
+    }
+    log.AddEntries(entries);
+    for (const auto& [c, r] : std::as_const(cells))
+        marks_[c][r] = CardMark::Unchanged;
+    applied.cells = int(cells.size());
     Recount();
     return applied;
 }
@@ -98,4 +117,9 @@ void CorrectionMarks::KeepAsRequests(const RecorderState& s, CorrectionLog& log,
             if (r == lastTimeRow)
                 today.MarkCorrectedColumn(c);
         }
+}
+
+QString CardNotSavedText(int employeeNo, const SaveResult& saved) {
+    return CardFileName(employeeNo) + u" に保存出来ないため、訂正を行いませんでした。\n"_s +
+           u"青の訂正データは、そのまま残っています。\n\n"_s + SystemErrorText(saved);
 }

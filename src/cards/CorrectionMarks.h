@@ -4,6 +4,7 @@
 // still addresses the card and month it was made for.
 #pragma once
 
+#include "base/FileIO.h"
 #include "cards/CardGrid.h"
 
 #include <QDate>
@@ -41,10 +42,14 @@ public:
     struct Applied {
         int cells = 0;
         bool todayTouched = false; // the row lastTimeRow was among them
+        SaveResult saved;          // of the card file; when it failed nothing was applied
     };
-    // Every blue cell of the rows firstRow..lastRow applied to the card in the buffer: an
-    // applied entry (kind 2) in the log, the cell stored, its mark cleared; when today's row
-    // was among them, today's last punch stamped.
+    // Every blue cell of the rows firstRow..lastRow applied to the card in the buffer: the
+    // cell stored, its mark cleared, an applied entry (kind 2) in the log; when today's row
+    // was among them, today's last punch stamped. The card file is saved in the same step,
+    // before the log: the log never names as applied what the card file does not hold. When
+    // the card cannot be saved, the buffer is put back as it was, nothing reaches the log and
+    // the cells stay blue.
     Applied Apply(RecorderState& s, CorrectionLog& log, const CardGrid& grid, int firstRow,
                   int lastRow, int lastTimeRow, CorrectionState& today);
     // Every blue and purple cell of the rows firstRow..lastRow written to the log as a pending
@@ -56,6 +61,10 @@ private:
     std::array<std::array<CardMark, kCardMaxRows>, kCardMaxColumns> marks_{};
     int candidates_ = 0, onHold_ = 0, invalid_ = 0;
 };
+
+// What the windows say when applying stopped because the card file could not be saved: the
+// file, that nothing was applied, and the system's own words.
+QString CardNotSavedText(int employeeNo, const SaveResult& saved);
 
 // The card and month an opening of a correction window was made for. A month change while
 // the window is open (the midnight timer runs during modal windows) shifts every card and

@@ -1,11 +1,19 @@
 #include "cards/FileCorrection.h"
 
 #include "base/Helpers.h"
+#include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+
+bool UnchangedInFile(const QString& raw, const QString& trimmed, const QString& stored) {
+    if (trimmed == stored || raw == stored)
+        return true;
+    const QString written = ToCodePage932(stored);
+    return written != stored && (raw == written || trimmed == written);
+}
 
 FileCorrection::FileCorrection(RecorderState& state, CorrectionLog& log, CardGrid& grid)
     : s_(state), log_(log), grid_(grid) {}
@@ -36,8 +44,9 @@ void FileCorrection::Open(const CardFileData& file) {
             // Times of days still to come are not the file's to set; their memo and remarks are.
             if (!IsTextColumn(s_, c) && row > lastTimeRow_)
                 continue;
-            const QString field = TrimBlanks(fields.value(c));
-            if (field == CardCellText(s_, c, row))
+            const QString raw = fields.value(c);
+            const QString field = TrimBlanks(raw);
+            if (UnchangedInFile(raw, field, CardCellText(s_, c, row)))
                 continue;
             grid_.SetCell(c, row, field);
             marks_.Set(c, row,
@@ -56,13 +65,13 @@ QString FileCorrection::StatusFor(int column, int row) const {
 
 QString FileCorrection::TeiseiQuestion() const { return marks_.ApplyQuestion(u" ："_s); }
 
-bool FileCorrection::Teisei() {
+CorrectionMarks::Applied FileCorrection::Teisei() {
     if (!StillValid())
-        return false;
+        return {};
     const CorrectionMarks::Applied applied =
         marks_.Apply(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_, *today_);
     cardChanged_ = cardChanged_ || applied.cells > 0;
-    return applied.todayTouched;
+    return applied;
 }
 
 QString FileCorrection::CloseQuestion() const {

@@ -40,9 +40,10 @@ public:
     void Kirikae(int column, int row) { marks_.Toggle(column, row); }
     // The question asked before the blue cells are applied.
     QString TeiseiQuestion() const;
-    // Applies every blue cell to the card (kind-2 entries); true when today's row was among
-    // them. Nothing when no longer valid.
-    bool Teisei();
+    // Applies every blue cell to the card and saves it, then logs them (kind-2 entries)
+    // (CorrectionMarks::Apply); todayTouched when today's row was among them. Nothing when no
+    // longer valid.
+    CorrectionMarks::Applied Teisei();
 
     // Whether closing must ask what becomes of the blue and purple cells, and the question.
     bool HasUnsettled() const { return Candidates() + OnHold() > 0; }
@@ -64,6 +65,13 @@ private:
     bool cardChanged_ = false;
     bool open_ = false;
 };
+
+// Whether a field of a card file read back says the card's stored text unchanged: the field
+// as read (a remark may begin or end with a blank, which the file keeps in quotes), or
+// trimmed as the field of an edited file is compared, equals the stored text or the form the
+// card file writer gives it (the code page's own forms, 〓 for what it cannot carry). Only a
+// real difference is a correction.
+bool UnchangedInFile(const QString& raw, const QString& trimmed, const QString& stored);
 
 // The modification time as the file information box writes it:
 // "2012 年 3 月 5 日 (月) 09 時 15 分".

@@ -319,7 +319,10 @@ void TFdata::ActFTeisei() {
                                 MsgOk | MsgCancel | MsgHelp, kFileCorrectionHelp, this);
     if (answer != MsgOk)
         return;
-    correction_.Teisei();
+    const CorrectionMarks::Applied applied = correction_.Teisei();
+    if (!applied.saved)
+        services_.messages.Show(CardNotSavedText(s_.card.Card().header.employeeNo, applied.saved),
+                                MsgKind::Error, MsgOk | MsgHelp, kFileCorrectionHelp, this);
     grid_->viewport()->update();
     ShowSelectionStatus();
     UpdateActions();

@@ -675,7 +675,10 @@ void TfTCR::ActKosin() {
                                 MsgOk | MsgCancel | MsgHelp, kCardCorrectionHelp, this);
     if (answer != MsgOk)
         return;
-    correction_.Kosin();
+    const CorrectionMarks::Applied applied = correction_.Kosin();
+    if (!applied.saved)
+        services_.messages.Show(CardNotSavedText(s_.card.Card().header.employeeNo, applied.saved),
+                                MsgKind::Error, MsgOk | MsgHelp, kCardCorrectionHelp, this);
     grid_->viewport()->update();
     if (correction_.Mark(grid_->SelectedColumn(), grid_->SelectedRow()) == CardMark::Unchanged)
         SetStatus(QString());

@@ -26,6 +26,8 @@ private slots:
     void folders();
     void encodeText_lackingCharacters_data();
     void encodeText_lackingCharacters();
+    void encodeText_codePageForms_data();
+    void encodeText_codePageForms();
     void replaceFile_wholeAndRightsKept();
     void replaceFile_failureLeavesOldFile();
 };
@@ -141,6 +143,39 @@ void TestUiCore::encodeText_lackingCharacters() {
     QFETCH(QByteArray, bytes);
     // A character the code page lacks is written as '?', never as bytes no reader shows.
     QCOMPARE(EncodeText(text, CodePage(page)).toHex(' '), bytes.toHex(' '));
+}
+
+void TestUiCore::encodeText_codePageForms_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("bytes"); // of code page 932, as Windows writes the character
+    QTest::newRow("〜 wave dash") << u"\u301C"_s << QByteArray::fromHex("8160");
+    QTest::newRow("− minus sign") << u"\u2212"_s << QByteArray::fromHex("817C");
+    QTest::newRow("‖ double vertical line") << u"\u2016"_s << QByteArray::fromHex("8161");
+    QTest::newRow("— em dash") << u"\u2014"_s << QByteArray::fromHex("815C");
+    QTest::newRow("¢ cent") << u"\u00A2"_s << QByteArray::fromHex("8191");
+    QTest::newRow("£ pound") << u"\u00A3"_s << QByteArray::fromHex("8192");
+    QTest::newRow("¬ not sign") << u"\u00AC"_s << QByteArray::fromHex("81CA");
+}
+
+void TestUiCore::encodeText_codePageForms() {
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, bytes);
+    const QString text = u"9時"_s + typed + u"18時"_s;
+    const QByteArray written = EncodeText(text, CodePage::Cp932, u'〓');
+    const QByteArray expected =
+        QByteArray::fromHex("398E9E") + bytes + QByteArray::fromHex("31388E9E");
+    QCOMPARE(written.toHex(' '), expected.toHex(' '));
+    // What a reader gets back is the code page's own character, and it is what the text
+    // becomes before it is written.
+    const QString back = DecodeText(written);
+    QCOMPARE(back.size(), text.size());
+    QVERIFY(back != text);
+    QCOMPARE(CodePageForms(text, CodePage::Cp932), back);
+    QCOMPARE(ReplaceUnencodable(text, CodePage::Cp932, u'〓'), back);
+    QCOMPARE(EncodeText(back, CodePage::Cp932), written);
+    // The other code pages are left to their own conversion.
+    QCOMPARE(CodePageForms(text, CodePage::EucJp), text);
+    QCOMPARE(CodePageForms(text, CodePage::Utf8), text);
 }
 
 void TestUiCore::replaceFile_wholeAndRightsKept() {

@@ -2,10 +2,13 @@
 // dated 5 March 2012 (February 2012 has 29 days), and a clock that stands still.
 #pragma once
 
+#include "base/Clock.h"
+#include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
-#include "base/Clock.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -57,6 +60,28 @@ struct CardsFixture {
     }
     int Row(const QDate& d) const { return int(state.calendar.prevFirstDay.daysTo(d)) + 1; }
     int TodayRow() const { return Row(state.calendar.today); }
+    QString DataPath(const QString& name) const { return QDir(tmp.path()).filePath(name); }
+    QByteArray DataFileBytes(const QString& name) const {
+        QFile f(DataPath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // A folder where a data file was: the file can no longer be written (even by root), the
+    // rest of the folder still can.
+    bool BlockWithFolder(const QString& name) const {
+        return QFile::remove(DataPath(name)) && QDir().mkpath(DataPath(name) + u"/x"_s);
+    }
+    bool Unblock(const QString& name, const QByteArray& bytes) const {
+        QFile f(DataPath(name));
+        return QDir(DataPath(name)).removeRecursively() && f.open(QIODevice::WriteOnly) &&
+               f.write(bytes) == bytes.size();
+    }
+    // A log that can no longer reach its file: what the disk holds when the program was
+    // killed before the log was written.
+    void KillBeforeLogWrites() {
+        log.SetFileWriter([](const QString&, const QByteArray&) {
+            return SaveResult{false, u"TC300.dat: killed"_s};
+        });
+    }
     QStringList Corrections() const {
         QStringList out;
         for (const QString& e : log.Entries())
@@ -64,4 +89,32 @@ struct CardsFixture {
                 out << e;
         return out;
     }
+};
+
+// What the next start finds in the data folder after the program was killed: the card read
+// from its file, the log from TC300.dat. The two agree when every applied correction the log
+// names is what the card holds.
+struct AfterRestart {
+    RecorderState state;
+    CorrectionLog log;
+    bool cardRead = false;
+    QStringList applied;          // the applied entries of the employee
+    QStringList appliedNotOnCard; // those whose new value the card does not hold
+
+    AfterRestart(const CardsFixture& f, int employeeNo = 105)
+        : state(f.tmp.path()), log(state, f.clock, f.tmp.path()) {
+        state.calendar = f.state.calendar;
+        state.master = f.state.master;
+        cardRead = state.card.Ensure(employeeNo);
+        log.LoadLogFile();
+        log.ResetScan();
+        CorrectionEntryFields e;
+        while (log.NextCorrectionEntry(employeeNo, kKindsApplied, &e) == ScanResult::Found) {
+            const QString line = e.dateLabel + u' ' + QString::number(e.column) + u' ' + e.newValue;
+            applied << line;
+            if (CardCellText(state, e.column, e.row) != e.newValue)
+                appliedNotOnCard << line;
+        }
+    }
+    QString Cell(int column, int row) const { return CardCellText(state, column, row); }
 };

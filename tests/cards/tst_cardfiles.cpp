@@ -293,6 +293,10 @@ void TestCardFiles::unencodable_data() {
     QTest::newRow("emoji is one character") << u"a😀b"_s << u"a〓b"_s;
     QTest::newRow("kanji outside JIS") << u"𠮷野"_s << u"〓野"_s;
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + u'x' << u"〓x"_s;
+    QTest::newRow("zero character") << u"a"_s + QChar(0) + u"b"_s << u"a〓b"_s;
+    QTest::newRow("JIS forms take the code page's")
+        << u"9時\u301C18時 \u2212\u2016\u2014\u00A2\u00A3\u00AC"_s
+        << u"9時\uFF5E18時 \uFF0D\u2225\u2015\uFFE0\uFFE1\uFFE2"_s;
 }
 
 void TestCardFiles::unencodable() {
@@ -300,10 +304,11 @@ void TestCardFiles::unencodable() {
     QFETCH(QString, written);
     QCOMPARE(ToCodePage932(text), written);
     const QByteArray bytes = EncodeCardFile({text, u"x"_s});
-    // Read back, the line is the replaced text: a reader comparing it with the card sees a
-    // difference, never the original.
+    // Read back, the line is the replaced text, never bytes no reader shows and never a zero
+    // byte that makes the file unreadable as text.
     QCOMPARE(DecodeText(bytes), written + u"\r\nx\r\n"_s);
     QVERIFY(!bytes.contains("\xFC\xFC"));
+    QVERIFY(!bytes.contains('\0'));
     QCOMPARE(Cp932Length(text), int(EncodeText(written).size()));
 }
 

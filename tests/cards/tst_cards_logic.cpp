@@ -583,7 +583,7 @@ void TestCardsLogic::correction_inquiryThenApply() {
     QCOMPARE(admin.KosinQuestion(),
              u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )： 1 セル\n"
              u"訂正無し( 紫 )： 0 セル\nエラー　( 赤 )： 0 セル"_s);
-    QVERIFY(admin.Kosin());
+    QVERIFY(admin.Kosin().todayTouched);
     QCOMPARE(admin.Mark(2, today), CardMark::Unchanged);
     QCOMPARE(int(f.state.card.Card().Current().Time(1, 6)), 10830);
     QCOMPARE(ValueToDateTime(f.state.card.Card().header.lastPunch),
@@ -655,7 +655,7 @@ void TestCardsLogic::correction_heldBackAndDeleted() {
         QCOMPARE(c.Candidates(), 2);
         QCOMPARE(c.OnHold(), 1);
         QCOMPARE(c.Invalid(), 1);
-        QVERIFY(!c.Kosin()); // not today's row
+        QVERIFY(!c.Kosin().todayTouched); // not today's row
         QCOMPARE(int(f.state.card.Card().Current().Time(1, 5)), 0);
         QCOMPARE(int(f.state.card.Card().Current().Time(2, 5)), 11800);
         QCOMPARE(f.state.card.Card().Current().remarksColumn[4], u"8:30x"_s);

@@ -93,6 +93,8 @@ private slots:
         RegisterFontSubstitutes();
     }
     void story_requestAppliedAndRestart();
+    void apply_cardFirstThenLog_data();
+    void apply_cardFirstThenLog();
     void editing_keysAndRules();
     void clipboardAndMarks();
     void boardOnly_data();
@@ -177,6 +179,77 @@ void TestCardsWindow::story_requestAppliedAndRestart() {
             corrections << e;
     QCOMPARE(corrections, f.Corrections());
     QCOMPARE(log.Entries().size(), f.log.Entries().size() + 1);
+}
+
+// Where an apply is cut short: the card file cannot be saved; the program is killed after
+// the card was saved, before the log; or killed after both.
+enum ApplyCut { CardFails, KilledAfterCard, KilledAfterLog };
+
+void TestCardsWindow::apply_cardFirstThenLog_data() {
+    QTest::addColumn<int>("cut");
+    QTest::newRow("card cannot be saved") << int(CardFails);
+    QTest::newRow("killed after the card") << int(KilledAfterCard);
+    QTest::newRow("killed after the log") << int(KilledAfterLog);
+}
+
+void TestCardsWindow::apply_cardFirstThenLog() {
+    QFETCH(int, cut);
+    WindowFixture f;
+    f.log.Start();
+    f.state.mode = Mode::Admin;
+    const int row = f.Row(QDate(2012, 3, 5));
+    auto w = f.CardWindow();
+    QVERIFY(Open(*w));
+    TypeInto(*w, 2, row, u"0900"_s);
+    TypeInto(*w, 6, row, u"会議"_s);
+    QCOMPARE(w->Correction().Candidates(), 2);
+    const QString card = CardFileName(105);
+    const QByteArray cardBefore = f.DataFileBytes(card);
+    const QByteArray logBefore = f.DataFileBytes(kLogFileName);
+    const QStringList entriesBefore = f.log.Entries();
+    QVERIFY(!logBefore.isEmpty());
+    if (cut == CardFails)
+        QVERIFY(f.BlockWithFolder(card));
+    if (cut == KilledAfterCard)
+        f.KillBeforeLogWrites();
+
+    QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+    if (cut == CardFails) {
+        // Nothing of the apply reached the log; the cells stay blue; the box says why.
+        QCOMPARE(f.messages.shown.size(), 2);
+        QVERIFY2(f.messages.shown[1].text.startsWith(
+                     u"TC105.dat に保存出来ないため、訂正を行いませんでした。\n"
+                     u"青の訂正データは、そのまま残っています。\n\n"_s),
+                 qPrintable(f.messages.shown[1].text));
+        QVERIFY(!f.messages.shown[1].text.endsWith(u'\n')); // the system's own words follow
+        QCOMPARE(f.messages.shown[1].kind, MsgKind::Error);
+        QCOMPARE(f.messages.shown[1].helpContext, 150);
+        QCOMPARE(f.log.Entries(), entriesBefore);
+        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
+        QCOMPARE(w->Correction().Mark(2, row), CardMark::Candidate);
+        QCOMPARE(w->Correction().Mark(6, row), CardMark::Candidate);
+        QCOMPARE(CardCellText(f.state, 2, row), QString());
+        QVERIFY(w->Action(u"ActKosin"_s)->isEnabled());
+        // Once the card can be saved, the same blue cells apply.
+        QVERIFY(f.Unblock(card, cardBefore));
+        QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(f.messages.shown.size(), 3);
+    }
+    QCOMPARE(w->Correction().Mark(2, row), CardMark::Unchanged);
+    QCOMPARE(w->Correction().Mark(6, row), CardMark::Unchanged);
+
+    // Killed here, the window never closes: the next start reads card and log from disk.
+    const AfterRestart after(f);
+    QVERIFY(after.cardRead);
+    QCOMPARE(after.Cell(2, row), u"09:00"_s);
+    QCOMPARE(after.Cell(6, row), u"会議"_s);
+    QVERIFY2(after.appliedNotOnCard.isEmpty(), qPrintable(after.appliedNotOnCard.join(u'|')));
+    if (cut == KilledAfterCard) {
+        QVERIFY(after.applied.isEmpty());
+        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
+    } else {
+        QCOMPARE(after.applied.size(), 2);
+    }
 }
 
 void TestCardsWindow::editing_keysAndRules() {

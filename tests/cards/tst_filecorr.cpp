@@ -3,7 +3,9 @@
 #include "CardCsvFixture.h"
 #include "base/CodePage.h"
 #include "base/DateTimeValue.h"
+#include "base/Helpers.h"
 #include "cards/CardFileReading.h"
+#include "cards/CardFiles.h"
 #include "cards/FileCorrection.h"
 #include "support/Fakes.h"
 
@@ -111,6 +113,8 @@ private slots:
     void unknownName();
     void differences();
     void applyKeepsRedAndHeld();
+    void roundTrip_unchangedTextStaysUnchanged_data();
+    void roundTrip_unchangedTextStaysUnchanged();
     void currentMonthFileAppliesToCurrentMonth();
     void closing_data();
     void closing();
@@ -419,7 +423,7 @@ void TestFileCorrection::applyKeepsRedAndHeld() {
                                   u"訂正実施( 青 → 黒 ) ： 2 セル\n"
                                   u"訂正無し( 紫 ) ： 1 セル\n"
                                   u"エラー　( 赤 ) ： 1 セル"_s);
-    QVERIFY(!fc.Teisei()); // not today's row
+    QVERIFY(!fc.Teisei().todayTouched); // not today's row
     const TTCB& mar = f.state.card.Card().Current();
     QCOMPARE(int(mar.Time(2, 5)), 11830);
     QCOMPARE(mar.remarksColumn[4], u"出張"_s);
@@ -442,6 +446,78 @@ void TestFileCorrection::applyKeepsRedAndHeld() {
     CardBuffer disk(f.tmp.path());
     QVERIFY(disk.Ensure(105));
     QCOMPARE(int(disk.Card().Current().Time(2, 5)), 11830);
+}
+
+void TestFileCorrection::roundTrip_unchangedTextStaysUnchanged_data() {
+    QTest::addColumn<QString>("remark");
+    QTest::addColumn<QByteArray>("written"); // the remark's bytes in the exported file
+    const QByteArray ku = QByteArray::fromHex("398E9E"), ji = QByteArray::fromHex("31388E9E");
+    // Typed by a Linux input method; the file carries the code page's own form.
+    QTest::newRow("〜") << u"9時\u301C18時"_s << ku + QByteArray::fromHex("8160") + ji;
+    QTest::newRow("−") << u"9時\u221218時"_s << ku + QByteArray::fromHex("817C") + ji;
+    QTest::newRow("‖") << u"9時\u201618時"_s << ku + QByteArray::fromHex("8161") + ji;
+    QTest::newRow("—") << u"9時\u201418時"_s << ku + QByteArray::fromHex("815C") + ji;
+    QTest::newRow("¢") << u"9時\u00A218時"_s << ku + QByteArray::fromHex("8191") + ji;
+    QTest::newRow("£") << u"9時\u00A318時"_s << ku + QByteArray::fromHex("8192") + ji;
+    QTest::newRow("¬") << u"9時\u00AC18時"_s << ku + QByteArray::fromHex("81CA") + ji;
+    // No form in the code page: the geta mark.
+    QTest::newRow("😀") << u"9時😀18時"_s << ku + QByteArray::fromHex("81AC") + ji;
+    // Only from a damaged or foreign card: never a zero byte, which makes a file unreadable.
+    QTest::newRow("zero character")
+        << u"a"_s + QChar(0) + u"b"_s << QByteArray::fromHex("2261 81AC 6222");
+    // Blanks at either end are kept in quotes and read back as they are.
+    QTest::newRow("blank first") << u" 半休"_s << QByteArray::fromHex("2220 94BC 8B78 22");
+    QTest::newRow("blank last") << u"半休 "_s << QByteArray::fromHex("2294 BC8B 7820 22");
+    QTest::newRow("ideographic space last") << u"半休　"_s << QByteArray::fromHex("94BC8B788140");
+}
+
+void TestFileCorrection::roundTrip_unchangedTextStaysUnchanged() {
+    QFETCH(QString, remark);
+    QFETCH(QByteArray, written);
+    Fixture f;
+    f.Store(Mar(2), 6, remark);
+    f.Store(Mar(5), 6, remark);
+    f.SaveCard();
+    // Exported as F12 writes it.
+    CardGrid exported;
+    BuildCardLayout(exported, f.state);
+    FillCardGrid(exported, f.state);
+    QVERIFY(
+        WriteCardFile(f.Path(), CardFileFormat::Csv, exported, f.state, CardExportRange::BothMonths)
+            .ok);
+    QFile out(f.Path());
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    const QByteArray bytes = out.readAll();
+    out.close();
+    const QByteArray field = QByteArray(",") + written + QByteArray("\r\n");
+    QVERIFY2(bytes.contains(field), bytes.toHex(' ').constData());
+    QVERIFY(!bytes.contains('\0'));
+
+    // Another program changes a time beside the remark and the text of the other one;
+    // everything else stays as written.
+    CardCsv csv = CardCsv::Read(f.Path(), 6);
+    const QString changed = ToCodePage932(remark) + u"まで"_s;
+    csv.Set(Mar(2), 2, u"09:05"_s).Set(Mar(5), 6, changed);
+    auto file = f.Match(csv.Bytes());
+    QVERIFY(file);
+    CardGrid grid;
+    FileCorrection fc(f.state, f.log, grid);
+    fc.Open(*file);
+    QCOMPARE(fc.Mark(6, f.Row(Mar(2))), CardMark::Unchanged);
+    QCOMPARE(fc.Mark(2, f.Row(Mar(2))), CardMark::Candidate);
+    QCOMPARE(fc.Mark(6, f.Row(Mar(5))), CardMark::Candidate);
+    QCOMPARE(fc.Candidates(), 2);
+    QCOMPARE(fc.Invalid(), 0);
+
+    QCOMPARE(fc.Teisei().cells, 2);
+    QVERIFY(fc.Close(false).ok);
+    CardBuffer disk(f.tmp.path());
+    QVERIFY(disk.Ensure(105));
+    const TTCB& mar = disk.Card().Current();
+    QCOMPARE(mar.remarksColumn[1], remark); // the card keeps its text
+    QCOMPARE(int(mar.Time(1, 2)), 10905);
+    QCOMPARE(mar.remarksColumn[4], TrimBlanks(changed)); // a real change is applied
+    QCOMPARE(f.EntriesOfKind(kKindApplied).size(), 2);
 }
 
 void TestFileCorrection::currentMonthFileAppliesToCurrentMonth() {
@@ -530,7 +606,7 @@ void TestFileCorrection::todaysState() {
     FileCorrection fc(f.state, f.log, grid);
     fc.Open(*file);
     QCOMPARE(fc.Candidates(), 2);
-    QVERIFY(fc.Teisei()); // today's row
+    QVERIFY(fc.Teisei().todayTouched); // today's row
     QCOMPARE(ValueToDateTime(f.state.card.Header().lastPunch), QDateTime(Mar(6), QTime(13, 0)));
     QVERIFY(fc.Close(false).ok);
     // In, out, in again: the second pair's clock-in makes the employee in.
@@ -563,7 +639,7 @@ void TestFileCorrection::monthChangedWhileOpen() {
     const QByteArray card106 = other.readAll();
     other.close();
     QVERIFY(!fc.StillValid());
-    QVERIFY(!fc.Teisei());
+    QCOMPARE(fc.Teisei().cells, 0);
     QVERIFY(fc.Close(true).ok);
     QVERIFY(!fc.IsOpen());
     QVERIFY(f.Corrections().isEmpty());
