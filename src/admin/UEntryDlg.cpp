@@ -1,11 +1,14 @@
 #include "admin/UEntryDlg.h"
 
+#include "admin/KeyList.h"
 #include "timeclock/Board.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QAbstractItemView>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +44,10 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
     keyLBox_ = new QComboBox;
     keyLBox_->setObjectName(u"KeyLBox"_s);
     keyLBox_->setToolTip(u"意味は、キーの記号 → 入力される文字"_s);
+    // Every item begins with a blank and "[": the list's own search by the first letters
+    // would find nothing. The open list, too, takes the key's character.
+    keyLBox_->installEventFilter(this);
+    keyLBox_->view()->installEventFilter(this);
     editLName_ = Edit(u"EditLName"_s, true);
     editMemoH_ = Edit(u"EditMemoH"_s, true);
     auto* p = new QFormLayout(shain);
@@ -163,6 +170,31 @@ int TEntryDlg::Run(EntryMode mode, int column, int row, const QDate& today,
         at.setY(cellPoint.y() - height() - rowHeight);
     move(at);
     return exec();
+}
+
+bool TEntryDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress ||
+        (watched != keyLBox_ && watched != keyLBox_->view()))
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed[0].isPrint() || typed[0].isSpace() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QDialog::eventFilter(watched, event);
+    QStringList items;
+    for (int i = 0; i < keyLBox_->count(); ++i)
+        items << keyLBox_->itemText(i);
+    const int row = KeyItemForTyped(items, typed[0], key->modifiers() & Qt::KeypadModifier);
+    if (row >= 0) {
+        if (watched == keyLBox_) {
+            keyLBox_->setCurrentIndex(row);
+        } else {
+            const QModelIndex index = keyLBox_->model()->index(row, keyLBox_->modelColumn());
+            keyLBox_->view()->setCurrentIndex(index);
+            keyLBox_->view()->scrollTo(index);
+        }
+    }
+    return true; // a character no key types selects nothing
 }
 
 void TEntryDlg::PressOk() {

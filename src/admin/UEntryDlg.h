@@ -40,6 +40,10 @@ public:
     QLineEdit* MEdTai() const { return mEdTai_; }
     QWidget* Panel(EntryMode mode) const { return panels_[int(mode)]; }
 
+protected:
+    // The key list: typing a key's character selects that key's item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     RecorderState& s_;
     Roster& roster_;
