@@ -28,6 +28,12 @@ QString SampleFormat(quint16 tag, int bits) {
     }
 }
 
+// "… PCM です" but "… 浮動小数点です": a blank only after a Latin word.
+QString FormatIs(const QString& format) {
+    const bool latin = !format.isEmpty() && format.back().unicode() < 0x80;
+    return format + (latin ? u" です。"_s : u"です。"_s);
+}
+
 const QString kPlayable = u"再生できるのは、拡張形式でない 8・16・32 ビット整数の PCM です。"_s;
 } // namespace
 
@@ -72,7 +78,7 @@ WavCheck CheckWavHeader(QByteArrayView b) {
         return Refused(u"チャンネル数が 0 です。"_s);
     // 24-bit samples are read as 16-bit ones and come out as noise.
     if (tag != kPcm || (bits != 8 && bits != 16 && bits != 32))
-        return Refused(u"標本の形式が "_s + SampleFormat(tag, bits) + u"です。"_s + kPlayable);
+        return Refused(u"標本の形式が "_s + FormatIs(SampleFormat(tag, bits)) + kPlayable);
     return {true, QString()};
 }
 

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -379,6 +380,8 @@ void TestTfTC::unansweredBoxesClose() {
 
     // A notice nobody reads closes as OK.
     box->SetAnswerTimeout(200);
+    w->activateWindow(); // as the window system does when a box closes: F4 is a shortcut
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.get()));
     QTest::keyClick(w.get(), Qt::Key_F4); // no undo target in inquiry mode
     QTest::keyClick(w.get(), Qt::Key_Backspace);
     QCOMPARE(box->IL()->text(), u"出退勤の入力に連続してないと、取消せません。"_s);
@@ -398,10 +401,10 @@ void TestTfTC::rareNameCharacterDrawn() {
     QStringList families;
     for (const QGlyphRun& run : layout.glyphRuns()) {
         QVERIFY(!run.glyphIndexes().contains(0));
-        families << run.rawFont().familyName();
+        families << run.rawFont().familyName().toLower(); // the IPA fonts name themselves so
     }
     families.sort();
-    QCOMPARE(families, QStringList({u"IPAPGothic"_s, u"Noto Sans CJK JP"_s}));
+    QCOMPARE(families, QStringList({u"ipapgothic"_s, u"noto sans cjk jp"_s}));
 
     auto render = [&font](const QString& text) {
         QImage image(48, 48, QImage::Format_RGB32);
