@@ -3,16 +3,19 @@
 #include "admin/KeyList.h"
 #include "timeclock/Board.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QAbstractItemView>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,9 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
     // would find nothing. The open list, too, takes the key's character.
     keyLBox_->installEventFilter(this);
     keyLBox_->view()->installEventFilter(this);
+    // A list of up to 108 keys: it drops down below the box and scrolls, instead of covering
+    // the whole screen around the box as the style's own pop-up does.
+    keyLBox_->setStyleSheet(u"QComboBox { combobox-popup: 0; }"_s);
     editLName_ = Edit(u"EditLName"_s, true);
     editMemoH_ = Edit(u"EditMemoH"_s, true);
     auto* p = new QFormLayout(shain);
@@ -146,6 +152,7 @@ void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today)
             keyLBox_->addItems(ListAssignableKeys(s_, false));
             keyLBox_->setCurrentIndex(-1);
         }
+        FitKeyListToScreen();
         editName_->setFocus();
         break;
     }
@@ -159,6 +166,15 @@ void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today)
         mEdDe_->setFocus();
         break;
     }
+}
+
+void TEntryDlg::FitKeyListToScreen() {
+    const QScreen* screen = keyLBox_->screen();
+    if (!screen)
+        return;
+    const int row = std::max(keyLBox_->view()->sizeHintForRow(0),
+                             keyLBox_->fontMetrics().height() + 4);
+    keyLBox_->setMaxVisibleItems(std::max(5, screen->availableGeometry().height() / 2 / row));
 }
 
 int TEntryDlg::Run(EntryMode mode, int column, int row, const QDate& today,

@@ -45,6 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The key list shows at most half a screen of keys at once.
+    void FitKeyListToScreen();
     RecorderState& s_;
     Roster& roster_;
     MessageService* messages_;

@@ -108,12 +108,17 @@ void TestEntry::keyListTyping() {
     keys->showPopup();
     QAbstractItemView* list = keys->view();
     QTRY_VERIFY(list->isVisible());
+    // It drops down from the box, leaving the box in sight, and stays within the screen:
+    // a list that scrolls, not one as tall as the screen.
     const QRect screen = keys->screen()->availableGeometry();
     const QRect popup = list->window()->frameGeometry();
-    QVERIFY2(screen.contains(popup), qPrintable(u"%1,%2 %3x%4 in %5x%6"_s.arg(popup.x())
-                                                     .arg(popup.y()).arg(popup.width())
-                                                     .arg(popup.height()).arg(screen.width())
-                                                     .arg(screen.height())));
+    const QRect box(keys->mapToGlobal(QPoint(0, 0)), keys->size());
+    const QString where = u"%1,%2 %3x%4 below %5 in %6"_s.arg(popup.x()).arg(popup.y())
+                              .arg(popup.width()).arg(popup.height()).arg(box.bottom())
+                              .arg(screen.height());
+    QVERIFY2(screen.contains(popup), qPrintable(where));
+    QVERIFY2(!popup.intersects(box), qPrintable(where));
+    QVERIFY2(popup.height() <= screen.height() / 2 + 20, qPrintable(where));
     QTest::keyClick(list, Qt::Key_Z);
     QCOMPARE(list->currentIndex().data().toString(), u" [Z] → z"_s);
     QTest::keyClick(list, Qt::Key_Return);
