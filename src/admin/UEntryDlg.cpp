@@ -49,11 +49,14 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
     keyLBox_->setToolTip(u"意味は、キーの記号 → 入力される文字"_s);
     // Every item begins with a blank and "[": the list's own search by the first letters
     // would find nothing. The open list, too, takes the key's character.
+    // A list of up to 108 keys: it drops down below the box and scrolls, instead of covering
+    // the whole screen around the box as the style's own pop-up does. (Set before the list
+    // is first asked for: the list takes its scroll bar from it.)
+    keyLBox_->setStyleSheet(
+        u"QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { padding: 2px; }"_s);
+    keyLBox_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     keyLBox_->installEventFilter(this);
     keyLBox_->view()->installEventFilter(this);
-    // A list of up to 108 keys: it drops down below the box and scrolls, instead of covering
-    // the whole screen around the box as the style's own pop-up does.
-    keyLBox_->setStyleSheet(u"QComboBox { combobox-popup: 0; }"_s);
     editLName_ = Edit(u"EditLName"_s, true);
     editMemoH_ = Edit(u"EditMemoH"_s, true);
     auto* p = new QFormLayout(shain);

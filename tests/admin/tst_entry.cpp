@@ -117,7 +117,7 @@ void TestEntry::keyListTyping() {
                               .arg(popup.width()).arg(popup.height()).arg(box.bottom())
                               .arg(screen.height());
     QVERIFY2(screen.contains(popup), qPrintable(where));
-    QVERIFY2(!popup.intersects(box), qPrintable(where));
+    QVERIFY2(popup.top() >= box.bottom() || popup.bottom() <= box.top(), qPrintable(where));
     QVERIFY2(popup.height() <= screen.height() / 2 + 20, qPrintable(where));
     QTest::keyClick(list, Qt::Key_Z);
     QCOMPARE(list->currentIndex().data().toString(), u" [Z] → z"_s);
