@@ -4,7 +4,7 @@
 # password), and is told what to install when neither is possible.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev
-          fonts-ipafont xvfb libgl-dev libx11-dev poppler-utils
+          fonts-ipafont fonts-noto-cjk xvfb libgl-dev libx11-dev poppler-utils
           libzip-dev desktop-file-utils appstream dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -13,6 +13,33 @@ QList<KeyListEntry> BuildKeyList() {
     return list;
 }
 
+int KeyItemForTyped(const QStringList& keyTexts, QChar typed, bool onKeypad) {
+    // Every key text ends in the character its key types; the pad's texts name the pad.
+    static const QString kPad = QStringLiteral("テンキー");
+    int main = -1, pad = -1, otherCase = -1;
+    for (int i = 0; i < keyTexts.size(); ++i) {
+        const QString& t = keyTexts[i];
+        if (t.isEmpty())
+            continue;
+        const QChar c = t.back();
+        const bool isPad = t.contains(kPad);
+        if (c == typed) {
+            if (isPad && pad < 0)
+                pad = i;
+            else if (!isPad && main < 0)
+                main = i;
+        } else if (otherCase < 0 && !isPad && typed.isLetter() &&
+                   c.toCaseFolded() == typed.toCaseFolded()) {
+            otherCase = i;
+        }
+    }
+    if (onKeypad && pad >= 0)
+        return pad;
+    if (main >= 0)
+        return main;
+    return onKeypad ? -1 : otherCase;
+}
+
 int KeyCapacity(const TTCH& m) {
     return 47 + (m.numPadKeys ? 15 : 0) + (m.shiftKeys ? 46 : 0);
 }

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 enum class KeyView { All, Assigned, Unassigned };
 
@@ -17,6 +18,12 @@ struct KeyListEntry {
 };
 // The 108 keys in table order.
 QList<KeyListEntry> BuildKeyList();
+
+// The item of a list of key texts that a typed character stands for: the key that types it
+// (" [A] → a" for a, " [Shift] + [A] → A" for A). A character typed on the numeric pad
+// picks the pad's key, or the main key when the pad's is not in the list; a letter with no
+// key of its own case picks the other case's. -1 when no item fits.
+int KeyItemForTyped(const QStringList& keyTexts, QChar typed, bool onKeypad);
 
 // 47 main keys, plus 15 numeric-pad keys and 46 Shift keys when those options are on.
 int KeyCapacity(const TTCH& m);

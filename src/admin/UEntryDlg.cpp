@@ -1,15 +1,21 @@
 #include "admin/UEntryDlg.h"
 
+#include "admin/KeyList.h"
 #include "timeclock/Board.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +47,16 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
     keyLBox_ = new QComboBox;
     keyLBox_->setObjectName(u"KeyLBox"_s);
     keyLBox_->setToolTip(u"意味は、キーの記号 → 入力される文字"_s);
+    // Every item begins with a blank and "[": the list's own search by the first letters
+    // would find nothing. The open list, too, takes the key's character.
+    // A list of up to 108 keys: it drops down below the box and scrolls, instead of covering
+    // the whole screen around the box as the style's own pop-up does. (Set before the list
+    // is first asked for: the list takes its scroll bar from it.)
+    keyLBox_->setStyleSheet(
+        u"QComboBox { combobox-popup: 0; } QComboBox QAbstractItemView::item { padding: 2px; }"_s);
+    keyLBox_->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    keyLBox_->installEventFilter(this);
+    keyLBox_->view()->installEventFilter(this);
     editLName_ = Edit(u"EditLName"_s, true);
     editMemoH_ = Edit(u"EditMemoH"_s, true);
     auto* p = new QFormLayout(shain);
@@ -139,6 +155,7 @@ void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today)
             keyLBox_->addItems(ListAssignableKeys(s_, false));
             keyLBox_->setCurrentIndex(-1);
         }
+        FitKeyListToScreen();
         editName_->setFocus();
         break;
     }
@@ -154,6 +171,15 @@ void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today)
     }
 }
 
+void TEntryDlg::FitKeyListToScreen() {
+    const QScreen* screen = keyLBox_->screen();
+    if (!screen)
+        return;
+    const int row = std::max(keyLBox_->view()->sizeHintForRow(0),
+                             keyLBox_->fontMetrics().height() + 4);
+    keyLBox_->setMaxVisibleItems(std::max(5, screen->availableGeometry().height() / 2 / row));
+}
+
 int TEntryDlg::Run(EntryMode mode, int column, int row, const QDate& today,
                    const QPoint& cellPoint, int workAreaBottom, int rowHeight) {
     Prepare(mode, column, row, today);
@@ -163,6 +189,31 @@ int TEntryDlg::Run(EntryMode mode, int column, int row, const QDate& today,
         at.setY(cellPoint.y() - height() - rowHeight);
     move(at);
     return exec();
+}
+
+bool TEntryDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress ||
+        (watched != keyLBox_ && watched != keyLBox_->view()))
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const QString typed = key->text();
+    if (typed.size() != 1 || !typed[0].isPrint() || typed[0].isSpace() ||
+        (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return QDialog::eventFilter(watched, event);
+    QStringList items;
+    for (int i = 0; i < keyLBox_->count(); ++i)
+        items << keyLBox_->itemText(i);
+    const int row = KeyItemForTyped(items, typed[0], key->modifiers() & Qt::KeypadModifier);
+    if (row >= 0) {
+        if (watched == keyLBox_) {
+            keyLBox_->setCurrentIndex(row);
+        } else {
+            const QModelIndex index = keyLBox_->model()->index(row, keyLBox_->modelColumn());
+            keyLBox_->view()->setCurrentIndex(index);
+            keyLBox_->view()->scrollTo(index);
+        }
+    }
+    return true; // a character no key types selects nothing
 }
 
 void TEntryDlg::PressOk() {

@@ -40,7 +40,13 @@ public:
     QLineEdit* MEdTai() const { return mEdTai_; }
     QWidget* Panel(EntryMode mode) const { return panels_[int(mode)]; }
 
+protected:
+    // The key list: typing a key's character selects that key's item.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The key list shows at most half a screen of keys at once.
+    void FitKeyListToScreen();
     RecorderState& s_;
     Roster& roster_;
     MessageService* messages_;

@@ -4,6 +4,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/Sound.h"
+#include "ui/WavFile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -284,10 +285,8 @@ QWidget* TSettei::BuildQuickPage() {
     connect(cbxOtoPlay_, &QCheckBox::toggled, this, &TSettei::FollowSound);
     connect(setDe, &QPushButton::clicked, this, [this] { BrowseSound(true); });
     connect(setTai, &QPushButton::clicked, this, [this] { BrowseSound(false); });
-    connect(playDe, &QPushButton::clicked, this,
-            [this] { services_.sound.Play(working_.clockInSound); });
-    connect(playTai, &QPushButton::clicked, this,
-            [this] { services_.sound.Play(working_.clockOutSound); });
+    connect(playDe, &QPushButton::clicked, this, [this] { PlaySound(working_.clockInSound); });
+    connect(playTai, &QPushButton::clicked, this, [this] { PlaySound(working_.clockOutSound); });
     return page;
 }
 
@@ -537,10 +536,22 @@ void TSettei::BrowseSound(bool clockIn) {
     const QString caption = clockIn ? u"参照 - ［開く］と出勤時の音に設定します。"_s
                                     : u"参照 - ［開く］と退勤時の音に設定します。"_s;
     const QString chosen = services_.files.OpenFileName(this, caption, start, kSoundFilter);
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || !Playable(chosen))
         return;
     (clockIn ? working_.clockInSound : working_.clockOutSound) = chosen;
     ShowPath(clockIn ? lbOtoFde_ : lbOtoFtai_, chosen);
+}
+
+bool TSettei::Playable(const QString& wavPath) {
+    const WavCheck check = CheckWavFile(wavPath);
+    if (!check.playable)
+        services_.messages.Show(UnplayableWavText(check), MsgKind::Error, MsgOk, 0, this);
+    return check.playable;
+}
+
+void TSettei::PlaySound(const QString& wavPath) {
+    if (!wavPath.isEmpty() && Playable(wavPath))
+        services_.sound.Play(wavPath);
 }
 
 void TSettei::BrowseSaveAllFolder() {

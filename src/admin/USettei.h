@@ -92,6 +92,10 @@ private:
     void FollowHolidayMark();
     void OnPageChanged(int index);
     void BrowseSound(bool clockIn);
+    // A WAV file the sound service cannot play is told with its reason, where it is chosen
+    // and at 再生, instead of staying silent at every punch.
+    bool Playable(const QString& wavPath);
+    void PlaySound(const QString& wavPath);
     void BrowseSaveAllFolder();
     OptionsInput Input() const;
     void ShowReport(const ApplyReport& report);

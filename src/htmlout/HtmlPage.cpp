@@ -76,6 +76,104 @@ void AppendTable(QStringList& out, const BoardSnapshot& b) {
     }
 }
 
+// Where in the page a character stands: a numeric character reference is read as the
+// character only in text (and in an element like "title" that reads references).
+class HtmlPlace {
+public:
+    // Moves over the character at `at` of the page.
+    void Step(QStringView page, qsizetype at) {
+        const QChar c = page[at];
+        switch (place_) {
+        case Place::Text:
+            if (c != u'<')
+                return;
+            if (page.sliced(at).startsWith(u"<!--")) {
+                place_ = Place::Comment;
+                skip_ = 3; // "<!-" is not yet the comment's end
+            } else if (at + 1 < page.size() &&
+                       (page[at + 1].isLetter() || page[at + 1] == u'/' ||
+                        page[at + 1] == u'!' || page[at + 1] == u'?')) {
+                place_ = Place::Tag;
+                quote_ = QChar();
+                rawEnd_ = RawEnd(page.sliced(at + 1));
+            }
+            return;
+        case Place::Tag:
+            if (!quote_.isNull()) {
+                if (c == quote_)
+                    quote_ = QChar();
+            } else if (c == u'"' || c == u'\'') {
+                quote_ = c;
+            } else if (c == u'>') {
+                place_ = rawEnd_.isEmpty() ? Place::Text : Place::Raw;
+            }
+            return;
+        case Place::Comment:
+            if (skip_ > 0)
+                --skip_;
+            else if (c == u'>' && at >= 2 && page.sliced(at - 2, 3) == u"-->")
+                place_ = Place::Text;
+            return;
+        case Place::Raw:
+            if (c == u'<' && page.sliced(at).startsWith(rawEnd_, Qt::CaseInsensitive)) {
+                place_ = Place::Tag;
+                rawEnd_.clear();
+            }
+            return;
+        }
+    }
+    bool InText() const { return place_ == Place::Text; }
+
+private:
+    enum class Place { Text, Tag, Comment, Raw };
+    // The contents of "script" and "style" are not read for references either.
+    static QString RawEnd(QStringView afterBracket) {
+        for (const char16_t* name : {u"script", u"style"}) {
+            const QStringView n(name);
+            if (afterBracket.startsWith(n, Qt::CaseInsensitive) &&
+                (afterBracket.size() == n.size() || !afterBracket[n.size()].isLetterOrNumber()))
+                return u"</"_s + n.toString();
+        }
+        return QString();
+    }
+    Place place_ = Place::Text;
+    QChar quote_;
+    QString rawEnd_;
+    int skip_ = 0;
+};
+
+// The page with every character the code page lacks written as a numeric character
+// reference, which every browser shows as the character; where a reference would not be
+// read as one (inside a tag, a comment, a script or a style) a "?" stands instead.
+QString ReferenceUnencodable(const QString& page, CodePage codePage) {
+    const QChar mark(0xFFFF); // a noncharacter: no code page has it
+    const QString marked = ReplaceUnencodable(page, codePage, mark);
+    if (!marked.contains(mark))
+        return page;
+    QString out;
+    out.reserve(page.size() + 64);
+    HtmlPlace place;
+    qsizetype i = 0; // in the page; every character the code page lacks is one mark
+    for (qsizetype j = 0; j < marked.size(); ++j) {
+        if (marked[j] != mark) {
+            place.Step(marked, j);
+            out += marked[j];
+            ++i;
+            continue;
+        }
+        const bool pair = page[i].isHighSurrogate() && i + 1 < page.size() &&
+                          page[i + 1].isLowSurrogate();
+        const char32_t code = pair ? QChar::surrogateToUcs4(page[i], page[i + 1])
+                                   : char32_t(page[i].unicode());
+        if (place.InText() && !(page[i].isSurrogate() && !pair))
+            out += u"&#"_s + QString::number(uint(code)) + u";"_s;
+        else
+            out += u'?';
+        i += pair ? 2 : 1;
+    }
+    return out;
+}
+
 void ReplaceFirst(QString& line, QStringView key, const QString& by) {
     const qsizetype at = line.indexOf(key);
     if (at >= 0)
@@ -140,5 +238,5 @@ QByteArray EncodeHtmlPage(const QStringList& lines, int outputCodePage, bool con
     }
     // One conversion of the whole page: ISO-2022-JP's shifts back to ASCII before every
     // line end come from the converter itself.
-    return EncodeText(text, page);
+    return EncodeText(page == CodePage::Utf8 ? text : ReferenceUnencodable(text, page), page);
 }

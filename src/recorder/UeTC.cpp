@@ -55,7 +55,7 @@ QPixmap KeyCapPixmap() {
 
 TfTC::TfTC(RecorderContext& context, QWidget* parent)
     : QMainWindow(parent), ctx_(context), state_(context.folders.data),
-      engine_(state_, *this, this) {
+      engine_(state_, *this, this, context.clock) {
     setObjectName(u"TfTC"_s);
     setWindowTitle(u"ポントレック"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -149,6 +149,9 @@ void TfTC::BuildCommands() {
             // Hints are balloons only: a status tip would hide the status bar's panels.
             a->setProperty("helpContext", d.help);
             a->setProperty("commandClass", int(d.cls));
+            // Connected before the command's own handler: whatever a command does with dates
+            // (cards, exports, the page) it does on today's date.
+            connect(a, &QAction::triggered, this, &TfTC::CheckTheDay);
             addAction(a);
         }
     }
@@ -347,6 +350,13 @@ void TfTC::WatchTheClock() {
     connect(midnightTimer_, &QTimer::timeout, this, &TfTC::OnMidnight);
     timeChange_ = new TimeChangeNotifier(this);
     connect(timeChange_, &TimeChangeNotifier::TimeChanged, this, &TfTC::OnTimeChanged);
+    // Timers run on the monotonic clock, which stands still while the PC sleeps: the
+    // midnight timer of a PC that slept over midnight fires hours late. The wall clock's date
+    // is looked at every few seconds instead.
+    dayCheckTimer_ = new QTimer(this);
+    dayCheckTimer_->setObjectName(u"DayCheckTimer"_s);
+    connect(dayCheckTimer_, &QTimer::timeout, this, &TfTC::CheckTheDay);
+    dayCheckTimer_->start(5000);
 }
 
 void TfTC::ArmMidnightTimer() {
@@ -354,15 +364,37 @@ void TfTC::ArmMidnightTimer() {
         midnightTimer_->start(MidnightIntervalMs(ctx_.clock->Now()));
 }
 
-void TfTC::OnMidnight() {
+void TfTC::TurnDay(const QDateTime& now) {
     if (cards_) // first: the file named after the new day holds the day that ended
         cards_->SaveAllCards();
     state_.todayFlags.fill(0);
-    RunDayRoutine();
+    ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this));
+    ArmMidnightTimer();
+}
+
+void TfTC::CatchUpDay(const QDateTime& now) {
+    if (started_ && DayHasTurned(state_, now))
+        TurnDay(now);
+}
+
+void TfTC::CheckTheDay() { CatchUpDay(ctx_.clock->Now()); }
+
+void TfTC::OnMidnight() {
+    const QDateTime now = ctx_.clock->Now();
+    if (DayHasTurned(state_, now))
+        TurnDay(now);
+    else
+        ArmMidnightTimer();
 }
 
 void TfTC::OnTimeChanged() {
-    RunDayRoutine();
+    // A clock set to another date (or moved by waking from sleep) leaves yesterday's column
+    // flags behind: the day is turned as at midnight. Within the same day only the routine.
+    const QDateTime now = ctx_.clock->Now();
+    if (started_ && DayHasTurned(state_, now))
+        TurnDay(now);
+    else
+        RunDayRoutine();
     if (cards_)
         cards_->Log()->AddOperationEntry(u"日時変更"_s);
 }

@@ -68,8 +68,13 @@ public:
     void HandleKey(int virtualKey, bool shift, bool alt);
     // The day routine now (start-up, midnight, clock set).
     void RunDayRoutine();
+    // The midnight timer: turns the day once the date has changed (a timer that fires a
+    // little early waits for it).
     void OnMidnight();
     void OnTimeChanged();
+    // Turns the day when the date of the clock is not the day last noted; the watch on the
+    // wall clock runs it every few seconds, so a PC woken from sleep shows today at once.
+    void CheckTheDay();
 
     // RecorderHost
     RecorderState& State() override { return state_; }
@@ -97,6 +102,7 @@ public:
     void PlaySound(bool clockIn) override;
     void ReportSaveError(const QString& error) override;
     void SuppressInputMethod() override;
+    void CatchUpDay(const QDateTime& now) override;
 
     PunchEngine& Engine() { return engine_; }
     TYMsg* MessageDialog() const { return tymsg_; }
@@ -146,6 +152,8 @@ private:
     // The midnight timer and the watch on the wall clock being set, which run the day routine.
     void WatchTheClock();
     void ArmMidnightTimer();
+    // What midnight does, at `now`: save-all, today's column flags cleared, the day routine.
+    void TurnDay(const QDateTime& now);
     void ShowDayPanel(const DayPanel& panel);
     void ShowHelpForF1();
 
@@ -182,6 +190,7 @@ private:
     QSet<QString> hiddenButtons_;
     WindowPlacement* placement_ = nullptr;
     QTimer* midnightTimer_ = nullptr;
+    QTimer* dayCheckTimer_ = nullptr;
     QTimer* numLockTimer_ = nullptr;
     TimeChangeNotifier* timeChange_ = nullptr;
     TYMsg* tymsg_ = nullptr;

@@ -124,6 +124,10 @@ DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hoo
     return panel;
 }
 
+bool DayHasTurned(const RecorderState& s, const QDateTime& now) {
+    return s.calendar.today.isValid() && now.isValid() && now.date() != s.calendar.today;
+}
+
 DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                        BoardView* view) {
     s.todayFlags.fill(0);

@@ -45,6 +45,9 @@ DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hoo
 // month) and stores today's month in the master file.
 void MonthChange(RecorderState& s, DayRoutineHooks& hooks);
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view);
+// Whether the date of now is another than the day the day routine last noted: the day has
+// turned (or the clock went back) and the routine has not run for it yet.
+bool DayHasTurned(const RecorderState& s, const QDateTime& now);
 // Midnight: clears today's column flags, then the day routine.
 DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                        BoardView* view);

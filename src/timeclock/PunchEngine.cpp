@@ -66,12 +66,29 @@ void PunchEngine::SaveOrRestore(int n, const EmployeeSnapshot& before) {
     ui_.ReportSaveError(r.error);
 }
 
+bool PunchEngine::Confirm(const PunchMessage& m, const QString& confirmed) {
+    return (!confirmed.isEmpty() && m.line1 == confirmed) || ui_.Ask(m);
+}
+
+bool PunchEngine::DayTurnedWhileAsking(const QDateTime& pressed, QDateTime* answered) {
+    if (!clock_)
+        return false;
+    const QDateTime t = clock_->Now();
+    if (!t.isValid() || t.date() == pressed.date())
+        return false;
+    ui_.CatchUpDay(t);
+    *answered = t;
+    return true;
+}
+
 void PunchEngine::PunchKey(int code, const QDateTime& now) {
     if (s_.mode == Mode::Admin)
         return;
     const int n = s_.OwnerOfKey(code);
     if (n < 100)
         return;
+    // Everything below is filed under today: today must be the date of the press.
+    ui_.CatchUpDay(now);
     if (s_.mode == Mode::Inquiry) {
         if (s_.card.Ensure(n))
             ui_.OpenCard(n);
@@ -84,7 +101,12 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
         nowValue - DateTimeToValue(s_.repeat.time) < 0.00002)
         return;
     s_.repeat = {code, s_.mode, now};
+    Punch(n, code, now, QString());
+}
 
+void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& confirmed) {
+    s_.now = now;
+    const double nowValue = DateTimeToValue(now);
     const int mode = int(s_.mode);
     if (s_.punchState[n] != mode) {
         PunchMessage m{PunchHeader(n), QString(), QString()};
@@ -93,7 +115,7 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
         case 0:
             m.line1 = u"出勤の記録が無い、退勤でイイですか？。"_s;
             m.line2 = kNotRecorded;
-            yes = ui_.Ask(m);
+            yes = Confirm(m, confirmed);
             break;
         case 1: {
             const QDateTime last = ValueToDateTime(s_.lastPunch[n]);
@@ -108,7 +130,7 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
                 m.line1 = u"昨日の退勤の記録が無い、今日の出勤でイイですか？。"_s;
             }
             m.line2 = kNotRecorded;
-            yes = ui_.Ask(m);
+            yes = Confirm(m, confirmed);
             break;
         }
         default:
@@ -119,6 +141,10 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
         ui_.SuppressInputMethod();
         if (!yes)
             return;
+        if (QDateTime answered; DayTurnedWhileAsking(now, &answered)) {
+            Punch(n, code, answered, m.line1);
+            return;
+        }
     }
 
     // A card that cannot be read now is not punched: the buffer may hold another's card.
@@ -139,9 +165,19 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     undo.lastPunchBefore = s_.lastPunch[n];
 
     if (s_.mode == Mode::ClockOut) {
-        a.cellState = false;
         int yesterdayColumn = 0, yesterday = 0;
-        if (ResolveOvernight(n, t, now, &yesterdayColumn, &yesterday)) {
+        QDateTime answered;
+        QString yesGiven = confirmed;
+        const Overnight where = ResolveOvernight(n, t, now, &yesGiven, &answered,
+                                                 &yesterdayColumn, &yesterday);
+        if (where == Overnight::DayTurned) {
+            Punch(n, code, answered, yesGiven);
+            return;
+        }
+        if (!s_.card.Holds(n))
+            return; // the card could not be read again after the question
+        a.cellState = false;
+        if (where == Overnight::Yesterday) {
             a.punchState = 0;
             s_.punchState[n] = 0;
             a.lastPunch = nowValue;
@@ -184,27 +220,34 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     SaveOrRestore(n, before);
 }
 
-bool PunchEngine::ResolveOvernight(int n, int t, const QDateTime& now, int* writtenColumn,
-                                   int* writtenDay) {
+PunchEngine::Overnight PunchEngine::ResolveOvernight(int n, int t, const QDateTime& now,
+                                                     QString* confirmed, QDateTime* answered,
+                                                     int* writtenColumn, int* writtenDay) {
     const TTCA& a = s_.card.Card().header;
     const QDateTime last = ValueToDateTime(a.lastPunch);
     if (s_.punchState[n] == 0)
-        return false;
+        return Overnight::Today;
     if (last.isValid() && last.date() == now.date())
-        return false;
+        return Overnight::Today;
     if (s_.master.overnightRule == 1)
-        return false;
+        return Overnight::Today;
     if (DateTimeToValue(now) - a.lastPunch >= 1.0)
-        return false;
+        return Overnight::Today;
     if (last.isValid() && last.time().hour() == now.time().hour() &&
         last.time().minute() == now.time().minute())
-        return false;
+        return Overnight::Today;
     if (s_.master.overnightRule == 2) {
-        const bool yes = ui_.Ask({PunchHeader(n), u"お疲れ様でした！。昨日の退勤欄に記入しますか？"_s,
-                                  u"[いいえ]なら、今日の退勤欄に記入します。"_s});
+        const PunchMessage m{PunchHeader(n), u"お疲れ様でした！。昨日の退勤欄に記入しますか？"_s,
+                             u"[いいえ]なら、今日の退勤欄に記入します。"_s};
+        const bool yes = Confirm(m, *confirmed);
         ui_.SuppressInputMethod();
-        if (!yes)
-            return false;
+        if (DayTurnedWhileAsking(now, answered)) {
+            *confirmed = yes ? m.line1 : QString();
+            return Overnight::DayTurned;
+        }
+        // Whatever ran behind the question may have read another card into the buffer.
+        if (!s_.card.Ensure(n) || !yes)
+            return Overnight::Today;
     }
     const int today = Today(now);
     const bool previousMonth = today == 1;
@@ -218,7 +261,7 @@ bool PunchEngine::ResolveOvernight(int n, int t, const QDateTime& now, int* writ
     month.Time(column, day) = quint16(t);
     *writtenColumn = column;
     *writtenDay = day;
-    return true;
+    return Overnight::Yesterday;
 }
 
 void PunchEngine::UndoLastPunch(const QDateTime& now) {
@@ -229,6 +272,7 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
         ui_.SuppressInputMethod();
         return;
     }
+    ui_.CatchUpDay(now);
     const int n = u.employeeNo;
     const QString header = s_.names[n] + u" さんの "_s +
                            (u.column == 1 || u.column == 3 ? u"出勤 の入力について"_s
@@ -244,6 +288,9 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
     ui_.SuppressInputMethod();
     if (!yes)
         return;
+    // Midnight may have passed behind the question: the rows below are today's rows.
+    QDateTime answered;
+    DayTurnedWhileAsking(now, &answered);
     // Refused without a change when the card cannot be read now.
     if (!s_.card.Ensure(n))
         return;

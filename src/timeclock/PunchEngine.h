@@ -2,6 +2,7 @@
 // overnight rule, the questions and refusals — and the undo of the last punch.
 #pragma once
 
+#include "base/Clock.h"
 #include "timeclock/Board.h"
 
 // One showing of the message dialog.
@@ -25,12 +26,18 @@ public:
     // A card could not be saved: the system's text.
     virtual void ReportSaveError(const QString& error) = 0;
     virtual void SuppressInputMethod() {}
+    // Dated work is about to be done at `now`. When its date is not the day the day routine
+    // last noted (the PC slept over midnight, the midnight timer came late, a question stayed
+    // up past it), the day is turned first, as midnight turns it.
+    virtual void CatchUpDay(const QDateTime& /*now*/) {}
 };
 
 class PunchEngine {
 public:
-    PunchEngine(RecorderState& state, PunchUi& ui, BoardView* view)
-        : s_(state), ui_(ui), view_(view) {}
+    // The clock tells how late a question was answered; without one a press keeps the time
+    // it was made.
+    PunchEngine(RecorderState& state, PunchUi& ui, BoardView* view, const Clock* clock = nullptr)
+        : s_(state), ui_(ui), view_(view), clock_(clock) {}
 
     void PunchKey(int code, const QDateTime& now);
     void UndoLastPunch(const QDateTime& now);
@@ -39,10 +46,21 @@ public:
     QString PunchHeader(int n) const;
 
 private:
-    // A clock-out after midnight: true when t went into yesterday's row (column and day
-    // written are returned), false when it belongs in today's.
-    bool ResolveOvernight(int n, int t, const QDateTime& now, int* writtenColumn,
-                          int* writtenDay);
+    // One press of employee n's key at `now`. `confirmed` is the question already answered
+    // Yes for this press, which is not asked again.
+    void Punch(int n, int code, const QDateTime& now, const QString& confirmed);
+    bool Confirm(const PunchMessage& m, const QString& confirmed);
+    // A question runs the event loop, and midnight may pass behind it: then the day is
+    // turned and the press is taken anew at the time of the answer (returned).
+    bool DayTurnedWhileAsking(const QDateTime& pressed, QDateTime* answered);
+
+    enum class Overnight { Today, Yesterday, DayTurned };
+    // A clock-out after midnight: Yesterday when t went into yesterday's row (column and
+    // day written are returned), Today when it belongs in today's.
+    // DayTurned when midnight passed behind its question: `confirmed` then holds the
+    // question when it was answered Yes.
+    Overnight ResolveOvernight(int n, int t, const QDateTime& now, QString* confirmed,
+                               QDateTime* answered, int* writtenColumn, int* writtenDay);
     int Today(const QDateTime& now) const;
     void SaveOrRestore(int n, const struct EmployeeSnapshot& before);
     // The board cell turns green or white, and the counts follow.
@@ -51,4 +69,5 @@ private:
     RecorderState& s_;
     PunchUi& ui_;
     BoardView* view_;
+    const Clock* clock_;
 };

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,27 @@ TYMsg::TYMsg(HelpService* help, QWidget* mainWindow)
     layout->addWidget(panelYN_);
     layout->addWidget(panelInfo_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    unanswered_ = new QTimer(this);
+    unanswered_->setObjectName(u"AnswerTimer"_s);
+    unanswered_->setSingleShot(true);
+    unanswered_->setInterval(kAnswerTimeoutMs);
+}
+
+void TYMsg::SetAnswerTimeout(int ms) { unanswered_->setInterval(ms); }
+
+int TYMsg::AnswerTimeout() const { return unanswered_->interval(); }
+
+int TYMsg::Run(int resultWhenUnanswered) {
+    const QMetaObject::Connection c = connect(unanswered_, &QTimer::timeout, this,
+                                              [this, resultWhenUnanswered] {
+                                                  done(resultWhenUnanswered);
+                                              });
+    unanswered_->start();
+    const int result = exec();
+    unanswered_->stop();
+    disconnect(c);
+    return result;
 }
 
 void TYMsg::Place() {
@@ -118,10 +140,10 @@ void TYMsg::PrepareInfo(const PunchMessage& m) {
 
 bool TYMsg::Ask(const PunchMessage& m) {
     PrepareQuestion(m);
-    return exec() == QDialog::Accepted;
+    return Run(QDialog::Rejected) == QDialog::Accepted;
 }
 
 void TYMsg::Tell(const PunchMessage& m) {
     PrepareInfo(m);
-    exec();
+    Run(QDialog::Accepted);
 }

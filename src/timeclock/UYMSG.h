@@ -8,6 +8,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 
 // How the engine's questions and notices reach the employee.
 class PunchDialogService {
@@ -29,6 +30,12 @@ public:
     bool Ask(const PunchMessage& m) override;
     void Tell(const PunchMessage& m) override;
 
+    // A box nobody answers must not hold the shared PC: after this long a question closes
+    // as not Yes (nothing is recorded) and a notice as OK.
+    static constexpr int kAnswerTimeoutMs = 30000;
+    void SetAnswerTimeout(int ms);
+    int AnswerTimeout() const;
+
     QWidget* PanelYN() const { return panelYN_; }
     QWidget* PanelInfo() const { return panelInfo_; }
     QLabel* YNH() const { return ynh_; }
@@ -41,10 +48,13 @@ public:
 
 private:
     void Place();
+    // Shows the prepared box modally until it is answered or its time is up.
+    int Run(int resultWhenUnanswered);
     HelpService* help_;
     QWidget* mainWindow_;
     QWidget* panelYN_;
     QWidget* panelInfo_;
     QLabel *ynh_, *ynl1_, *ynl2_, *ih_, *il_;
     QPushButton *yes_, *no_, *ok_;
+    QTimer* unanswered_;
 };

@@ -6,8 +6,15 @@
 using namespace Qt::StringLiterals;
 
 void RegisterFontSubstitutes() {
-    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s, QStringList{u"IPAPGothic"_s, u"IPAGothic"_s});
-    QFont::insertSubstitutions(u"ＭＳ ゴシック"_s, QStringList{u"IPAGothic"_s});
-    QFont::insertSubstitutions(u"ＭＳ Ｐ明朝"_s, QStringList{u"IPAPMincho"_s, u"IPAMincho"_s});
-    QFont::insertSubstitutions(u"ＭＳ 明朝"_s, QStringList{u"IPAMincho"_s});
+    // The IPA fonts keep the layout the board and the cards were made for. Names with rarer
+    // characters (𠮷 of 𠮷田) are drawn from the Noto CJK fonts behind them, which have them;
+    // the fixed-pitch Gothic falls back to the fixed-pitch Noto, two half-widths a character.
+    QFont::insertSubstitutions(u"ＭＳ Ｐゴシック"_s, QStringList{u"IPAPGothic"_s, u"IPAGothic"_s,
+                                                           u"Noto Sans CJK JP"_s});
+    QFont::insertSubstitutions(u"ＭＳ ゴシック"_s,
+                               QStringList{u"IPAGothic"_s, u"Noto Sans Mono CJK JP"_s});
+    QFont::insertSubstitutions(u"ＭＳ Ｐ明朝"_s, QStringList{u"IPAPMincho"_s, u"IPAMincho"_s,
+                                                          u"Noto Serif CJK JP"_s});
+    QFont::insertSubstitutions(u"ＭＳ 明朝"_s,
+                               QStringList{u"IPAMincho"_s, u"Noto Serif CJK JP"_s});
 }

@@ -1,6 +1,7 @@
 #include "admin/CellSettings.h"
 #include "admin/KeyList.h"
 #include "timeclock/Board.h"
+#include "timeclock/KeyTable.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,8 @@ class TestCellKeyLogic : public QObject {
     void views();
     void assignedViewFollowsBoard();
     void nameAndGroupColumns();
+    void typedCharacterPicksKey_data();
+    void typedCharacterPicksKey();
 };
 
 void TestCellKeyLogic::countBounds() {
@@ -212,6 +215,43 @@ void TestCellKeyLogic::nameAndGroupColumns() {
     w = KeyColumnWidths(r.s);
     QCOMPARE(w.name, 11);
     QCOMPARE(w.group, 13);
+}
+
+void TestCellKeyLogic::typedCharacterPicksKey_data() {
+    QTest::addColumn<bool>("padAndShift"); // both options on: all 108 keys listed
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("onKeypad");
+    QTest::addColumn<QString>("item"); // empty: none
+    QTest::newRow("letter") << true << u"a"_s << false << u" [A] → a"_s;
+    QTest::newRow("capital: the Shift key") << true << u"A"_s << false << u" [Shift] + [A] → A"_s;
+    QTest::newRow("capital without Shift keys") << false << u"A"_s << false << u" [A] → a"_s;
+    QTest::newRow("digit") << true << u"1"_s << false << u" [1] → 1"_s;
+    QTest::newRow("digit on the pad")
+        << true << u"1"_s << true << u" NumLock + テンキーの[1] → 1"_s;
+    QTest::newRow("pad digit without pad keys") << false << u"1"_s << true << u" [1] → 1"_s;
+    QTest::newRow("minus") << true << u"-"_s << false << u" [-] → -"_s;
+    QTest::newRow("plus: Shift + ;") << true << u"+"_s << false << u" [Shift] + [;] → +"_s;
+    QTest::newRow("plus on the pad") << true << u"+"_s << true << u" NumLock + テンキーの[+] → +"_s;
+    QTest::newRow("plus without those keys") << false << u"+"_s << false << QString();
+    QTest::newRow("yen key") << true << u"\\"_s << false << u" [\\] → \\"_s;
+    QTest::newRow("bracket") << false << u"]"_s << false << u" []] → ]"_s;
+    QTest::newRow("no key types it") << true << u"あ"_s << false << QString();
+}
+
+void TestCellKeyLogic::typedCharacterPicksKey() {
+    QFETCH(bool, padAndShift);
+    QFETCH(QString, typed);
+    QFETCH(bool, onKeypad);
+    QFETCH(QString, item);
+    Rig r;
+    r.s.master.numPadKeys = r.s.master.shiftKeys = padAndShift;
+    QStringList texts;
+    for (const KeyListEntry& k : BuildKeyList())
+        if (IsOfferedKey(k.code, padAndShift, padAndShift))
+            texts << k.text;
+    QCOMPARE(texts.size(), padAndShift ? 108 : 47);
+    const int row = KeyItemForTyped(texts, typed[0], onKeypad);
+    QCOMPARE(row < 0 ? QString() : texts[row], item);
 }
 
 QTEST_GUILESS_MAIN(TestCellKeyLogic)

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAbstractItemView>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -52,6 +54,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void dialogForms();
     void newInstallationStory();
+    void keyListTyping();
 };
 
 void TestEntry::dialogForms() {
@@ -79,6 +82,49 @@ void TestEntry::dialogForms() {
     QCOMPARE(d->MEdDe()->text(), u"08:45"_s);
     QCOMPARE(d->MEdTai()->text(), u"18:00"_s);
     QCOMPARE(d->windowTitle(), u"サンプルの登録"_s);
+}
+
+// The key list: typing a key's character picks its item, closed or open, and the open list
+// stays on the screen.
+void TestEntry::keyListTyping() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    auto w = f.Start();
+    TEntryDlg* d = w->Admin()->EntryDialog();
+    d->Prepare(EntryMode::Employee, 0, 2, f.clock.Now().date());
+    d->show();
+    QVERIFY(QTest::qWaitForWindowExposed(d));
+    QComboBox* keys = d->KeyLBox();
+    keys->setFocus();
+    QTest::keyClick(keys, Qt::Key_B, Qt::NoModifier);
+    QCOMPARE(keys->currentText(), u" [B] → b"_s);
+    QTest::keyClick(keys, Qt::Key_Minus);
+    QCOMPARE(keys->currentText(), u" [-] → -"_s);
+    QTest::keyClick(keys, Qt::Key_7);
+    QCOMPARE(keys->currentText(), u" [7] → 7"_s);
+    QTest::keyClick(keys, Qt::Key_A); // A is 青木's: no item, nothing changes
+    QCOMPARE(keys->currentText(), u" [7] → 7"_s);
+
+    keys->showPopup();
+    QAbstractItemView* list = keys->view();
+    QTRY_VERIFY(list->isVisible());
+    // It drops down from the box, leaving the box in sight, and stays within the screen:
+    // a list that scrolls, not one as tall as the screen.
+    const QRect screen = keys->screen()->availableGeometry();
+    const QRect popup = list->window()->frameGeometry();
+    const QRect box(keys->mapToGlobal(QPoint(0, 0)), keys->size());
+    const QString where = u"%1,%2 %3x%4 below %5 in %6"_s.arg(popup.x()).arg(popup.y())
+                              .arg(popup.width()).arg(popup.height()).arg(box.bottom())
+                              .arg(screen.height());
+    QVERIFY2(screen.contains(popup), qPrintable(where));
+    QVERIFY2(popup.top() >= box.bottom() || popup.bottom() <= box.top(), qPrintable(where));
+    QVERIFY2(popup.height() <= screen.height() / 2 + 20, qPrintable(where));
+    QTest::keyClick(list, Qt::Key_Z);
+    QCOMPARE(list->currentIndex().data().toString(), u" [Z] → z"_s);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(keys->currentText(), u" [Z] → z"_s);
+    d->reject();
 }
 
 void TestEntry::newInstallationStory() {

@@ -6,6 +6,7 @@
 #include "cards/CardCommands.h"
 #include "cards/UfTCR.h"
 #include "support/TfTCFixture.h"
+#include "support/WavFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +176,7 @@ void TestOptionsRecorder::clockInSound() {
     r.f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
     r.Start();
     const QString in = r.f.tmp.filePath(u"in.wav"_s), out = r.f.tmp.filePath(u"out.wav"_s);
+    QVERIFY(WriteWav(in, 16) && WriteWav(out, 16));
     r.Options([&] {
         r.Click(u"CBxOtoPlay"_s);
         r.files.answers = {in, out};
@@ -188,6 +190,17 @@ void TestOptionsRecorder::clockInSound() {
     r.Key(Qt::Key_F3);
     r.Key(Qt::Key_A);
     QCOMPARE(r.sound.played, QStringList({in, out}));
+
+    // A file it cannot play, left in the settings from before: the punch goes on as ever.
+    QVERIFY(WriteWav(in, 32, WavKind::Extensible));
+    r.f.clock.Advance(3600 * 1000);
+    r.Key(Qt::Key_F2);
+    r.Key(Qt::Key_A);
+    QCOMPARE(r.w->State().punchState[101], quint8(1));
+    CardBuffer b(r.f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QVERIFY(b.Card().Current().Time(3, 16) != 0);
+    QVERIFY(r.f.messages.shown.isEmpty());
 }
 
 // The help caption, the HTML command and its button follow the options after OK.

@@ -5,6 +5,7 @@
 #include "admin/USettei.h"
 #include "base/CodePage.h"
 #include "support/Fakes.h"
+#include "support/WavFiles.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -99,6 +100,7 @@ private slots:
     void pairCount();
     void enablingRules();
     void cancelledSoundBrowseKeepsOldSound();
+    void unplayableSoundRefused();
     void saveAllFolderBrowse();
     void onlyTheChangedWordListIsWritten();
     void setValuesSurviveRestartAndKill();
@@ -269,6 +271,8 @@ void TestSettei::cancelledSoundBrowseKeepsOldSound() {
     Dialog d;
     const QString old = d.f.dir.filePath(u"snd/old.wav"_s);
     const QString other = d.f.dir.filePath(u"snd/new.wav"_s);
+    QVERIFY(QDir().mkpath(d.f.dir.filePath(u"snd"_s)));
+    QVERIFY(WriteWav(old, 16) && WriteWav(other, 16));
     d.dlg.reset();
     d.f.settings.SetValue(kSetSection, u"Oto"_s, true);
     d.f.settings.SetValue(kSetSection, u"OFd"_s, old);
@@ -307,6 +311,43 @@ void TestSettei::cancelledSoundBrowseKeepsOldSound() {
     QCOMPARE(d.files.starts.last(), d.f.folders.documents);
     d.Ok();
     QCOMPARE(d.f.settings.ReadString(kSetSection, u"OFt"_s, QString()), other);
+}
+
+// A WAV file the sound service cannot play (sox's 32-bit default) is refused where it is
+// chosen and told at 再生, with the reason; a 16-bit one is taken and played.
+void TestSettei::unplayableSoundRefused() {
+    Dialog d;
+    const QString bad = d.f.dir.filePath(u"32bit.wav"_s), good = d.f.dir.filePath(u"16bit.wav"_s);
+    QVERIFY(WriteWav(bad, 32, WavKind::Extensible) && WriteWav(good, 16));
+    const QString told = u"この WAV ファイルは再生できません。\n標本の形式が 32 ビット整数の PCM"
+                         u"（拡張形式の WAV）です。再生できるのは、拡張形式でない 8・16・32 ビット"
+                         u"整数の PCM です。"_s;
+    d.dlg.reset();
+    d.f.settings.SetValue(kSetSection, u"Oto"_s, true);
+    d.f.settings.SetValue(kSetSection, u"OFt"_s, bad); // set before this check existed
+    d.Make();
+    d.Open();
+
+    d.files.answers = {bad};
+    d.Click(u"BtnSetOtoFde"_s);
+    QCOMPARE(d.messages.Texts(), QStringList{told});
+    QCOMPARE(d.messages.shown[0].kind, MsgKind::Error);
+    QCOMPARE(d.PathShown(u"LbOtoFde"_s), QString());
+    d.Click(u"BtnDePlay"_s); // nothing chosen: nothing to play or tell
+    QCOMPARE(d.messages.shown.size(), 1);
+
+    d.Click(u"BtnTaiPlay"_s);
+    QCOMPARE(d.messages.Texts(), QStringList({told, told}));
+    QVERIFY(d.sound.played.isEmpty());
+
+    d.files.answers = {good};
+    d.Click(u"BtnSetOtoFde"_s);
+    QCOMPARE(d.PathShown(u"LbOtoFde"_s), good);
+    d.Click(u"BtnDePlay"_s);
+    QCOMPARE(d.sound.played, QStringList{good});
+    QCOMPARE(d.messages.shown.size(), 2);
+    d.Ok();
+    QCOMPARE(d.f.settings.ReadString(kSetSection, u"OFd"_s, QString()), good);
 }
 
 void TestSettei::saveAllFolderBrowse() {
@@ -372,7 +413,9 @@ void TestSettei::setValuesSurviveRestartAndKill() {
     QTemporaryDir config;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, config.path());
-    const QString sound = u"/snd/in.wav"_s, out = u"/snd/out.wav"_s, folder = u"/save"_s;
+    const QString sound = config.filePath(u"in.wav"_s), out = config.filePath(u"out.wav"_s);
+    const QString folder = u"/save"_s;
+    QVERIFY(WriteWav(sound, 16) && WriteWav(out, 8));
     SetValues expected;
     {
         auto store = std::make_unique<QtSettingsStore>();

@@ -305,6 +305,41 @@ private slots:
         QCOMPARE(bytes, first.toLatin1() + "\r\n" + QByteArray::fromHex(line2));
     }
 
+    // A name the code page lacks (𠮷 of 𠮷田) reaches every browser as a numeric character
+    // reference; inside a tag, a comment, a script or a style of the template, where no
+    // browser reads one, it becomes "?".
+    void encodeOutsideCodePage_data() {
+        QTest::addColumn<QString>("charset");
+        QTest::addColumn<bool>("convert");
+        QTest::addColumn<QByteArray>("ta"); // 田 in the page's character set
+        QTest::newRow("Shift_JIS") << u"Shift_JIS"_s << true << QByteArray::fromHex("9363");
+        QTest::newRow("EUC_JP") << u"EUC_JP"_s << true << QByteArray::fromHex("c5c4");
+        QTest::newRow("EUC_JP, Hec off") << u"EUC_JP"_s << false << QByteArray::fromHex("9363");
+        QTest::newRow("iso-2022-jp")
+            << u"iso-2022-jp"_s << true << QByteArray::fromHex("1b244245441b2842");
+        QTest::newRow("UTF-8") << u"UTF-8"_s << true << QByteArray();
+    }
+    void encodeOutsideCodePage() {
+        QFETCH(QString, charset);
+        QFETCH(bool, convert);
+        QFETCH(QByteArray, ta);
+        const QString meta = u"<meta content=\"text/html; charset="_s + charset + u"\">"_s;
+        const QString places =
+            u"<p title=\"𠮷\">𠮷</p><!--𠮷--><script>\"𠮷\"</script><STYLE>/*𠮷*/</STYLE>𠮷"_s;
+        const HtmlTemplate t = TemplateOf({meta, u"≪出退勤一覧≫"_s, places});
+        const QStringList lines = ConvertTemplateLines(t, MakeBoard({{u"A"_s, u"𠮷田"_s}}), kNow);
+        const QByteArray bytes = EncodeHtmlPage(lines, t.outputCodePage, convert);
+        const QByteArray head = meta.toLatin1() +
+                                "\r\n<div style=\"background-color:maroon; color:white;\">A</div>\r\n";
+        if (ta.isEmpty()) { // UTF-8 has every character
+            QCOMPARE(bytes, (lines.join(u"\r\n"_s) + u"\r\n"_s).toUtf8());
+            return;
+        }
+        QCOMPARE(bytes, head + "<div>&#134071;" + ta + "</div>\r\n" +
+                            "<p title=\"?\">&#134071;</p><!--?--><script>\"?\"</script>"
+                            "<STYLE>/*?*/</STYLE>&#134071;\r\n");
+    }
+
     void snapshot() {
         RecorderState s(QDir::tempPath());
         s.master.groupNames[0] = u"営業"_s;

@@ -35,7 +35,7 @@ ok "built $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6multimedia6 libsodium23 \
-           libzip4 fonts-ipafont; do
+           libzip4 fonts-ipafont fonts-noto-cjk; do
     [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
 ok "Depends: $depends"

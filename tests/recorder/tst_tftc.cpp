@@ -17,13 +17,19 @@
 #include "base/Settings.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -32,6 +38,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -69,6 +77,10 @@ private slots:
     void pendingRequestMarkedAtStart();
     void frameAtStart();
     void midnightTurnsTheDay();
+    void dayTurnedWhileAsleep_data();
+    void dayTurnedWhileAsleep();
+    void unansweredBoxesClose();
+    void rareNameCharacterDrawn();
     void programServices();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
@@ -248,6 +260,163 @@ void TestTfTC::midnightTurnsTheDay() {
     QVERIFY(w->findChild<TimeChangeNotifier*>());
     f.clock.Set(QDateTime(QDate(2026, 12, 17), QTime(0, 0, 0, 100)));
     QTRY_COMPARE_WITH_TIMEOUT(w->State().calendar.today, QDate(2026, 12, 17), 5000);
+}
+
+namespace {
+QString DayPanelText(const QDate& d) {
+    return d.day() < 10 ? u"  "_s + QString::number(d.day()) : QString::number(d.day());
+}
+} // namespace
+
+void TestTfTC::dayTurnedWhileAsleep_data() {
+    QTest::addColumn<QDate>("day");
+    QTest::newRow("over midnight") << QDate(2026, 12, 16);
+    QTest::newRow("over the month end") << QDate(2026, 12, 31);
+}
+
+void TestTfTC::dayTurnedWhileAsleep() {
+    // The PC slept from 23:50 to 08:00: the wall clock jumped, the monotonic clock of the
+    // timers did not, and no midnight timer has fired when the first key of the morning comes.
+    QFETCH(QDate, day);
+    Fixture f;
+    CardRecord early = Employee(101, 'A', 0, 1, u"青木"_s);
+    early.Current().Time(1, 2) = 10900; // moves to the previous month once at a month end
+    f.Register({early, Employee(102, 'B', 0, 2, u"井上"_s)});
+    f.clock.Set(QDateTime(day, QTime(9, 0)));
+    auto w = f.Start();
+    auto* watch = w->findChild<QTimer*>(u"DayCheckTimer"_s);
+    QVERIFY(watch && watch->isActive());
+    watch->stop(); // here only the key may turn the day
+    QTest::keyClick(w.get(), Qt::Key_A); // in at 09:00
+    f.clock.Set(QDateTime(day, QTime(18, 0)));
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_A); // out at 18:00
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    f.clock.Set(QDateTime(day, QTime(23, 50)));
+    const QDate next = day.addDays(1);
+    f.clock.Set(QDateTime(next, QTime(8, 0))); // woken
+    QTest::keyClick(w.get(), Qt::Key_A);
+
+    QCOMPARE(w->State().calendar.today, next);
+    QCOMPARE(w->DayLabel()->text(), DayPanelText(next));
+    const bool monthEnded = next.day() == 1;
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    const TTCB& yesterday = monthEnded ? b.Card().Previous() : b.Card().Current();
+    QCOMPARE(yesterday.Time(1, day.day()), quint16(10900));
+    QCOMPARE(yesterday.Time(2, day.day()), quint16(11800));
+    QCOMPARE(yesterday.Time(3, day.day()), quint16(0)); // nothing more lands on yesterday
+    QCOMPARE(b.Card().Current().Time(1, next.day()), quint16(10800));
+    QCOMPARE(b.Card().Current().Time(3, next.day()), quint16(0));
+    QCOMPARE(yesterday.Time(1, 2), quint16(10900)); // the cards moved once
+    if (monthEnded)
+        QCOMPARE(b.Card().Current().Time(1, 2), quint16(0));
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    QCOMPARE(int(m.month), next.month());
+
+    // The midnight timer comes hours late after the wake: it turns nothing a second time.
+    const QByteArray card = f.Bytes(u"TC101.dat"_s), master = f.Bytes(u"TC100.dat"_s);
+    w->OnMidnight();
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    QCOMPARE(f.Bytes(u"TC100.dat"_s), master);
+    QCOMPARE(w->State().todayFlags[101], quint8(0x40));
+
+    // Asleep again until the next morning: the watch on the wall clock turns the day with
+    // no key pressed.
+    f.clock.Set(QDateTime(next.addDays(1), QTime(7, 30)));
+    watch->start(20);
+    QTRY_COMPARE(w->DayLabel()->text(), DayPanelText(next.addDays(1)));
+    QCOMPARE(w->State().todayFlags[101], quint8(0));
+}
+
+void TestTfTC::unansweredBoxesClose() {
+    // Nobody answers a question at the shared PC: it closes by itself as not Yes, midnight
+    // turns the day while it is up, and the next employee's key punches.
+    Fixture f;
+    const QDate day(2026, 12, 16);
+    CardRecord in = Employee(101, 'A', 0, 1, u"青木"_s);
+    in.header.cellState = true;
+    in.header.punchState = 1;
+    in.header.lastPunch = DateTimeToValue(QDateTime(day, QTime(9, 0)));
+    in.Current().Time(1, 16) = 10900;
+    f.Register({in, Employee(102, 'B', 0, 2, u"井上"_s)});
+    f.clock.Set(QDateTime(day, QTime(23, 59, 59, 500)));
+    auto w = f.Start();
+    TYMsg* box = w->MessageDialog();
+    QCOMPARE(box->AnswerTimeout(), 30000);
+    box->SetAnswerTimeout(1500);
+    w->SetPunchDialog(box);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    const QByteArray card = f.Bytes(u"TC101.dat"_s);
+
+    // While the box is up the clock passes midnight; the day panel is watched meanwhile.
+    QTimer::singleShot(100, w.get(),
+                       [&] { f.clock.Set(QDateTime(day.addDays(1), QTime(0, 0, 0, 60))); });
+    QStringList dayWhileUp;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, w.get(), [&] {
+        if (box->isVisible())
+            dayWhileUp << w->DayLabel()->text();
+    });
+    probe.start(10);
+    QElapsedTimer up;
+    up.start();
+    QTest::keyClick(w.get(), Qt::Key_A); // a second clock-in today: the question
+    probe.stop();
+    QVERIFY2(up.elapsed() >= 1400, qPrintable(QString::number(up.elapsed())));
+    QCOMPARE(box->YNL1()->text(), u"１度目の退勤の記録が無い、２度目の出勤でイイですか？。"_s);
+    QCOMPARE(box->result(), int(QDialog::Rejected));
+    QVERIFY2(dayWhileUp.contains(u"17"_s), qPrintable(dayWhileUp.join(u',')));
+    QCOMPARE(w->State().calendar.today, day.addDays(1));
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card); // nothing recorded
+
+    // The next employee's key punches, on the new day.
+    QTest::keyClick(w.get(), Qt::Key_B);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(102));
+    QCOMPARE(b.Card().Current().Time(1, 17), quint16(10000));
+    QCOMPARE(w->StatusPanel(0)->text(), u" 出勤 ： 2 　退勤 ： 0"_s);
+
+    // A notice nobody reads closes as OK.
+    box->SetAnswerTimeout(200);
+    w->activateWindow(); // as the window system does when a box closes: F4 is a shortcut
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F4); // no undo target in inquiry mode
+    QTest::keyClick(w.get(), Qt::Key_Backspace);
+    QCOMPARE(box->IL()->text(), u"出退勤の入力に連続してないと、取消せません。"_s);
+    QCOMPARE(box->result(), int(QDialog::Accepted));
+    QVERIFY(!box->isVisible());
+}
+
+void TestTfTC::rareNameCharacterDrawn() {
+    // 𠮷 (of 𠮷田) is in none of the IPA fonts: the board's font draws it from the Noto CJK
+    // font behind them, not as the box of a missing glyph, and 田 stays in the IPA font.
+    const TTCH m;
+    const QFont font = BoardGrid::MakeFont(m.fontName, m.fontSize, m.fontStyle);
+    QTextLayout layout(u"𠮷田"_s, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        QVERIFY(!run.glyphIndexes().contains(0));
+        families << run.rawFont().familyName().toLower(); // the IPA fonts name themselves so
+    }
+    families.sort();
+    QCOMPARE(families, QStringList({u"ipapgothic"_s, u"noto sans cjk jp"_s}));
+
+    auto render = [&font](const QString& text) {
+        QImage image(48, 48, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(font);
+        p.drawText(image.rect(), Qt::AlignCenter, text);
+        return image;
+    };
+    const QImage yoshi = render(u"𠮷"_s);
+    QVERIFY(yoshi != render(QString()));
+    QVERIFY(yoshi != render(QString::fromUcs4(U"\U0002FFFD"))); // no font has this one
 }
 
 void TestTfTC::passwordGuardsAdmin() {

@@ -3,6 +3,7 @@
 #include "timeclock/DayRoutine.h"
 #include "timeclock/PunchEngine.h"
 #include "timeclock/Startup.h"
+#include "base/Clock.h"
 #include "base/DateTimeValue.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -22,9 +24,19 @@ public:
     QList<int> opened;
     QList<bool> sounds;
     QStringList errors;
+    // What happens in the world while a question is up (the clock moves on).
+    std::function<void()> whileAsking;
+    // The window's turn of the day before dated work.
+    std::function<void(const QDateTime&)> catchUp;
     bool Ask(const PunchMessage& m) override {
         asked << m;
+        if (whileAsking)
+            whileAsking();
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    void CatchUpDay(const QDateTime& now) override {
+        if (catchUp)
+            catchUp(now);
     }
     void Tell(const PunchMessage& m) override { told << m; }
     void OpenCard(int n) override { opened << n; }
@@ -52,6 +64,7 @@ struct Rig {
     CountingView view;
     std::unique_ptr<PunchEngine> engine;
     DayRoutineHooks hooks;
+    ManualClock clock; // not set: presses keep the time they were made
 
     explicit Rig(bool twoPairs = true, int overnightRule = 0, QDateTime start = At(2026, 12, 10, 6, 0)) {
         TTCH m;
@@ -80,7 +93,16 @@ struct Rig {
         LoadInstallation(*s, now);
         RecountBoard(*s, &view);
         DayRoutine(*s, now, hooks, &view);
-        engine = std::make_unique<PunchEngine>(*s, ui, &view);
+        engine = std::make_unique<PunchEngine>(*s, ui, &view, &clock);
+    }
+    // The window's part: a day that has turned is turned as midnight turns it.
+    void TurnDaysLikeTheWindow(int* turns) {
+        ui.catchUp = [this, turns](const QDateTime& now) {
+            if (DayHasTurned(*s, now)) {
+                MidnightEvent(*s, now, hooks, &view);
+                ++*turns;
+            }
+        };
     }
     void Midnight(const QDate& day) { MidnightEvent(*s, QDateTime(day, QTime(0, 0, 0, 50)), hooks, &view); }
     void Press(Mode mode, QChar key, const QDateTime& now) {
@@ -115,6 +137,10 @@ private slots:
     void cardGoneNeverWritesAnother();
     void saveFailureRestoresTables();
     void monthOfPunches();
+    void pressAfterSleep_data();
+    void pressAfterSleep();
+    void dayTurnsBehindQuestion_data();
+    void dayTurnsBehindQuestion();
     void derivePunchState_data();
     void derivePunchState();
     void correctionState();
@@ -437,6 +463,98 @@ void TestPunch::monthOfPunches() {
     QCOMPARE(c.Current().Time(1, 1), quint16(0));
     QCOMPARE(r.s->punchState[102], quint8(0)); // finished yesterday: free to clock in
     QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+}
+
+void TestPunch::pressAfterSleep_data() {
+    QTest::addColumn<QDateTime>("evening");
+    QTest::addColumn<QDateTime>("morning");
+    QTest::newRow("over midnight") << At(2026, 12, 10, 23, 50) << At(2026, 12, 11, 8, 0);
+    QTest::newRow("over the month end") << At(2026, 11, 30, 23, 50) << At(2026, 12, 1, 8, 0);
+}
+
+void TestPunch::pressAfterSleep() {
+    // The PC slept from the evening to the morning and no timer fired: the first press turns
+    // the day before anything is written, and its undo stays on the new day.
+    QFETCH(QDateTime, evening);
+    QFETCH(QDateTime, morning);
+    Rig r(true, 0, evening.addSecs(-12 * 3600));
+    int turns = 0;
+    r.TurnDaysLikeTheWindow(&turns);
+    r.Press(Mode::ClockIn, u'A', evening.addSecs(-9 * 3600));
+    r.Press(Mode::ClockOut, u'A', evening.addSecs(-3600));
+    r.Press(Mode::ClockIn, u'A', morning);
+    QCOMPARE(turns, 1);
+    QVERIFY(r.ui.asked.isEmpty());
+    const int d = evening.date().day();
+    const bool monthEnded = morning.date().day() == 1;
+    const CardRecord c = r.Disk(101);
+    const TTCB& yesterday = monthEnded ? c.Previous() : c.Current();
+    QCOMPARE(yesterday.Time(1, d), quint16(11450));
+    QCOMPARE(yesterday.Time(2, d), quint16(12250));
+    QCOMPARE(yesterday.Time(3, d), quint16(0)); // yesterday's flags did not make a second pair
+    QCOMPARE(c.Current().Time(1, morning.date().day()), quint16(10800));
+    QCOMPARE(r.s->calendar.today, morning.date());
+    QCOMPARE(r.s->todayFlags[101], quint8(0x40));
+    TTCH m;
+    LoadMaster(r.tmp.path(), m);
+    QCOMPARE(int(m.month), morning.date().month());
+    // The undo takes back the morning's press only.
+    r.ui.answers = {true};
+    r.engine->UndoLastPunch(morning.addSecs(30));
+    QCOMPARE(turns, 1);
+    const CardRecord after = r.Disk(101);
+    QCOMPARE(after.Current().Time(1, morning.date().day()), quint16(0));
+    QCOMPARE((monthEnded ? after.Previous() : after.Current()).Time(1, d), quint16(11450));
+}
+
+void TestPunch::dayTurnsBehindQuestion_data() {
+    QTest::addColumn<QDateTime>("pressed");
+    QTest::addColumn<int>("overnightRule");
+    QTest::addColumn<QDateTime>("answered");
+    QTest::newRow("clock-out without clock-in, mid-month")
+        << At(2026, 12, 10, 23, 59, 50) << 0 << At(2026, 12, 11, 0, 0, 10);
+    QTest::newRow("clock-out without clock-in, month end")
+        << At(2026, 11, 30, 23, 59, 50) << 0 << At(2026, 12, 1, 0, 0, 10);
+    // In since 23:59:30 of the day before: under a day, and not the same minute.
+    QTest::newRow("overnight question, month end")
+        << At(2026, 11, 30, 23, 58, 50) << 2 << At(2026, 12, 1, 0, 0, 10);
+}
+
+void TestPunch::dayTurnsBehindQuestion() {
+    // A question is answered Yes after midnight: the day is turned behind it, and the press
+    // is written at the time of the answer on the new day; the same question is not asked
+    // twice, and nothing is written into the day that ended.
+    QFETCH(QDateTime, pressed);
+    QFETCH(int, overnightRule);
+    QFETCH(QDateTime, answered);
+    Rig r(true, overnightRule, pressed.addSecs(-26 * 3600));
+    QString expectedQuestion = u"出勤の記録が無い、退勤でイイですか？。"_s;
+    if (overnightRule == 2) {
+        // In since just before the last midnight: the clock-out asks about yesterday's row.
+        r.Press(Mode::ClockIn, u'B', QDateTime(pressed.date().addDays(-1), QTime(23, 59, 30)));
+        expectedQuestion = u"お疲れ様でした！。昨日の退勤欄に記入しますか？"_s;
+    }
+    r.Midnight(pressed.date());
+    int turns = 0;
+    r.TurnDaysLikeTheWindow(&turns);
+    r.clock.Set(pressed);
+    r.ui.whileAsking = [&] { r.clock.Set(answered); };
+    r.ui.answers = {true, true};
+    r.Press(Mode::ClockOut, u'B', pressed);
+    QCOMPARE(turns, 1);
+    QCOMPARE(r.ui.asked.size(), overnightRule == 2 ? 2 : 1);
+    QCOMPARE(r.ui.asked[0].line1, expectedQuestion);
+    const CardRecord c = r.Disk(102);
+    const TTCB& ended = answered.date().day() == 1 ? c.Previous() : c.Current();
+    for (int column = 2; column <= 4; column += 2)
+        QCOMPARE(ended.Time(column, pressed.date().day()), quint16(0));
+    QCOMPARE(c.Current().Time(2, answered.date().day()), quint16(10000));
+    QCOMPARE(c.header.lastPunch, DateTimeToValue(answered));
+    QCOMPARE(r.s->undo.day, answered.date().day());
+    // The month change behind the question read every card into the buffer: none of them
+    // got this press.
+    for (int n : {101, 103})
+        QCOMPARE(r.Disk(n).Current().Time(2, answered.date().day()), quint16(0));
 }
 
 void TestPunch::derivePunchState_data() {

@@ -6,7 +6,9 @@
 #include "ui/MessageBox.h"
 #include "ui/SingleInstance.h"
 #include "ui/TimeChangeNotifier.h"
+#include "ui/WavFile.h"
 #include "ui/WindowPlacement.h"
+#include "support/WavFiles.h"
 
 #include <atomic>
 #include <ctime>
@@ -21,6 +23,7 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
@@ -45,6 +48,8 @@ private slots:
     void hintTiming();
     void placement_restoreThenSaveIsIdentity();
     void placement_fitsAndKeepsWhatWasNotUsed();
+    void wavCheck_data();
+    void wavCheck();
 };
 
 namespace {
@@ -309,6 +314,44 @@ void TestUi::placement_fitsAndKeepsWhatWasNotUsed() {
     }
     QCOMPARE(untouched.Values().size(), 1);
     QCOMPARE(untouched.ReadInt(u"SubWnd"_s, u"L"_s, 0), 77);
+}
+
+void TestUi::wavCheck_data() {
+    QTest::addColumn<QByteArray>("file"); // empty: no such file
+    QTest::addColumn<QString>("reason");  // empty: playable
+    const QString only = u"再生できるのは、拡張形式でない 8・16・32 ビット整数の PCM です。"_s;
+    QTest::newRow("16-bit PCM") << WavBytes(16) << QString();
+    QTest::newRow("8-bit stereo") << WavBytes(8, WavKind::Pcm, 2) << QString();
+    QTest::newRow("32-bit PCM") << WavBytes(32) << QString();
+    QTest::newRow("32-bit PCM, extensible (sox's default)")
+        << WavBytes(32, WavKind::Extensible)
+        << u"標本の形式が 32 ビット整数の PCM（拡張形式の WAV）です。"_s + only;
+    QTest::newRow("32-bit float")
+        << WavBytes(32, WavKind::Float) << u"標本の形式が 32 ビット浮動小数点です。"_s + only;
+    QTest::newRow("24-bit PCM")
+        << WavBytes(24) << u"標本の形式が 24 ビット整数の PCM です。"_s + only;
+    QTest::newRow("no data") << WavBytes(16).left(36)
+                             << u"音のデータがありません。"_s;
+    QTest::newRow("not a WAV") << QByteArray("ID3\x03 some other sound")
+                               << u"WAV 形式のファイルではありません。"_s;
+    QTest::newRow("missing") << QByteArray() << u"ファイルを開けません。"_s;
+}
+
+void TestUi::wavCheck() {
+    // The header decides, before the sound service ever sees the file.
+    QFETCH(QByteArray, file);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"音.wav"_s);
+    if (!file.isEmpty()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
+    }
+    const WavCheck check = CheckWavFile(path);
+    QCOMPARE(check.playable, reason.isEmpty());
+    QCOMPARE(check.reason, reason);
+    if (!check.playable)
+        QCOMPARE(UnplayableWavText(check), u"この WAV ファイルは再生できません。\n"_s + reason);
 }
 
 QTEST_MAIN(TestUi)
