@@ -445,10 +445,14 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     }
     ZipPtr za(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &ze));
     if (!za) {
+        // The zip library refuses two entries of one name as it opens the zip, without
+        // saying which.
+        const bool twice = zip_error_code_zip(&ze) == ZIP_ER_EXISTS;
         const QString text = ErrorText(&ze);
         zip_error_fini(&ze);
         zip_source_free(source);
-        return refuse(RestoreResult::Damaged, {}, text);
+        return twice ? refuse(RestoreResult::Duplicate, {})
+                     : refuse(RestoreResult::Damaged, {}, text);
     }
     zip_error_fini(&ze);
 
@@ -696,7 +700,7 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     const QString unchanged = u"\nデータは変更していません。"_s;
     const auto mb = [](qint64 bytes) { return QString::number(bytes / (1024 * 1024)); };
     const RestoreLimits limits;
-    const auto withDetail = [&](const QString& text) {
+    const auto withDetail = [&](const QString& text) -> QString {
         return text + unchanged + (r.detail.isEmpty() ? QString() : u"\n\n"_s + r.detail);
     };
     QString text;
@@ -738,7 +742,9 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
                                                                                           r.entry);
         break;
     case RestoreResult::Duplicate:
-        text = u"%1 に「%2」が二つ以上入っているため、復元できません。"_s.arg(file, r.entry);
+        text = r.entry.isEmpty()
+                   ? u"%1 に同じ名前のファイルが二つ以上入っているため、復元できません。"_s.arg(file)
+                   : u"%1 に「%2」が二つ以上入っているため、復元できません。"_s.arg(file, r.entry);
         break;
     case RestoreResult::NotFolder:
         text = u"%1 の「%2」がフォルダではなくファイルのため、復元できません。"_s.arg(file, r.entry);

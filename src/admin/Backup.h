@@ -127,7 +127,8 @@ using RestoreStepHook = std::function<bool(const QString& step)>;
 
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
 // places.safety; then both folders are replaced by the backup's. When the result is not
-// Restored, the data folder and the share folder are unchanged.
+// Restored, the data folder and the share folder are unchanged (Unfinished: they are set in
+// order at the next start).
 //
 // The two folders are replaced by renames. Both new folders are written whole beside the
 // old ones first ("DAT.restoring"); then a marker beside the data folder ("DAT.restore")

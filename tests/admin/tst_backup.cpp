@@ -254,8 +254,11 @@ void TestBackup::refused_data() {
                                << u"DAT/TC100.dat"_s << u"が無い"_s;
     QTest::newRow("leaves folder") << "escape" << int(RestoreResult::BadName)
                                    << u"DAT/../../evil.dat"_s << u"フォルダの外を指している"_s;
-    QTest::newRow("twice") << "duplicate" << int(RestoreResult::Duplicate) << u"DAT/TC101.dat"_s
-                           << u"が二つ以上入っている"_s;
+    // The zip library itself refuses the second entry of a name, without naming it.
+    QTest::newRow("twice") << "duplicate" << int(RestoreResult::Duplicate) << QString()
+                           << u"に同じ名前のファイルが二つ以上入っている"_s;
+    QTest::newRow("file and folder") << "fileandfolder" << int(RestoreResult::Duplicate)
+                                     << u"Share/x"_s << u"「Share/x」が二つ以上入っている"_s;
     QTest::newRow("folder as file") << "datfile" << int(RestoreResult::NotFolder) << u"DAT"_s
                                     << u"がフォルダではなくファイル"_s;
     QTest::newRow("bad card") << "badcard" << int(RestoreResult::BadFile) << u"DAT/TC102.dat"_s
@@ -325,6 +328,8 @@ void TestBackup::refused() {
                      {u"DAT/TC101.dat"_s, card},
                      {u"DAT/TC1Q1.dat"_s, card}});
         zip.replace("TC1Q1", "TC101");
+    } else if (kind == u"fileandfolder"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"Share/x/"_s, {}}, {u"Share/x"_s, "x"}});
     } else if (kind == u"datfile"_s) {
         zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT"_s, "x"}});
     } else if (kind == u"badcard"_s) {
@@ -371,7 +376,7 @@ void TestBackup::refused() {
     }
 
     const RestoreResult result = RestoreBackup(path, r.places, Rig::At(10, 9, 0), LogDecodes);
-    QCOMPARE(int(result.kind), expected);
+    QVERIFY2(int(result.kind) == expected, qPrintable(RestoreMessage(result, path)));
     QCOMPARE(result.entry, entry);
     QVERIFY(result.safetyBackup.isEmpty());
     QCOMPARE(r.Data(), data);

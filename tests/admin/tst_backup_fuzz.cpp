@@ -128,7 +128,7 @@ void TestBackupFuzz::mutatedZips() {
     QElapsedTimer timer;
     timer.start();
     int restored = 0, refused = 0;
-    const int rounds = 4000;
+    const int rounds = 20000;
     for (int i = 0; i < rounds; ++i) {
         QByteArray zip = seeds[i % seeds.size()];
         for (int k = 0, n = 1 + int(rng.bounded(4)); k < n; ++k)

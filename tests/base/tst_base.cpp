@@ -3,13 +3,12 @@
 #include "base/FileIO.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryFile>
-#include <sys/mount.h>
-#include <unistd.h>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -192,22 +191,6 @@ void TestUiCore::replaceFile_failureLeavesOldFile() {
     QVERIFY(missing.error.startsWith(u"page.html: "_s) && missing.error.size() > 11);
 }
 
-namespace {
-// A file system of 64 KiB mounted on a temporary folder for one test (root only).
-struct SmallDisk {
-    QTemporaryDir dir;
-    bool mounted = false;
-    SmallDisk() {
-        mounted = geteuid() == 0 && dir.isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0,
-                          "size=64k") == 0;
-    }
-    ~SmallDisk() {
-        if (mounted)
-            ::umount2(QFile::encodeName(dir.path()).constData(), MNT_DETACH);
-    }
-};
-} // namespace
 
 // A disk that fills during the write: both writers report the system's reason, not
 // "Unknown error", and the old file stays whole with nothing beside it.
