@@ -9,8 +9,12 @@
 
 class QRegularExpression;
 #include <optional>
+#include <utility>
 
 struct SaveResult {
+    SaveResult() = default;
+    SaveResult(bool ok, QString error, QString system = {})
+        : ok(ok), error(std::move(error)), system(std::move(system)) {}
     bool ok = true;
     QString error;  // the file's name, ": " and the system's text when ok is false
     QString system; // the system's text alone, where the writer knows it
