@@ -168,7 +168,7 @@ void TestBackupWindow::startAfterKilledRestore() {
 
     const QString html = f.tmp.filePath(u"web"_s);
     const QString all = f.tmp.filePath(u"all"_s);
-    f.settings.SetValue(u"Set"_s, u"Hna"_s, html + u"/page.html"_s);
+    f.settings.SetValue(u"Set"_s, u"Hna"_s, QString(html + u"/page.html"_s));
     f.settings.SetValue(u"Set"_s, u"ATd"_s, all);
     const QStringList ours{f.Data(u"TC101.dat.AbC123"_s), f.Data(u"TCJ00.csv.Zx9Yw8"_s),
                            f.ctx.folders.share + u"/WordsL.dat.xYz987"_s,

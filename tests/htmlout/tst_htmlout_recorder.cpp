@@ -145,7 +145,7 @@ private slots:
         const QString gone = QDir::toNativeSeparators(f.tmp.filePath(u"gone/page.html"_s));
         auto w = f.Start();
         QCOMPARE(w->StatusPanel(1)->text(), u" HTML出力： エラー発生"_s);
-        const auto logged = [&w] {
+        const auto logged = [&w, &gone] {
             return w->Cards()->Log()->Entries().filter(u"HTML出力エラー。"_s + gone).size();
         };
         QCOMPARE(logged(), 1);
