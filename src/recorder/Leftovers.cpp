@@ -29,8 +29,8 @@ QStringList RemoveDataLeftovers(const Folders& folders) {
     const QRegularExpression data(QRegularExpression::escape(kMasterFileName) +
                                   u"|TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat|"_s +
                                   QRegularExpression::escape(kLogFileName) + u"|TCJ00\\.csv"_s);
-    const QRegularExpression share = Exactly({kHolidayDatesFileName, kHolidayRulesFileName,
-                                              kMemoWordsFileName, kRemarksWordsFileName});
+    const QRegularExpression share = Exactly(
+        {kHolidayDatesFileName, kHolidayRulesFileName, kMemoWordsFileName, kRemarksWordsFileName});
     const QRegularExpression safety(u"Pontrec-before-restore-\\d{8}-\\d{6}(-\\d+)?\\.zip"_s);
     const QRegularExpression none;
     QStringList removed;

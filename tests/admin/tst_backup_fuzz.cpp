@@ -90,7 +90,7 @@ void Mutate(QByteArray& b, QRandomGenerator& rng) {
 
 class TestBackupFuzz : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void mutatedZips();
 };
 

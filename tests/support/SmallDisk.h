@@ -11,9 +11,9 @@ struct SmallDisk {
     QTemporaryDir dir;
     bool mounted = false;
     explicit SmallDisk(const char* size = "size=64k") {
-        mounted = geteuid() == 0 && dir.isValid() &&
-                  ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, size) ==
-                      0;
+        mounted =
+            geteuid() == 0 && dir.isValid() &&
+            ::mount("tmpfs", QFile::encodeName(dir.path()).constData(), "tmpfs", 0, size) == 0;
     }
     ~SmallDisk() {
         if (mounted)
