@@ -642,14 +642,16 @@ RecoveryResult RecoverRestore(const QString& dataFolder, const QString& shareFol
         return FinishSwaps(realData, *m, true, step);
     // No marker: at most staged copies and, from an earlier version, folders set aside.
     QList<Swap> swaps{{realData, true}, {RealFolder(shareFolder), true}};
-    bool any = false, aside = false, begun = false;
+    bool any = false, aside = false, notInPlace = false;
     for (const Swap& s : swaps) {
         any = any || Exists(s.Staged()) || Exists(s.Aside());
         aside = aside || Exists(s.Aside());
-        begun = begun || (Exists(s.Aside()) && (Exists(s.Staged()) || !Exists(s.target)));
+        notInPlace = notInPlace || Exists(s.Staged()) || !Exists(s.target);
     }
     if (!any)
         return {};
+    // Renames had begun (a folder set aside) but not every new folder is in place: back.
+    const bool begun = aside && notInPlace;
     QString error;
     if (aside && !begun) {
         // Every folder was in place; only the old ones were still to go.

@@ -13,7 +13,10 @@
 #include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -155,8 +158,11 @@ private slots:
     void refusalTextsDiffer();
     void killAtEachStep_data();
     void killAtEachStep();
+    void realKillAfterEachRename_data();
+    void realKillAfterEachRename();
     void failAtEachRename_data();
     void failAtEachRename();
+    void earlierVersionCutShort_data();
     void earlierVersionCutShort();
     void names();
     void nothingToBackUp();
@@ -492,6 +498,47 @@ void TestBackup::killAtEachStep() {
         QVERIFY(!RecoveryLogText(rec).isEmpty());
 }
 
+// The same with a real kill -9: a child process runs the restore and kills itself after the
+// rename; the next start finds the backup's data whole.
+void TestBackup::realKillAfterEachRename_data() {
+    QTest::addColumn<QString>("step");
+    for (const char* step : {"DAT aside", "DAT in place", "Share aside", "Share in place"})
+        QTest::newRow(step) << QString::fromLatin1(step);
+}
+
+void TestBackup::realKillAfterEachRename() {
+    QFETCH(QString, step);
+    Rig r;
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    const FileMap newData = r.Data();
+    const FileMap newShare = r.Share();
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    QVERIFY(r.Data() != newData && r.Share() != newShare);
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        RestoreBackup(zipPath, r.places, Rig::At(10, 9, 10), LogDecodes,
+                      [&](const QString& s) {
+                          if (s == step)
+                              raise(SIGKILL);
+                          return true;
+                      });
+        _exit(0); // not killed: the step never came
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const RecoveryResult rec = RecoverRestore(r.places.data, r.places.share);
+    QCOMPARE(int(rec.kind), int(RecoveryResult::Completed));
+    QCOMPARE(r.Data(), newData);
+    QCOMPARE(r.Share(), newShare);
+    QVERIFY2(Leftovers(r).isEmpty(), qPrintable(Leftovers(r).join(u", "_s)));
+}
+
 // A rename that the system refuses: the restore takes back what it did and says so; the
 // data are as they were, with no working folder left.
 void TestBackup::failAtEachRename_data() {
@@ -518,20 +565,53 @@ void TestBackup::failAtEachRename() {
     QVERIFY2(Leftovers(r).isEmpty(), qPrintable(Leftovers(r).join(u", "_s)));
 }
 
-// What a restore of the earlier version left when killed after its first rename (no
-// marker; the data set aside, the new copy staged): the start takes it back.
+// What a restore of the earlier version left when killed (no marker; each folder set aside,
+// then the staged copy renamed in its place, DAT first): the start takes it back where a
+// folder is not yet in place, and completes it where both are.
+void TestBackup::earlierVersionCutShort_data() {
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<int>("recovery");
+    QTest::newRow("after the 1st rename") << 1 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 2nd rename") << 2 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 3rd rename") << 3 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 4th rename") << 4 << int(RecoveryResult::Completed);
+}
+
 void TestBackup::earlierVersionCutShort() {
+    QFETCH(int, renames);
+    QFETCH(int, recovery);
     Rig r;
     const FileMap oldData = r.Data();
     const FileMap oldShare = r.Share();
-    QVERIFY(QDir().rename(r.places.data, r.places.data + u".before-restore"_s));
-    QVERIFY(QDir().mkpath(r.places.data + u".restoring"_s));
-    QVERIFY(SaveFileBytes(r.places.data + u".restoring/TC100.dat"_s, "new"));
-    QVERIFY(QDir().mkpath(r.places.share + u".restoring"_s));
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    QFile zf(zipPath);
+    QVERIFY(zf.open(QIODevice::ReadOnly));
+    BackupContents c;
+    QVERIFY(ReadBackup(zf.readAll(), LogDecodes, &c).ok());
+    c.data.append({u"TC104.dat"_s, "new", {}});
+    c.share.append({u"WordsR.dat"_s, "new", {}});
+    int done = 0;
+    for (const auto& [folder, files] :
+         {std::pair{r.places.data, c.data}, std::pair{r.places.share, c.share}}) {
+        for (const BackupFile& f : files) {
+            QDir().mkpath(QFileInfo(folder + u".restoring/"_s + f.name).absolutePath());
+            QVERIFY(SaveFileBytes(folder + u".restoring/"_s + f.name, f.bytes));
+        }
+        if (done++ < renames)
+            QVERIFY(QDir().rename(folder, folder + u".before-restore"_s));
+        if (done++ < renames)
+            QVERIFY(QDir().rename(folder + u".restoring"_s, folder));
+    }
     const RecoveryResult rec = RecoverRestore(r.places.data, r.places.share);
-    QCOMPARE(int(rec.kind), int(RecoveryResult::RolledBack));
-    QCOMPARE(r.Data(), oldData);
-    QCOMPARE(r.Share(), oldShare);
+    QCOMPARE(int(rec.kind), recovery);
+    const bool isNew = recovery == RecoveryResult::Completed;
+    QCOMPARE(r.Data().contains(u"TC104.dat"_s), isNew);
+    QCOMPARE(r.Share().contains(u"WordsR.dat"_s), isNew);
+    if (!isNew) {
+        QCOMPARE(r.Data(), oldData);
+        QCOMPARE(r.Share(), oldShare);
+    }
     QVERIFY(Leftovers(r).isEmpty());
 }
 
