@@ -184,22 +184,6 @@ bool DecodesAsRecorderFile(const QString& name, const QByteArray& bytes,
     return true;
 }
 
-// Makes the staged copy the folder: the folder as it was moves aside first and comes back
-// when the staged one cannot take its place.
-struct Swap {
-    QString target;
-    QString staged;
-    QString aside; // empty when there was no folder before
-    bool done = false;
-};
-
-QString FreeSiblingName(const QString& path, const QString& suffix) {
-    QString candidate = path + suffix;
-    for (int i = 2; QFileInfo::exists(candidate); ++i)
-        candidate = path + suffix + u"-"_s + QString::number(i);
-    return candidate;
-}
-
 bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString* error) {
     const QDir dir(folder);
     if (!dir.mkpath(u"."_s)) {
@@ -226,52 +210,195 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
     return true;
 }
 
-// Both folders whole, or neither.
-bool ReplaceFolders(QList<Swap>& swaps, QString* error) {
-    for (Swap& s : swaps) {
-        if (QFileInfo::exists(s.target)) {
-            s.aside = FreeSiblingName(s.target, u".before-restore"_s);
-            if (!QDir().rename(s.target, s.aside)) {
-                *error = s.target;
-                s.aside.clear();
-                break;
-            }
-        }
-        if (!QDir().rename(s.staged, s.target)) {
-            *error = s.target;
-            if (!s.aside.isEmpty())
-                QDir().rename(s.aside, s.target);
-            s.aside.clear();
-            break;
-        }
-        s.done = true;
+// The two folders a restore replaces, each by the new one written beside it. The names are
+// fixed, so that the next start finds what a restore cut short left behind.
+struct Swap {
+    QString target; // the folder, by its real place
+    bool hadOld = true;
+    QString Staged() const { return target + u".restoring"_s; }
+    QString Aside() const { return target + u".before-restore"_s; }
+};
+
+bool Exists(const QString& path) {
+    return QFileInfo(path).exists() || QFileInfo(path).isSymLink();
+}
+
+// A folder of ours removed whole; true when it is gone.
+bool RemoveFolder(const QString& path, QString* error) {
+    if (!Exists(path))
+        return true;
+    if (QDir(path).removeRecursively())
+        return true;
+    *error = QDir::toNativeSeparators(path);
+    return false;
+}
+
+bool Rename(const QString& from, const QString& to, QString* error) {
+    if (QDir().rename(from, to))
+        return true;
+    *error = QDir::toNativeSeparators(from) + u" → "_s + QDir::toNativeSeparators(to);
+    return false;
+}
+
+// The marker lies beside the data folder: "DAT.restore". Its first line says which way a
+// restore cut short goes at the next start; then one line per folder: its path and whether
+// there was an old one.
+QString MarkerPath(const QString& realData) { return realData + u".restore"_s; }
+const QByteArray kMarkerHead = "pontrec-restore 1";
+
+bool WriteMarker(const QString& realData, bool forward, const QList<Swap>& swaps,
+                 QString* error) {
+    QByteArray text = kMarkerHead + "\n" + (forward ? "forward" : "back") + "\n";
+    for (const Swap& s : swaps)
+        text += (s.hadOld ? "1\t" : "0\t") + s.target.toUtf8() + "\n";
+    const SaveResult saved = SaveFileBytes(MarkerPath(realData), text);
+    if (!saved)
+        *error = saved.error;
+    return bool(saved);
+}
+
+struct Marker {
+    bool forward = false;
+    QList<Swap> swaps;
+};
+
+std::optional<Marker> ReadMarker(const QString& realData) {
+    const auto bytes = ReadFileBytes(MarkerPath(realData));
+    if (!bytes)
+        return std::nullopt;
+    const QList<QByteArray> lines = bytes->split('\n');
+    if (lines.size() < 3 || lines[0] != kMarkerHead ||
+        (lines[1] != "forward" && lines[1] != "back"))
+        return std::nullopt;
+    Marker m;
+    m.forward = lines[1] == "forward";
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const qsizetype tab = lines[i].indexOf('\t');
+        if (tab != 1 || (lines[i][0] != '0' && lines[i][0] != '1'))
+            return std::nullopt;
+        m.swaps.append({QString::fromUtf8(lines[i].mid(2)), lines[i][0] == '1'});
     }
-    if (!error->isEmpty()) {
-        for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
-            if (!it->done)
-                continue;
-            QDir().rename(it->target, it->staged);
-            if (!it->aside.isEmpty())
-                QDir().rename(it->aside, it->target);
-            it->done = false;
+    if (m.swaps.isEmpty())
+        return std::nullopt;
+    return m;
+}
+
+struct Steps {
+    const RestoreStepHook& hook;
+    bool operator()(const QString& name) const { return !hook || hook(name); }
+};
+
+// Puts the new folders in place: each old one aside, the new one in its place; then the old
+// ones go. Every step can be repeated after a kill: what it finds on disk tells how far the
+// folder got.
+bool SwapForward(const QList<Swap>& swaps, const Steps& step, QString* error) {
+    const auto rename = [&](const QString& from, const QString& to, const QString& name) {
+        if (!step(u"before "_s + name) || !Rename(from, to, error)) {
+            if (error->isEmpty())
+                *error = QDir::toNativeSeparators(from) + u" → "_s + QDir::toNativeSeparators(to);
+            return false;
         }
-        return false;
-    }
+        step(name);
+        return true;
+    };
     for (const Swap& s : swaps) {
-        // The recorder works in its data folder: the process follows it to the new one.
-        if (!s.aside.isEmpty() && QDir::currentPath() == QFileInfo(s.aside).canonicalFilePath())
-            QDir::setCurrent(s.target);
-        if (!s.aside.isEmpty())
-            QDir(s.aside).removeRecursively();
+        const QString name = QFileInfo(s.target).fileName();
+        if (Exists(s.Staged())) {
+            if (Exists(s.target) && !Exists(s.Aside()) &&
+                !rename(s.target, s.Aside(), name + u" aside"_s))
+                return false;
+            if (!rename(s.Staged(), s.target, name + u" in place"_s))
+                return false;
+        } else if (!Exists(s.target)) {
+            // Neither the new folder nor the folder: nothing can complete this one.
+            *error = QDir::toNativeSeparators(s.Staged());
+            return false;
+        }
     }
     return true;
+}
+
+// Takes the new folders back out and the old ones back in, the last folder first.
+bool SwapBack(const QList<Swap>& swaps, const Steps& step, QString* error) {
+    for (auto it = swaps.rbegin(); it != swaps.rend(); ++it) {
+        const Swap& s = *it;
+        const QString name = QFileInfo(s.target).fileName();
+        const bool newInPlace = Exists(s.target) && (Exists(s.Aside()) || !s.hadOld);
+        if (newInPlace) {
+            if (!RemoveFolder(s.Staged(), error) || !Rename(s.target, s.Staged(), error))
+                return false;
+            step(name + u" out"_s);
+        }
+        if (Exists(s.Aside())) {
+            if (!Rename(s.Aside(), s.target, error))
+                return false;
+            step(name + u" back"_s);
+        }
+        if (!RemoveFolder(s.Staged(), error))
+            return false;
+        step(name + u" staged removed"_s);
+    }
+    return true;
+}
+
+bool RemoveAsides(const QList<Swap>& swaps, const Steps& step, QString* error) {
+    for (const Swap& s : swaps) {
+        if (!RemoveFolder(s.Aside(), error))
+            return false;
+        step(QFileInfo(s.target).fileName() + u" old removed"_s);
+    }
+    return true;
+}
+
+bool RemoveMarker(const QString& realData, QString* error) {
+    const QString path = MarkerPath(realData);
+    if (!Exists(path) || QFile::remove(path))
+        return true;
+    *error = QDir::toNativeSeparators(path);
+    return false;
+}
+
+// The folders the way a marker says, or, without one, back to the old data where a rename
+// had begun (a restore of an earlier version, which wrote no marker) and the staged copies
+// removed.
+RecoveryResult FinishSwaps(const QString& realData, Marker m, bool hadMarker,
+                           const Steps& step) {
+    QString error, why;
+    if (m.forward) {
+        if (SwapForward(m.swaps, step, &error)) {
+            // Both new folders are in place: the marker goes before the old ones, so that no
+            // later start takes the new data back over an old folder half removed.
+            if (!RemoveMarker(realData, &error))
+                return {RecoveryResult::Failed, error};
+            step(u"marker removed"_s);
+            // What stays of the old ones is removed at the next start.
+            RemoveAsides(m.swaps, step, &error);
+            return {RecoveryResult::Completed, error};
+        }
+        // The new data cannot be put in place: the old ones come back, and the marker says so
+        // first, so that a kill on the way back goes on back.
+        why = error;
+        error.clear();
+        if (hadMarker && !WriteMarker(realData, false, m.swaps, &error))
+            return {RecoveryResult::Failed, why + u"\n"_s + error};
+        step(u"marker back"_s);
+    }
+    if (SwapBack(m.swaps, step, &error) && RemoveMarker(realData, &error))
+        return {RecoveryResult::RolledBack, why};
+    return {RecoveryResult::Failed, why.isEmpty() ? error : why + u"\n"_s + error};
 }
 
 } // namespace
 
 QString RealFolder(const QString& folder) {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : canonical;
+    QFileInfo info(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    // A link to a folder that a restore has renamed away for a moment still names its place.
+    for (int depth = 0; info.isSymLink() && !info.exists() && depth < 16; ++depth)
+        info = QFileInfo(info.symLinkTarget());
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
 QString SafetyFolderFor(const QString& dataFolder) {
@@ -301,32 +428,58 @@ BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
 }
 
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
-                         BackupContents* contents) {
+                         BackupContents* contents, const RestoreLimits& limits) {
+    const auto refuse = [](RestoreResult::Kind kind, const QString& entry,
+                           const QString& detail = {}) {
+        return RestoreResult{kind, entry, detail, {}};
+    };
+    if (zip.size() > limits.ZipFileBytes())
+        return refuse(RestoreResult::ZipTooBig, {});
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* source = zip_source_buffer_create(zip.data(), zip_uint64_t(zip.size()), 0, &ze);
     if (!source) {
         const QString text = ErrorText(&ze);
         zip_error_fini(&ze);
-        return {RestoreResult::Damaged, text, {}};
+        return refuse(RestoreResult::Damaged, {}, text);
     }
     ZipPtr za(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &ze));
     if (!za) {
+        // The zip library refuses two entries of one name as it opens the zip, without
+        // saying which.
+        const bool twice = zip_error_code_zip(&ze) == ZIP_ER_EXISTS;
         const QString text = ErrorText(&ze);
         zip_error_fini(&ze);
         zip_source_free(source);
-        return {RestoreResult::Damaged, text, {}};
+        return twice ? refuse(RestoreResult::Duplicate, {})
+                     : refuse(RestoreResult::Damaged, {}, text);
     }
     zip_error_fini(&ze);
 
-    BackupContents read;
-    QSet<QString> seen;
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count < 0)
+        return refuse(RestoreResult::Damaged, {}, QString::fromLocal8Bit(zip_strerror(za.get())));
+    if (count > limits.entries)
+        return refuse(RestoreResult::TooManyEntries, {});
+
+    // First every name and every size the headers state, before one byte is unpacked.
+    struct Entry {
+        zip_uint64_t index;
+        QString name; // as in the zip, without the final "/" of a folder
+        bool inData;
+        QString below;
+        zip_uint64_t size;
+        QDateTime modified;
+    };
+    QList<Entry> files;
+    QSet<QString> seen;
+    qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            return {RestoreResult::Damaged, QString::fromLocal8Bit(zip_strerror(za.get())), {}};
+            return refuse(RestoreResult::Damaged, {},
+                          QString::fromLocal8Bit(zip_strerror(za.get())));
         QString name = QString::fromUtf8(st.name);
         const bool folder = name.endsWith(u'/');
         if (folder)
@@ -334,56 +487,88 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         if (name == u"DAT"_s || name == u"Share"_s) {
             if (folder)
                 continue;
-            return {RestoreResult::Foreign, name, {}};
+            return refuse(RestoreResult::NotFolder, name);
         }
         const bool inData = name.startsWith(kDataPrefix);
         if (!inData && !name.startsWith(kSharePrefix))
-            return {RestoreResult::Foreign, name, {}};
+            return refuse(RestoreResult::Outside, name);
         const QString below = name.mid(inData ? kDataPrefix.size() : kSharePrefix.size());
-        if (!IsSafeRelativePath(below) || seen.contains(name))
-            return {RestoreResult::Foreign, name, {}};
+        if (!IsSafeRelativePath(below))
+            return refuse(RestoreResult::BadName, name);
+        if (seen.contains(name))
+            return refuse(RestoreResult::Duplicate, name);
         seen.insert(name);
         if (folder)
             continue;
+        if (!(st.valid & ZIP_STAT_SIZE))
+            return refuse(RestoreResult::EntryDamaged, name);
+        if (st.size > zip_uint64_t(limits.entryBytes))
+            return refuse(RestoreResult::EntryTooBig, name);
+        declared += qint64(st.size);
+        if (declared > limits.totalBytes)
+            return refuse(RestoreResult::TotalTooBig, name);
+        files.append({zip_uint64_t(i), name, inData, below, st.size,
+                      (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
+                                                  : QDateTime()});
+    }
+    if (!seen.contains(kDataPrefix + kMasterFileName))
+        return refuse(RestoreResult::NoMaster, kDataPrefix + kMasterFileName);
 
-        zip_file_t* zf = zip_fopen_index(za.get(), zip_uint64_t(i), 0);
+    // Then each entry unpacked as a stream: never more than its header said, one byte to see
+    // that it holds more, and never more than the total leaves.
+    BackupContents read;
+    qint64 left = limits.totalBytes;
+    for (const Entry& e : files) {
+        zip_file_t* zf = zip_fopen_index(za.get(), e.index, 0);
         if (!zf)
-            return {RestoreResult::Damaged, QString::fromLocal8Bit(zip_strerror(za.get())), {}};
+            return refuse(RestoreResult::EntryDamaged, e.name,
+                          QString::fromLocal8Bit(zip_strerror(za.get())));
+        const qint64 budget = std::min<qint64>(qint64(e.size), left) + 1;
         QByteArray bytes;
+        bytes.reserve(qsizetype(budget - 1));
         char buffer[16384];
         zip_int64_t got = 0;
-        while ((got = zip_fread(zf, buffer, sizeof buffer)) > 0)
+        while (bytes.size() < budget &&
+               (got = zip_fread(zf, buffer,
+                                zip_uint64_t(std::min<qint64>(sizeof buffer,
+                                                              budget - bytes.size())))) > 0)
             bytes.append(buffer, qsizetype(got));
         // A check sum that does not match shows here, at the end of the entry.
         const QString text = QString::fromLocal8Bit(zip_file_strerror(zf));
         zip_fclose(zf);
-        if (got < 0 || ((st.valid & ZIP_STAT_SIZE) && zip_uint64_t(bytes.size()) != st.size))
-            return {RestoreResult::Damaged, name + u"\n"_s + text, {}};
-        if (inData && !DecodesAsRecorderFile(below, bytes, logCheck))
-            return {RestoreResult::BadFile, below, {}};
-        const QDateTime modified = (st.valid & ZIP_STAT_MTIME)
-                                       ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
-                                       : QDateTime();
-        (inData ? read.data : read.share).append({below, bytes, modified});
+        if (bytes.size() > qint64(e.size))
+            return refuse(RestoreResult::SizeMismatch, e.name);
+        if (got < 0)
+            return refuse(RestoreResult::EntryDamaged, e.name, text);
+        if (bytes.size() != qint64(e.size))
+            return refuse(RestoreResult::SizeMismatch, e.name);
+        left -= bytes.size();
+        if (e.inData && !DecodesAsRecorderFile(e.below, bytes, logCheck))
+            return refuse(RestoreResult::BadFile, e.name);
+        (e.inData ? read.data : read.share).append({e.below, bytes, e.modified});
     }
-    if (!seen.contains(kDataPrefix + kMasterFileName))
-        return {RestoreResult::Foreign, kMasterFileName, {}};
     if (contents)
         *contents = std::move(read);
-    return {RestoreResult::Restored, {}, {}};
+    return {};
 }
 
 RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logCheck,
-                              BackupContents* contents) {
+                              BackupContents* contents, const RestoreLimits& limits) {
+    // Not read at all when larger than any backup.
+    const QFileInfo info(zipPath);
+    if (info.isFile() && info.size() > limits.ZipFileBytes())
+        return {RestoreResult::ZipTooBig, {}, {}, {}};
     QString error;
     const auto zip = ReadFileBytes(zipPath, &error);
     if (!zip)
-        return {RestoreResult::Unreadable, error, {}};
-    return ReadBackup(*zip, logCheck, contents);
+        return {RestoreResult::Unreadable, {}, error, {}};
+    return ReadBackup(*zip, logCheck, contents, limits);
 }
 
 RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
-                            const QDateTime& now, const LogFileCheck& logCheck) {
+                            const QDateTime& now, const LogFileCheck& logCheck,
+                            const RestoreStepHook& hook) {
+    const Steps step{hook};
     BackupContents contents;
     RestoreResult checked = CheckBackupFile(zipPath, logCheck, &contents);
     if (!checked.ok())
@@ -394,31 +579,108 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
     const QString safetyPath = FreeBackupPath(places.safety, BackupFileName(now, true));
     const BackupResult safety = WriteZipOfFolders(places.data, places.share, safetyPath);
     if (!safety.ok())
-        return {RestoreResult::SafetyFailed, safety.detail, {}};
+        return {RestoreResult::SafetyFailed, {}, safety.detail, {}};
+    step(u"safety"_s);
 
+    const QString realData = RealFolder(places.data);
+    // The recorder works in its data folder: the process follows it to the new one.
+    const bool inData = RealFolder(QDir::currentPath()) == realData;
+    const auto failed = [&](const QString& error) {
+        if (inData)
+            QDir::setCurrent(realData);
+        return RestoreResult{RestoreResult::ReplaceFailed, {}, error, safetyPath};
+    };
     QString error;
     QList<Swap> swaps;
     const QList<BackupFile>* files[] = {&contents.data, &contents.share};
-    const QString targets[] = {RealFolder(places.data), RealFolder(places.share)};
+    const QString targets[] = {realData, RealFolder(places.share)};
     for (int i = 0; i < 2; ++i) {
-        if (!QDir().mkpath(QFileInfo(targets[i]).absolutePath())) {
-            error = targets[i];
-            break;
-        }
-        Swap s{targets[i], FreeSiblingName(targets[i], u".restoring"_s), {}, false};
+        Swap s{targets[i], Exists(targets[i])};
         swaps.append(s);
-        if (!WriteStaged(s.staged, *files[i], &error))
-            break;
+        // Left by a restore that stopped before its marker: never part of any data.
+        if (!RemoveFolder(s.Staged(), &error) || !RemoveFolder(s.Aside(), &error) ||
+            !QDir().mkpath(QFileInfo(s.target).absolutePath()) ||
+            !WriteStaged(s.Staged(), *files[i], &error)) {
+            if (error.isEmpty())
+                error = QDir::toNativeSeparators(s.target);
+            QString ignored;
+            for (const Swap& w : swaps)
+                RemoveFolder(w.Staged(), &ignored);
+            return failed(error);
+        }
+        step(QFileInfo(s.target).fileName() + u" staged"_s);
     }
-    if (error.isEmpty())
-        ReplaceFolders(swaps, &error);
-    if (!error.isEmpty()) {
-        for (const Swap& s : swaps)
-            if (!s.done && QFileInfo::exists(s.staged))
-                QDir(s.staged).removeRecursively();
-        return {RestoreResult::ReplaceFailed, error, safetyPath};
+    if (!WriteMarker(realData, true, swaps, &error)) {
+        QString ignored;
+        for (const Swap& w : swaps)
+            RemoveFolder(w.Staged(), &ignored);
+        return failed(error);
     }
-    return {RestoreResult::Restored, {}, safetyPath};
+    step(u"marker"_s);
+    const RecoveryResult r = FinishSwaps(realData, Marker{true, swaps}, true, step);
+    if (inData)
+        QDir::setCurrent(realData);
+    switch (r.kind) {
+    case RecoveryResult::Completed:
+        return {RestoreResult::Restored, {}, {}, safetyPath};
+    case RecoveryResult::RolledBack:
+        return failed(r.detail);
+    case RecoveryResult::Nothing:
+    case RecoveryResult::Failed:
+        break;
+    }
+    if (inData)
+        QDir::setCurrent(realData);
+    return {RestoreResult::Unfinished, {}, r.detail, safetyPath};
+}
+
+RecoveryResult RecoverRestore(const QString& dataFolder, const QString& shareFolder,
+                              const RestoreStepHook& hook) {
+    const Steps step{hook};
+    const QString realData = RealFolder(dataFolder);
+    if (const auto m = ReadMarker(realData))
+        return FinishSwaps(realData, *m, true, step);
+    // No marker: at most staged copies and, from an earlier version, folders set aside.
+    QList<Swap> swaps{{realData, true}, {RealFolder(shareFolder), true}};
+    bool any = false, aside = false, notInPlace = false;
+    for (const Swap& s : swaps) {
+        any = any || Exists(s.Staged()) || Exists(s.Aside());
+        aside = aside || Exists(s.Aside());
+        notInPlace = notInPlace || Exists(s.Staged()) || !Exists(s.target);
+    }
+    if (!any)
+        return {};
+    // Renames had begun (a folder set aside) but not every new folder is in place: back.
+    const bool begun = aside && notInPlace;
+    QString error;
+    if (aside && !begun) {
+        // Every folder was in place; only the old ones were still to go.
+        if (RemoveAsides(swaps, step, &error) &&
+            RemoveFolder(swaps[0].Staged(), &error) && RemoveFolder(swaps[1].Staged(), &error))
+            return {RecoveryResult::Completed, {}};
+        return {RecoveryResult::Failed, error};
+    }
+    return FinishSwaps(realData, Marker{false, swaps}, false, step);
+}
+
+QString RecoveryLogText(const RecoveryResult& r) {
+    switch (r.kind) {
+    case RecoveryResult::Nothing:
+        break;
+    case RecoveryResult::Completed:
+        return u"中断していたバックアップからの復元を完了。"_s;
+    case RecoveryResult::RolledBack:
+        return u"中断していたバックアップからの復元を取り消し、復元前のデータに戻しました。"_s;
+    case RecoveryResult::Failed:
+        return u"中断していたバックアップからの復元を片付けられません。"_s + r.detail;
+    }
+    return {};
+}
+
+QString RecoveryFailedMessage(const RecoveryResult& r) {
+    return u"前回のバックアップからの復元が途中で中断したままです。\n"
+           u"データのフォルダを整えられないため、起動できません。\n\n"_s +
+           r.detail;
 }
 
 QString BackupMessage(const BackupResult& r) {
@@ -438,26 +700,72 @@ QString BackupMessage(const BackupResult& r) {
 QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     const QString file = QFileInfo(zipPath).fileName();
     const QString unchanged = u"\nデータは変更していません。"_s;
+    const auto mb = [](qint64 bytes) { return QString::number(bytes / (1024 * 1024)); };
+    const RestoreLimits limits;
+    const auto withDetail = [&](const QString& text) -> QString {
+        return text + unchanged + (r.detail.isEmpty() ? QString() : u"\n\n"_s + r.detail);
+    };
+    QString text;
     switch (r.kind) {
     case RestoreResult::Restored:
         return u"バックアップからデータを復元しました。\n復元前のデータは次のファイルに保存しました。\n\n"_s +
                QDir::toNativeSeparators(r.safetyBackup);
     case RestoreResult::Unreadable:
-        return u"%1 を読めません。"_s.arg(file) + unchanged + u"\n\n"_s + r.detail;
-    case RestoreResult::Damaged:
-        return u"%1 は壊れているか zip ファイルではないため、復元できません。"_s.arg(file) +
-               unchanged + u"\n\n"_s + r.detail;
-    case RestoreResult::Foreign:
-        return u"%1 はポントレックのバックアップではないため、復元できません。"_s.arg(file) +
-               unchanged;
-    case RestoreResult::BadFile:
-        return u"%1 の中の %2 を読めないため、復元できません。"_s.arg(file, r.detail) + unchanged;
-    case RestoreResult::SafetyFailed:
-        return u"現在のデータをバックアップできないため、復元を中止しました。"_s + unchanged +
-               u"\n\n"_s + r.detail;
-    case RestoreResult::ReplaceFailed:
+        return withDetail(u"%1 を読めません。"_s.arg(file));
+    case RestoreResult::ZipTooBig:
+        text = u"%1 が大きすぎる（%2 MB を超える）ため、復元できません。"_s.arg(
+            file, mb(limits.ZipFileBytes()));
         break;
+    case RestoreResult::Damaged:
+        return withDetail(u"%1 は壊れているか zip ファイルではないため、復元できません。"_s.arg(file));
+    case RestoreResult::TooManyEntries:
+        text = u"%1 に入っているファイルが多すぎる（%2 個を超える）ため、復元できません。"_s.arg(
+            file, QString::number(limits.entries));
+        break;
+    case RestoreResult::EntryTooBig:
+        text = u"%1 の「%2」が大きすぎる（%3 MB を超える）ため、復元できません。"_s.arg(
+            file, r.entry, mb(limits.entryBytes));
+        break;
+    case RestoreResult::TotalTooBig:
+        text = u"%1 の中身が「%2」で合わせて %3 MB を超えるため、復元できません。"_s.arg(
+            file, r.entry, mb(limits.totalBytes));
+        break;
+    case RestoreResult::SizeMismatch:
+        text = u"%1 の「%2」の大きさが記録と違うため、復元できません。"_s.arg(file, r.entry);
+        break;
+    case RestoreResult::EntryDamaged:
+        return withDetail(u"%1 の「%2」が壊れているため、復元できません。"_s.arg(file, r.entry));
+    case RestoreResult::Outside:
+        text = u"%1 の「%2」が DAT と Share のどちらのフォルダにも入っていないため、復元できません。"_s
+                   .arg(file, r.entry);
+        break;
+    case RestoreResult::BadName:
+        text = u"%1 の「%2」の名前がフォルダの外を指しているため、復元できません。"_s.arg(file,
+                                                                                          r.entry);
+        break;
+    case RestoreResult::Duplicate:
+        text = r.entry.isEmpty()
+                   ? u"%1 に同じ名前のファイルが二つ以上入っているため、復元できません。"_s.arg(file)
+                   : u"%1 に「%2」が二つ以上入っているため、復元できません。"_s.arg(file, r.entry);
+        break;
+    case RestoreResult::NotFolder:
+        text = u"%1 の「%2」がフォルダではなくファイルのため、復元できません。"_s.arg(file, r.entry);
+        break;
+    case RestoreResult::NoMaster:
+        text = u"%1 に「%2」が無いため、ポントレックのバックアップとして復元できません。"_s.arg(
+            file, r.entry);
+        break;
+    case RestoreResult::BadFile:
+        text = u"%1 の「%2」を読めないため、復元できません。"_s.arg(file, r.entry);
+        break;
+    case RestoreResult::SafetyFailed:
+        return withDetail(u"現在のデータをバックアップできないため、復元を中止しました。"_s);
+    case RestoreResult::ReplaceFailed:
+        return withDetail(u"データを置き換えられないため、復元を中止しました。"_s);
+    case RestoreResult::Unfinished:
+        return u"データを置き換えられず、元にも戻せませんでした。\n"
+               u"ポントレックを終了して起動し直すと、もう一度整えます。\n\n"_s +
+               r.detail;
     }
-    return u"データを置き換えられないため、復元を中止しました。"_s + unchanged + u"\n\n"_s +
-           r.detail;
+    return text + unchanged;
 }

@@ -67,36 +67,97 @@ struct BackupContents {
     QList<BackupFile> share;
 };
 
+// What a restore takes from a zip at most. A real installation is well under a few MB: the
+// master file and 108 cards of a few KB each, the log, a month's TCJ00.csv and some small
+// text files under Share. The limits leave a margin of more than ten times that, and they
+// keep a crafted zip (a few hundred KB that unpack to GBs) from filling the memory or the
+// disk before anything is checked.
+struct RestoreLimits {
+    qint64 entries = 2000;                 // files and folders in the zip
+    qint64 entryBytes = 16LL * 1024 * 1024; // one file, unpacked
+    qint64 totalBytes = 64LL * 1024 * 1024; // all files together, unpacked
+    // The zip file itself: what it may hold, plus its headers.
+    qint64 ZipFileBytes() const { return totalBytes + 4LL * 1024 * 1024; }
+};
+
 struct RestoreResult {
     enum Kind {
         Restored,
-        Unreadable,    // the zip file could not be read from disk
-        Damaged,       // not a readable zip: truncated, or an entry fails its check sum
-        Foreign,       // a zip, but not a backup of this program
-        BadFile,       // TC100.dat, a card or TC300.dat in it does not decode (detail: its name)
-        SafetyFailed,  // the current data could not be backed up first
-        ReplaceFailed, // the folders could not be replaced; the data are as they were
+        Unreadable,     // the zip file could not be read from disk
+        ZipTooBig,      // the zip file is larger than any backup can be
+        Damaged,        // not a readable zip: truncated, or no zip at all
+        TooManyEntries, // more entries than a backup can hold
+        EntryTooBig,    // entry: larger than one file of a backup can be
+        TotalTooBig,    // entry: the one with which the files together pass the limit
+        SizeMismatch,   // entry: unpacks to more or less than its header says
+        EntryDamaged,   // entry: cannot be unpacked, or fails its check sum
+        Outside,        // entry: neither below "DAT/" nor below "Share/"
+        BadName,        // entry: a name that leaves its folder ("..", "\", an empty part)
+        Duplicate,      // entry: in the zip more than once
+        NotFolder,      // entry: "DAT" or "Share" as a file
+        NoMaster,       // no DAT/TC100.dat in the zip
+        BadFile,        // entry: TC100.dat, a card or TC300.dat that does not decode
+        SafetyFailed,   // the current data could not be backed up first
+        ReplaceFailed,  // the folders could not be replaced; the data are as they were
+        Unfinished,     // neither replaced nor put back: the next start sets them in order
     } kind = Restored;
+    QString entry;        // the zip entry concerned, as the zip names it
     QString detail;       // the system's text, or the file concerned
     QString safetyBackup; // the backup of the data as they were before, once it is written
     bool ok() const { return kind == Restored; }
 };
 
-// Reads a backup zip and checks it whole: entries only below "DAT/" and "Share/", no path
-// that leaves them, TC100.dat present, and TC100.dat, every card TC<n>.dat and TC300.dat
-// decoding. Fills contents only when everything passes.
+// Reads a backup zip and checks it whole: at most limits' entries and bytes, entries only
+// below "DAT/" and "Share/", no path that leaves them, TC100.dat present, and TC100.dat,
+// every card TC<n>.dat and TC300.dat decoding. Every entry is unpacked as a stream against
+// what its header says and what the limits leave, so a header that understates its size
+// is caught after at most one byte too many. Fills contents only when everything passes.
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
-                         BackupContents* contents);
+                         BackupContents* contents, const RestoreLimits& limits = {});
 
 // Reads the zip file at zipPath and checks it as ReadBackup does.
 RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logCheck,
-                              BackupContents* contents = nullptr);
+                              BackupContents* contents = nullptr,
+                              const RestoreLimits& limits = {});
+
+// Called after each step of a restore that changes the disk, with the step's name. Tests
+// stop the restore there (by throwing, as a kill would) or make the step fail (by returning
+// false).
+using RestoreStepHook = std::function<bool(const QString& step)>;
 
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
 // places.safety; then both folders are replaced by the backup's. When the result is not
-// Restored, the data folder and the share folder are unchanged.
+// Restored, the data folder and the share folder are unchanged (Unfinished: they are set in
+// order at the next start).
+//
+// The two folders are replaced by renames. Both new folders are written whole beside the
+// old ones first ("DAT.restoring"); then a marker beside the data folder ("DAT.restore")
+// names the folders, before the first rename. A restore cut short at any point leaves
+// either no marker (the old data untouched) or one that RecoverRestore at the next start
+// follows to the end.
 RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
-                            const QDateTime& now, const LogFileCheck& logCheck);
+                            const QDateTime& now, const LogFileCheck& logCheck,
+                            const RestoreStepHook& step = {});
+
+struct RecoveryResult {
+    enum Kind {
+        Nothing,    // no restore was cut short
+        Completed,  // the new data are in place whole
+        RolledBack, // the data are as before that restore, whole
+        Failed,     // the folders could not be put in order (detail: which and why)
+    } kind = Nothing;
+    QString detail;
+};
+
+// At start-up, before anything reads the data: finishes a restore that was cut short, or
+// takes it back, so that the data folder and the share folder are both the old ones or
+// both the new ones, and no "*.restoring" or "*.before-restore" folder stays behind.
+RecoveryResult RecoverRestore(const QString& dataFolder, const QString& shareFolder,
+                              const RestoreStepHook& step = {});
+// The operation log's entry for a recovery (empty for Nothing).
+QString RecoveryLogText(const RecoveryResult& r);
+// What the user is told when a recovery failed and the recorder cannot start.
+QString RecoveryFailedMessage(const RecoveryResult& r);
 
 // What the user is told about a result, in the program's words.
 QString BackupMessage(const BackupResult& r);

@@ -3,7 +3,9 @@
 #include "base/CodePage.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <filesystem>
@@ -11,54 +13,104 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+SaveResult Failed(const QString& path, const QString& system) {
+    return {false, QFileInfo(path).fileName() + u": "_s + system, system};
+}
+
+// Writes all bytes unbuffered, again after a short write: on a full disk the write that
+// comes after the short one reports the system's reason ("No space left on device"), where
+// a buffered flush would only see fewer bytes written and say "Unknown error".
+bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += qsizetype(n);
+    }
+    return file.error() == QFileDevice::NoError;
+}
+} // namespace
+
+QString SystemErrorText(const SaveResult& result) {
+    if (!result.system.isEmpty())
+        return result.system;
+    // The writer put the file name and ": " before the system's words.
+    const qsizetype colon = result.error.indexOf(u": "_s);
+    return colon >= 0 ? result.error.mid(colon + 2) : result.error;
+}
+
 SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {false, QFileInfo(path).fileName() + u": "_s + file.errorString()};
-    // QSaveFile buffers; a write that fails while its buffer is flushed (a full disk) is not
-    // seen by commit(), which would then put a cut-short file in place. Flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() ||
-        file.error() != QFileDevice::NoError) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Failed(path, file.errorString());
+    if (!WriteAll(file, bytes)) {
         const QString error = file.errorString();
         file.cancelWriting();
-        return {false, QFileInfo(path).fileName() + u": "_s + error};
+        return Failed(path, error);
     }
     if (!file.commit())
-        return {false, QFileInfo(path).fileName() + u": "_s + file.errorString()};
+        return Failed(path, file.errorString());
     return {};
 }
 
 SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {
-    const QString name = QFileInfo(path).fileName();
-    const auto failed = [&](const QString& error) {
-        return SaveResult{false, name + u": "_s + error};
-    };
     // A link stays a link: the file it leads to is the one replaced, as QSaveFile does.
     QFileInfo info(path);
     for (int depth = 0; info.isSymLink() && depth < 16; ++depth)
         info = QFileInfo(info.symLinkTarget());
     // The new content goes into a file of its own beside the old one: a rename within one
     // folder replaces a file in one step.
-    QTemporaryFile file(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
-    if (!file.open())
-        return failed(file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return failed(file.errorString());
+    QTemporaryFile temp(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
+    if (!temp.open())
+        return Failed(path, temp.errorString());
+    temp.close();
+    QFile file(temp.fileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteAll(file, bytes))
+        return Failed(path, file.errorString());
     const QFileDevice::Permissions rights =
         info.exists() ? info.permissions()
                       : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
                             QFileDevice::WriteUser | QFileDevice::ReadGroup |
                             QFileDevice::ReadOther;
     if (!file.setPermissions(rights))
-        return failed(file.errorString());
+        return Failed(path, file.errorString());
     file.close();
     std::error_code error;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(),
+    std::filesystem::rename(QFile::encodeName(temp.fileName()).toStdString(),
                             QFile::encodeName(info.absoluteFilePath()).toStdString(), error);
     if (error)
-        return failed(QString::fromLocal8Bit(error.message()));
-    file.setAutoRemove(false); // it is the file at path now
+        return Failed(path, QString::fromLocal8Bit(error.message()));
+    temp.setAutoRemove(false); // it is the file at path now
     return {};
+}
+
+QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpression& saved,
+                                  const QRegularExpression& replaced) {
+    // QTemporaryFile and QSaveFile put six letters or digits in place of XXXXXX.
+    static const QRegularExpression temporary(u"^(.+)\\.[A-Za-z0-9]{6}$"_s);
+    const auto whole = [](const QRegularExpression& names, const QString& name) {
+        const QRegularExpressionMatch m = names.match(name);
+        return !name.isEmpty() && m.hasMatch() && m.capturedStart() == 0 &&
+               m.capturedLength() == name.size();
+    };
+    QStringList removed;
+    if (folder.isEmpty())
+        return removed;
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& f : files) {
+        const QRegularExpressionMatch m = temporary.match(f.fileName());
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1);
+        const bool ours = whole(saved, name) ||
+                          (name.startsWith(u'.') && whole(replaced, name.mid(1)));
+        if (ours && QFile::remove(f.absoluteFilePath()))
+            removed << f.fileName();
+    }
+    return removed;
 }
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {

@@ -6,13 +6,24 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+
+class QRegularExpression;
 #include <optional>
+#include <utility>
 
 struct SaveResult {
+    SaveResult() = default;
+    SaveResult(bool ok, QString error, QString system = {})
+        : ok(ok), error(std::move(error)), system(std::move(system)) {}
     bool ok = true;
-    QString error; // the system's text when ok is false
+    QString error;  // the file's name, ": " and the system's text when ok is false
+    QString system; // the system's text alone, where the writer knows it
     explicit operator bool() const { return ok; }
 };
+
+// The operating system's own words from a failed save, without the file name before them:
+// the one text every message about a failed save shows.
+QString SystemErrorText(const SaveResult& result);
 
 // Writes bytes as the whole new content of path, atomically, and on the disk before the
 // old content goes.
@@ -25,6 +36,14 @@ SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
 // latest version; the next change writes it again. The file keeps its access rights; a new
 // one is readable by everyone, as a page served to other machines must be.
 SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes);
+
+// Removes what a writer of the program leaves when it is killed just before its rename: the
+// full-size temporary "<name>.XXXXXX" of SaveFileBytes (QSaveFile), for the names that saved
+// matches whole, and ".<name>.XXXXXX" of ReplaceFileBytes, for those that replaced matches
+// whole. Only plain files of the folder itself; anything else stays. Returns the names
+// removed.
+QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpression& saved,
+                                  const QRegularExpression& replaced);
 
 // Reads a whole file; nullopt (and the system's text in *error) when it cannot be read.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);

@@ -73,6 +73,7 @@ public:
     void UpdateCommands() override;
 
     CorrectionLog* Log() const { return log_.get(); }
+    CardFiles* Files() const { return files_.get(); }
     TLogs* LogWindow() const { return logs_.get(); }
     TfTCR* CardWindow() const { return tftcr_; }
     TFdata* FileCorrectionWindow() const { return fdata_; }

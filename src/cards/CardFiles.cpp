@@ -175,12 +175,6 @@ SaveResult WriteCardFile(const QString& path, CardFileFormat format, const CardG
     return SaveFileBytes(path, EncodeCardFile(lines));
 }
 
-QString SystemErrorText(const SaveResult& result) {
-    // The writer puts the file name and ": " before the system's words.
-    const qsizetype colon = result.error.indexOf(u": "_s);
-    return colon >= 0 ? result.error.mid(colon + 2) : result.error;
-}
-
 QList<int> BoardOrder(const RecorderState& s) {
     QList<int> order;
     for (int c = 0; c <= s.highestColumn && c < kBoardMaxColumns; ++c)

@@ -68,9 +68,6 @@ SaveResult WriteCardFile(const QString& path, CardFileFormat format, const CardG
                          const RecorderState& s, CardExportRange range,
                          const UseStoredValue& useStored = {});
 
-// The operating system's own words from a failed save, without the file name before them.
-QString SystemErrorText(const SaveResult& result);
-
 // The employees on the board in board order: column by column from the left, within a column
 // from the top; empty cells skipped.
 QList<int> BoardOrder(const RecorderState& s);

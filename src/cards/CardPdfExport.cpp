@@ -18,7 +18,7 @@ bool Write(QWidget* over, const QString& path, const QByteArray& bytes, const QS
     const QString name = QFileInfo(path).fileName();
     const SaveResult r = SaveFileBytes(path, bytes);
     if (!r) {
-        messages.Show(name + u" に保存出来ません。\n\n"_s + r.error, MsgKind::Error, MsgOk,
+        messages.Show(name + u" に保存出来ません。\n\n"_s + SystemErrorText(r), MsgKind::Error, MsgOk,
                       kCardInquiryHelp, over);
         return false;
     }

@@ -241,7 +241,8 @@ void TLogs::SaveListing() {
             MsgKind::Information, MsgOk, kCorrectionLogHelp, this);
     else
         services_.messages.Show(
-            u"タイムカード訂正ログ.txt を（マイ）ドキュメントに出力できません。\n\n"_s + r.error,
+            u"タイムカード訂正ログ.txt を（マイ）ドキュメントに出力できません。\n\n"_s +
+                SystemErrorText(r),
             MsgKind::Error, MsgOk, kCorrectionLogHelp, this);
 }
 

@@ -69,6 +69,18 @@ SaveResult HtmlOutput::WriteTemplateIfMissing() const {
     return SaveTextFile(templatePath_, template_.lines);
 }
 
+QString HtmlWriteErrorText(const QString& path, const SaveResult& saved) {
+    // The whole path: the same page name may be meant in another folder. A missing folder is
+    // the usual cause once a drive or share has gone, and the system's text does not say
+    // which part of the path is missing.
+    const QString folder = QFileInfo(path).absolutePath();
+    return u"HTML出力エラー。"_s + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+           u": "_s + SystemErrorText(saved) +
+           (QFileInfo(folder).isDir() ? QString()
+                                      : u"（出力先のフォルダ %1 が有りません。）"_s.arg(
+                                            QDir::toNativeSeparators(folder)));
+}
+
 HtmlWriteResult HtmlOutput::ConvertTemplate(const QString& path, const BoardSnapshot& board,
                                             bool convertEncoding) const {
     const QDateTime now = clock_.Now();
@@ -77,7 +89,7 @@ HtmlWriteResult HtmlOutput::ConvertTemplate(const QString& path, const BoardSnap
     HtmlWriteResult r;
     if (const SaveResult saved = ReplaceFileBytes(path, bytes); !saved) {
         r.statusText = QString::fromUtf16(kHtmlStatusError);
-        r.error = u"HTML出力エラー。"_s + saved.error;
+        r.error = HtmlWriteErrorText(path, saved);
         return r;
     }
     r.ok = true;

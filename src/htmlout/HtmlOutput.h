@@ -34,8 +34,12 @@ struct HtmlSettings {
 struct HtmlWriteResult {
     bool ok = false;
     QString statusText; // for the main window's second status panel
-    QString error;      // "HTML出力エラー。" and the system's text, when not ok
+    QString error;      // HtmlWriteErrorText, when not ok
 };
+
+// "HTML出力エラー。", the page's whole path, ": ", the system's text, and a note when the
+// page's folder does not exist. One line: it goes to the operation log as it is.
+QString HtmlWriteErrorText(const QString& path, const SaveResult& saved);
 
 class HtmlOutput {
 public:

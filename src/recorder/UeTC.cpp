@@ -1,10 +1,13 @@
 #include "recorder/UeTC.h"
 
 #include "admin/AdminCommands.h"
+#include "admin/Backup.h"
 #include "calendar/CalendarCommands.h"
 #include "cards/CardCommands.h"
+#include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 #include "htmlout/HtmlCommands.h"
+#include "recorder/Leftovers.h"
 #include "base/Helpers.h"
 #include "timeclock/BoardGrid.h"
 #include "timeclock/KeyTable.h"
@@ -296,6 +299,14 @@ void TfTC::WriteWindowSettings() {
 
 bool TfTC::Start() {
     ReadWindowSettings();
+    // A restore cut short (a kill, a power cut) is finished or taken back before anything
+    // reads the data, so that the data and the share folder are both old or both new.
+    const RecoveryResult recovered = RecoverRestore(ctx_.folders.data, ctx_.folders.share);
+    if (recovered.kind == RecoveryResult::Failed) {
+        ctx_.messages->Show(RecoveryFailedMessage(recovered), MsgKind::Error, MsgOk, 0, this);
+        return false;
+    }
+    RemoveDataLeftovers(ctx_.folders);
     const QDateTime now = ctx_.clock->Now();
     const StartupResult r = LoadInstallation(state_, now);
     switch (r.status) {
@@ -321,6 +332,10 @@ bool TfTC::Start() {
     // Today's date is noted before the log starts: it marks today's pending requests.
     SetCalendarValues(state_, now.date());
     CreateSubWindows();
+    if (const QString entry = RecoveryLogText(recovered); !entry.isEmpty())
+        cards_->Log()->AddOperationEntry(entry);
+    RemoveOutputLeftovers(html_->Output().Settings().outputPath,
+                          cards_->Files()->SaveAllFolder());
     EnableCommands();
     started_ = true;
     return true;

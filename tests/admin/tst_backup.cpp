@@ -9,9 +9,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QSet>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
 #include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 using namespace Qt::StringLiterals;
@@ -150,6 +155,15 @@ private slots:
     void roundTrip();
     void refused_data();
     void refused();
+    void refusalTextsDiffer();
+    void killAtEachStep_data();
+    void killAtEachStep();
+    void realKillAfterEachRename_data();
+    void realKillAfterEachRename();
+    void failAtEachRename_data();
+    void failAtEachRename();
+    void earlierVersionCutShort_data();
+    void earlierVersionCutShort();
     void names();
     void nothingToBackUp();
 };
@@ -231,25 +245,60 @@ void TestBackup::roundTrip() {
 void TestBackup::refused_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("expected");
-    QTest::addColumn<QString>("detail");
-    QTest::newRow("truncated") << "truncated" << int(RestoreResult::Damaged) << QString();
-    QTest::newRow("check sum") << "checksum" << int(RestoreResult::Damaged) << QString();
-    QTest::newRow("no zip") << "text" << int(RestoreResult::Damaged) << QString();
-    QTest::newRow("other files") << "foreign" << int(RestoreResult::Foreign) << QString();
-    QTest::newRow("no master") << "nomaster" << int(RestoreResult::Foreign) << u"TC100.dat"_s;
-    QTest::newRow("leaves folder") << "escape" << int(RestoreResult::Foreign) << QString();
-    QTest::newRow("bad card") << "badcard" << int(RestoreResult::BadFile) << u"TC102.dat"_s;
-    QTest::newRow("bad master") << "badmaster" << int(RestoreResult::BadFile) << u"TC100.dat"_s;
-    QTest::newRow("bad log") << "badlog" << int(RestoreResult::BadFile) << u"TC300.dat"_s;
-    QTest::newRow("missing") << "missing" << int(RestoreResult::Unreadable) << QString();
+    QTest::addColumn<QString>("entry");  // the entry the message names; empty for none
+    QTest::addColumn<QString>("reason"); // what the message says of it
+    QTest::newRow("truncated") << "truncated" << int(RestoreResult::Damaged) << QString()
+                               << u"壊れているか zip ファイルではない"_s;
+    QTest::newRow("check sum") << "checksum" << int(RestoreResult::EntryDamaged)
+                               << u"DAT/TC101.dat"_s << u"が壊れている"_s;
+    QTest::newRow("no zip") << "text" << int(RestoreResult::Damaged) << QString()
+                            << u"壊れているか zip ファイルではない"_s;
+    QTest::newRow("other files") << "foreign" << int(RestoreResult::Outside)
+                                 << u"写真/IMG_0001.jpg"_s
+                                 << u"DAT と Share のどちらのフォルダにも入っていない"_s;
+    QTest::newRow("no master") << "nomaster" << int(RestoreResult::NoMaster)
+                               << u"DAT/TC100.dat"_s << u"が無い"_s;
+    QTest::newRow("leaves folder") << "escape" << int(RestoreResult::BadName)
+                                   << u"DAT/../../evil.dat"_s << u"フォルダの外を指している"_s;
+    // The zip library itself refuses the second entry of a name, without naming it.
+    QTest::newRow("twice") << "duplicate" << int(RestoreResult::Duplicate) << QString()
+                           << u"に同じ名前のファイルが二つ以上入っている"_s;
+    QTest::newRow("file and folder") << "fileandfolder" << int(RestoreResult::Duplicate)
+                                     << u"Share/x"_s << u"「Share/x」が二つ以上入っている"_s;
+    QTest::newRow("folder as file") << "datfile" << int(RestoreResult::NotFolder) << u"DAT"_s
+                                    << u"がフォルダではなくファイル"_s;
+    QTest::newRow("bad card") << "badcard" << int(RestoreResult::BadFile) << u"DAT/TC102.dat"_s
+                              << u"を読めない"_s;
+    QTest::newRow("bad master") << "badmaster" << int(RestoreResult::BadFile)
+                                << u"DAT/TC100.dat"_s << u"を読めない"_s;
+    QTest::newRow("bad log") << "badlog" << int(RestoreResult::BadFile) << u"DAT/TC300.dat"_s
+                             << u"を読めない"_s;
+    QTest::newRow("missing") << "missing" << int(RestoreResult::Unreadable) << QString()
+                             << u"を読めません"_s;
+    // A bomb: 17 MiB of zeros in a zip of a few KB; one file of a backup is at most 16 MiB.
+    QTest::newRow("bomb") << "bomb" << int(RestoreResult::EntryTooBig) << u"Share/big.bin"_s
+                          << u"が大きすぎる（16 MB を超える）"_s;
+    // Five files of 15 MiB each: every one within the limit, together past 64 MiB.
+    QTest::newRow("total") << "total" << int(RestoreResult::TotalTooBig) << u"Share/z5.bin"_s
+                           << u"で合わせて 64 MB を超える"_s;
+    // A header that says 100 bytes over 1 MiB of zeros: caught after the 101st byte.
+    QTest::newRow("lying size") << "lying" << int(RestoreResult::SizeMismatch)
+                                << u"Share/big.bin"_s << u"の大きさが記録と違う"_s;
+    QTest::newRow("too many") << "many" << int(RestoreResult::TooManyEntries) << QString()
+                              << u"ファイルが多すぎる（2000 個を超える）"_s;
+    // Larger than any backup: refused without being read.
+    QTest::newRow("huge file") << "huge" << int(RestoreResult::ZipTooBig) << QString()
+                               << u"が大きすぎる（68 MB を超える）"_s;
 }
 
-// A damaged or foreign zip is refused before anything is written: the data, the share folder
-// and the safety folder stay as they were.
+// A damaged, foreign or oversized zip is refused before anything is written: the data, the
+// share folder and the safety folder stay as they were, and the message names the zip, the
+// entry and the reason.
 void TestBackup::refused() {
     QFETCH(QString, kind);
     QFETCH(int, expected);
-    QFETCH(QString, detail);
+    QFETCH(QString, entry);
+    QFETCH(QString, reason);
     Rig r;
     r.Press(Mode::ClockIn, u'A', Rig::At(10, 8, 52));
     const FileMap data = r.Data();
@@ -261,6 +310,7 @@ void TestBackup::refused() {
     const QByteArray goodBytes = gf.readAll();
     const QByteArray master = data.value(u"TC100.dat"_s);
     const QByteArray card = data.value(u"TC101.dat"_s);
+    const QByteArray zeros(17 * 1024 * 1024, '\0');
 
     QByteArray zip;
     if (kind == u"truncated"_s) {
@@ -278,6 +328,16 @@ void TestBackup::refused() {
         zip = ZipOf({{u"DAT/TC101.dat"_s, card}});
     } else if (kind == u"escape"_s) {
         zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT/../../evil.dat"_s, "x"}});
+    } else if (kind == u"duplicate"_s) {
+        // The zip library makes no two entries of one name; the second is renamed after.
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master},
+                     {u"DAT/TC101.dat"_s, card},
+                     {u"DAT/TC1Q1.dat"_s, card}});
+        zip.replace("TC1Q1", "TC101");
+    } else if (kind == u"fileandfolder"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"Share/x/"_s, {}}, {u"Share/x"_s, "x"}});
+    } else if (kind == u"datfile"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT"_s, "x"}});
     } else if (kind == u"badcard"_s) {
         zip = ZipOf({{u"DAT/TC100.dat"_s, master},
                      {u"DAT/TC101.dat"_s, card},
@@ -286,22 +346,273 @@ void TestBackup::refused() {
         zip = ZipOf({{u"DAT/TC100.dat"_s, master.left(10)}, {u"DAT/TC101.dat"_s, card}});
     } else if (kind == u"badlog"_s) {
         zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"DAT/TC300.dat"_s, "12G4XYZ"}});
+    } else if (kind == u"bomb"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master}, {u"Share/big.bin"_s, zeros}});
+        QVERIFY(zip.size() < 100 * 1024);
+    } else if (kind == u"total"_s) {
+        const QByteArray part(15 * 1024 * 1024, '\0');
+        QList<std::pair<QString, QByteArray>> entries{{u"DAT/TC100.dat"_s, master}};
+        for (int i = 1; i <= 6; ++i)
+            entries.append({u"Share/z%1.bin"_s.arg(i), part});
+        zip = ZipOf(entries);
+    } else if (kind == u"lying"_s) {
+        zip = ZipOf({{u"DAT/TC100.dat"_s, master},
+                     {u"Share/big.bin"_s, QByteArray(1024 * 1024, '\0')}});
+        // The unpacked size in the entry's local header (at 22) and in the central
+        // directory (at 24), both of the second entry.
+        const qsizetype local = zip.indexOf("PK\x03\x04", zip.indexOf("Share/big.bin") - 40);
+        const qsizetype central = zip.indexOf("PK\x01\x02", zip.lastIndexOf("DAT/TC100.dat"));
+        QVERIFY(local > 0 && central > local);
+        for (const qsizetype at : {local + 22, central + 24}) {
+            QCOMPARE(qFromLittleEndian<quint32>(zip.constData() + at), quint32(1024 * 1024));
+            qToLittleEndian<quint32>(100, zip.data() + at);
+        }
+    } else if (kind == u"many"_s) {
+        QList<std::pair<QString, QByteArray>> entries{{u"DAT/TC100.dat"_s, master}};
+        for (int i = 1; i <= 2000; ++i)
+            entries.append({u"Share/f%1.txt"_s.arg(i), "x"});
+        zip = ZipOf(entries);
     }
     const QString path = QDir(r.out).filePath(u"restore.zip"_s);
-    if (kind != u"missing"_s)
+    if (kind == u"huge"_s) {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(68LL * 1024 * 1024 + 1));
+    } else if (kind != u"missing"_s) {
         QVERIFY(SaveFileBytes(path, zip));
+    }
 
     const RestoreResult result = RestoreBackup(path, r.places, Rig::At(10, 9, 0), LogDecodes);
-    QCOMPARE(int(result.kind), expected);
-    if (!detail.isEmpty())
-        QCOMPARE(result.detail, detail);
+    QVERIFY2(int(result.kind) == expected, qPrintable(RestoreMessage(result, path)));
+    QCOMPARE(result.entry, entry);
     QVERIFY(result.safetyBackup.isEmpty());
     QCOMPARE(r.Data(), data);
     QCOMPARE(r.Share(), share);
     QVERIFY(!QFileInfo::exists(r.places.safety));
     const QString text = RestoreMessage(result, path);
     QVERIFY2(text.contains(u"データは変更していません。"_s), qPrintable(text));
-    QVERIFY2(text.contains(u"restore.zip"_s), qPrintable(text));
+    QVERIFY2(text.startsWith(u"restore.zip "_s), qPrintable(text));
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    if (!entry.isEmpty())
+        QVERIFY2(text.contains(u"「%1」"_s.arg(entry)), qPrintable(text));
+}
+
+// Every refusal has a text of its own.
+void TestBackup::refusalTextsDiffer() {
+    QSet<QString> texts;
+    for (int k = RestoreResult::Unreadable; k <= RestoreResult::Unfinished; ++k)
+        texts.insert(RestoreMessage({RestoreResult::Kind(k), u"DAT/x"_s, {}, {}}, u"a.zip"_s));
+    QCOMPARE(texts.size(), int(RestoreResult::Unfinished));
+}
+
+namespace {
+// What a kill does to a restore: it stops where it is, and nothing after it runs.
+struct Killed {};
+
+QStringList Leftovers(const Rig& r) {
+    QStringList found;
+    const QDir parent(r.tmp.filePath(u"Pontrec"_s));
+    for (const QString& name : parent.entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+        if (name.contains(u'.'))
+            found << name;
+    return found;
+}
+} // namespace
+
+void TestBackup::killAtEachStep_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("becomesNew");
+    QTest::addColumn<int>("recovery");
+    const std::tuple<const char*, bool, int> rows[] = {
+        {"safety", false, RecoveryResult::Nothing},
+        {"DAT staged", false, RecoveryResult::RolledBack},
+        {"Share staged", false, RecoveryResult::RolledBack},
+        {"marker", true, RecoveryResult::Completed},
+        {"DAT aside", true, RecoveryResult::Completed},
+        {"DAT in place", true, RecoveryResult::Completed},
+        {"Share aside", true, RecoveryResult::Completed},
+        {"Share in place", true, RecoveryResult::Completed},
+        {"marker removed", true, RecoveryResult::Completed},
+        {"DAT old removed", true, RecoveryResult::Completed},
+        {"Share old removed", true, RecoveryResult::Nothing},
+    };
+    for (const auto& [step, becomesNew, recovery] : rows)
+        QTest::newRow(step) << QString::fromLatin1(step) << becomesNew << recovery;
+}
+
+// A restore killed after each of its steps, then a start: the data folder and the share
+// folder are both as before or both as in the backup, the start reads them, and no
+// working folder or marker is left. A kill during that recovery changes nothing of this.
+void TestBackup::killAtEachStep() {
+    QFETCH(QString, step);
+    QFETCH(bool, becomesNew);
+    QFETCH(int, recovery);
+    Rig r;
+    r.Press(Mode::ClockIn, u'A', Rig::At(10, 8, 52));
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    const FileMap newData = r.Data();
+    const FileMap newShare = r.Share();
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    const FileMap oldData = r.Data();
+    const FileMap oldShare = r.Share();
+    QVERIFY(oldData != newData && oldShare != newShare);
+
+    QStringList steps;
+    bool killed = false;
+    try {
+        RestoreBackup(zipPath, r.places, Rig::At(10, 9, 10), LogDecodes,
+                      [&](const QString& s) {
+                          steps << s;
+                          if (s == step)
+                              throw Killed{};
+                          return true;
+                      });
+    } catch (const Killed&) {
+        killed = true;
+    }
+    QVERIFY2(killed, qPrintable(steps.join(u", "_s)));
+
+    // The start after the kill is itself killed at its first step, where it has one.
+    QStringList recoverySteps;
+    try {
+        RecoverRestore(r.places.data, r.places.share, [&](const QString& s) {
+            recoverySteps << s;
+            throw Killed{};
+            return true;
+        });
+    } catch (const Killed&) {
+    }
+    const RecoveryResult rec = RecoverRestore(r.places.data, r.places.share);
+    if (recoverySteps.isEmpty())
+        QCOMPARE(int(rec.kind), recovery);
+    QVERIFY(rec.kind != RecoveryResult::Failed);
+    QVERIFY2(Leftovers(r).isEmpty(), qPrintable(Leftovers(r).join(u", "_s)));
+    QCOMPARE(r.Data(), becomesNew ? newData : oldData);
+    QCOMPARE(r.Share(), becomesNew ? newShare : oldShare);
+    QCOMPARE(RecoverRestore(r.places.data, r.places.share).kind, RecoveryResult::Nothing);
+    r.Restart(Rig::At(10, 9, 20));
+    QCOMPARE(r.s->punchState[102], quint8(becomesNew ? 0 : 1));
+    QCOMPARE(r.s->onBoard, 3);
+    if (recovery != RecoveryResult::Nothing)
+        QVERIFY(!RecoveryLogText(rec).isEmpty());
+}
+
+// The same with a real kill -9: a child process runs the restore and kills itself after the
+// rename; the next start finds the backup's data whole.
+void TestBackup::realKillAfterEachRename_data() {
+    QTest::addColumn<QString>("step");
+    for (const char* step : {"DAT aside", "DAT in place", "Share aside", "Share in place"})
+        QTest::newRow(step) << QString::fromLatin1(step);
+}
+
+void TestBackup::realKillAfterEachRename() {
+    QFETCH(QString, step);
+    Rig r;
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    const FileMap newData = r.Data();
+    const FileMap newShare = r.Share();
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    QVERIFY(r.Data() != newData && r.Share() != newShare);
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        RestoreBackup(zipPath, r.places, Rig::At(10, 9, 10), LogDecodes,
+                      [&](const QString& s) {
+                          if (s == step)
+                              raise(SIGKILL);
+                          return true;
+                      });
+        _exit(0); // not killed: the step never came
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    const RecoveryResult rec = RecoverRestore(r.places.data, r.places.share);
+    QCOMPARE(int(rec.kind), int(RecoveryResult::Completed));
+    QCOMPARE(r.Data(), newData);
+    QCOMPARE(r.Share(), newShare);
+    QVERIFY2(Leftovers(r).isEmpty(), qPrintable(Leftovers(r).join(u", "_s)));
+}
+
+// A rename that the system refuses: the restore takes back what it did and says so; the
+// data are as they were, with no working folder left.
+void TestBackup::failAtEachRename_data() {
+    QTest::addColumn<QString>("step");
+    for (const char* step : {"DAT aside", "DAT in place", "Share aside", "Share in place"})
+        QTest::newRow(step) << QString::fromLatin1(step);
+}
+
+void TestBackup::failAtEachRename() {
+    QFETCH(QString, step);
+    Rig r;
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    const FileMap oldData = r.Data();
+    const FileMap oldShare = r.Share();
+    const RestoreResult res = RestoreBackup(zipPath, r.places, Rig::At(10, 9, 10), LogDecodes,
+                                            [&](const QString& s) { return s != u"before "_s + step; });
+    QCOMPARE(int(res.kind), int(RestoreResult::ReplaceFailed));
+    QVERIFY(RestoreMessage(res, zipPath).contains(u"データは変更していません。"_s));
+    QCOMPARE(r.Data(), oldData);
+    QCOMPARE(r.Share(), oldShare);
+    QVERIFY2(Leftovers(r).isEmpty(), qPrintable(Leftovers(r).join(u", "_s)));
+}
+
+// What a restore of the earlier version left when killed (no marker; each folder set aside,
+// then the staged copy renamed in its place, DAT first): the start takes it back where a
+// folder is not yet in place, and completes it where both are.
+void TestBackup::earlierVersionCutShort_data() {
+    QTest::addColumn<int>("renames");
+    QTest::addColumn<int>("recovery");
+    QTest::newRow("after the 1st rename") << 1 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 2nd rename") << 2 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 3rd rename") << 3 << int(RecoveryResult::RolledBack);
+    QTest::newRow("after the 4th rename") << 4 << int(RecoveryResult::Completed);
+}
+
+void TestBackup::earlierVersionCutShort() {
+    QFETCH(int, renames);
+    QFETCH(int, recovery);
+    Rig r;
+    const FileMap oldData = r.Data();
+    const FileMap oldShare = r.Share();
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
+    QFile zf(zipPath);
+    QVERIFY(zf.open(QIODevice::ReadOnly));
+    BackupContents c;
+    QVERIFY(ReadBackup(zf.readAll(), LogDecodes, &c).ok());
+    c.data.append({u"TC104.dat"_s, "new", {}});
+    c.share.append({u"WordsR.dat"_s, "new", {}});
+    int done = 0;
+    for (const auto& [folder, files] :
+         {std::pair{r.places.data, c.data}, std::pair{r.places.share, c.share}}) {
+        for (const BackupFile& f : files) {
+            QDir().mkpath(QFileInfo(folder + u".restoring/"_s + f.name).absolutePath());
+            QVERIFY(SaveFileBytes(folder + u".restoring/"_s + f.name, f.bytes));
+        }
+        if (done++ < renames)
+            QVERIFY(QDir().rename(folder, folder + u".before-restore"_s));
+        if (done++ < renames)
+            QVERIFY(QDir().rename(folder + u".restoring"_s, folder));
+    }
+    const RecoveryResult rec = RecoverRestore(r.places.data, r.places.share);
+    QCOMPARE(int(rec.kind), recovery);
+    const bool isNew = recovery == RecoveryResult::Completed;
+    QCOMPARE(r.Data().contains(u"TC104.dat"_s), isNew);
+    QCOMPARE(r.Share().contains(u"WordsR.dat"_s), isNew);
+    if (!isNew) {
+        QCOMPARE(r.Data(), oldData);
+        QCOMPARE(r.Share(), oldShare);
+    }
+    QVERIFY(Leftovers(r).isEmpty());
 }
 
 void TestBackup::names() {

@@ -1,4 +1,5 @@
 #include "admin/AdminCommands.h"
+#include "admin/Backup.h"
 #include "admin/USettei.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
@@ -40,6 +41,7 @@ class TestBackupWindow : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void roundTripThroughTheMainWindow();
+    void startAfterKilledRestore();
 };
 
 // Three employees punch, the administrator backs up; a punch more, an entry in the log and a
@@ -133,6 +135,69 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     const QStringList written = DecodeLogFile(logFile.readAll());
     QVERIFY(!written.join(u'\n').contains(u"バックアップの後"_s));
     QCOMPARE(written.size(), log.size() + 2);
+}
+
+// A restore killed with the new data folder in place and the old share folder still there,
+// and the temporaries of writers killed before their rename: the next start completes the
+// restore, says so in the operation log, shows the restored board, and removes exactly the
+// temporaries of the program's own files.
+void TestBackupWindow::startAfterKilledRestore() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s)});
+    QDir().mkpath(f.ctx.folders.share);
+    QVERIFY(SaveTextFile(QDir(f.ctx.folders.share).filePath(u"WordsL.dat"_s), {u"有休"_s}));
+    const QString zip = f.tmp.filePath(u"USB/pontrec.zip"_s);
+    QVERIFY(WriteBackup(f.ctx.folders.data, f.ctx.folders.share, zip).ok());
+    const auto newData = FilesIn(f.ctx.folders.data);
+    const auto newShare = FilesIn(f.ctx.folders.share);
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s),
+                Employee(103, 'C', 0, 3, u"上田"_s)});
+    QVERIFY(SaveTextFile(QDir(f.ctx.folders.share).filePath(u"WordsL.dat"_s), {u"代休"_s}));
+    struct Killed {};
+    try {
+        RestoreBackup(zip, {f.ctx.folders.data, f.ctx.folders.share,
+                            SafetyFolderFor(f.ctx.folders.data)},
+                      f.clock.Now(), LogFileDecodes, [](const QString& step) {
+                          if (step == u"DAT in place"_s)
+                              throw Killed{};
+                          return true;
+                      });
+        QFAIL("not killed");
+    } catch (const Killed&) {
+    }
+
+    const QString html = f.tmp.filePath(u"web"_s);
+    const QString all = f.tmp.filePath(u"all"_s);
+    f.settings.SetValue(u"Set"_s, u"Hna"_s, QString(html + u"/page.html"_s));
+    f.settings.SetValue(u"Set"_s, u"ATd"_s, all);
+    const QStringList ours{f.Data(u"TC101.dat.AbC123"_s), f.Data(u"TCJ00.csv.Zx9Yw8"_s),
+                           f.ctx.folders.share + u"/WordsL.dat.xYz987"_s,
+                           html + u"/.page.html.QwE123"_s, all + u"/161216.csv.AbC123"_s};
+    const QStringList others{f.Data(u"notes.txt.AbC123"_s), f.Data(u"TCJ0H.dat.AbC123"_s),
+                             html + u"/page.html.QwE123"_s, html + u"/.other.html.QwE123"_s,
+                             all + u"/161216.txt.AbC123"_s};
+    for (const QString& path : ours + others) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QVERIFY(SaveFileBytes(path, QByteArray(4096, 'x')));
+    }
+
+    auto w = f.Start();
+    QCOMPARE(w->State().onBoard, 2);
+    QCOMPARE(FilesIn(f.ctx.folders.share), newShare);
+    const QStringList log = w->Cards()->Log()->Entries();
+    QVERIFY2(log.filter(u"中断していたバックアップからの復元を完了。"_s).size() == 1,
+             qPrintable(log.join(u'\n')));
+    const QStringList parent =
+        QDir(QFileInfo(f.ctx.folders.data).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(parent, (QStringList{u"Backup"_s, u"DAT"_s, u"Share"_s}));
+    for (const QString& path : ours)
+        QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString& path : others)
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    // The data folder is the backup's: the card of 103, made after it, is gone.
+    QVERIFY(!QFileInfo::exists(f.Data(u"TC103.dat"_s)));
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), newData.value(u"TC101.dat"_s));
 }
 
 QTEST_MAIN(TestBackupWindow)

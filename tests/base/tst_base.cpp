@@ -3,9 +3,12 @@
 #include "base/FileIO.h"
 #include "base/Folders.h"
 #include "base/Settings.h"
+#include "support/SmallDisk.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,8 @@ private slots:
     void encodeText_codePageForms();
     void replaceFile_wholeAndRightsKept();
     void replaceFile_failureLeavesOldFile();
+    void fullDisk_systemsText();
+    void writerLeftovers_onlyOurs();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -219,6 +224,66 @@ void TestUiCore::replaceFile_failureLeavesOldFile() {
     const SaveResult missing = ReplaceFileBytes(dir.filePath(u"none/page.html"_s), "new");
     QVERIFY(!missing.ok);
     QVERIFY(missing.error.startsWith(u"page.html: "_s) && missing.error.size() > 11);
+}
+
+
+// A disk that fills during the write: both writers report the system's reason, not
+// "Unknown error", and the old file stays whole with nothing beside it.
+void TestUiCore::fullDisk_systemsText() {
+    SmallDisk disk;
+    if (!disk.mounted)
+        QSKIP("needs root to mount a small tmpfs");
+    const QByteArray big(1024 * 1024, 'x');
+    for (const bool replace : {false, true}) {
+        const QString path = disk.dir.filePath(u"all.csv"_s);
+        QVERIFY(SaveFileBytes(path, "old"));
+        const SaveResult r = replace ? ReplaceFileBytes(path, big) : SaveFileBytes(path, big);
+        QVERIFY(!r.ok);
+        QCOMPARE(SystemErrorText(r), u"No space left on device"_s);
+        QCOMPARE(r.error, u"all.csv: No space left on device"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+        QCOMPARE(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"all.csv"_s});
+        QVERIFY(QFile::remove(path));
+    }
+}
+
+// The temporaries of the program's writers go; files that only look alike stay.
+void TestUiCore::writerLeftovers_onlyOurs() {
+    QTemporaryDir dir;
+    const QStringList ours{u"TC101.dat.AbC123"_s, u"TC300.dat.zzzzzz"_s, u".page.html.xYz987"_s};
+    const QStringList others{u"TC101.dat"_s,          u"TC101.dat.AbC12"_s,
+                             u"TC101.dat.AbC1234"_s,  u"TC101.dat.bak-01"_s,
+                             u"TC1011.dat.AbC123"_s,  u"notes.txt.AbC123"_s,
+                             u"page.html.xYz987"_s,   u".TC101.dat.AbC123"_s,
+                             u"TC101.dat.AbC12!"_s,   u"xTC101.dat.AbC123"_s};
+    for (const QString& name : ours + others)
+        QVERIFY(SaveFileBytes(dir.filePath(name), "x"));
+    // A folder and a link with our names stay too.
+    QVERIFY(QDir(dir.path()).mkdir(u"TC102.dat.AbC123"_s));
+    QVERIFY(QFile::link(dir.filePath(u"TC101.dat"_s), dir.filePath(u"TC103.dat.AbC123"_s)));
+    // A temporary named as QSaveFile names its own, left behind.
+    QTemporaryFile left(dir.filePath(u"TC104.dat.XXXXXX"_s));
+    QVERIFY(left.open());
+    left.setAutoRemove(false);
+    const QString leftName = QFileInfo(left.fileName()).fileName();
+    left.close();
+
+    const QRegularExpression saved(u"TC\\d{3}\\.dat"_s);
+    const QRegularExpression replaced(u"page\\.html"_s);
+    QStringList removed = RemoveWriterLeftovers(dir.path(), saved, replaced);
+    removed.sort();
+    QStringList expected = ours + QStringList{leftName};
+    expected.sort();
+    QCOMPARE(removed, expected);
+    QStringList rest = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                                  QDir::NoDotAndDotDot | QDir::System);
+    rest.sort();
+    expected = others + QStringList{u"TC102.dat.AbC123"_s, u"TC103.dat.AbC123"_s};
+    expected.sort();
+    QCOMPARE(rest, expected);
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)

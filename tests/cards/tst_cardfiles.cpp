@@ -1,6 +1,7 @@
 // Time card files on exact bytes: the CSV and text blocks, the file of every card, the dated
 // save-all file, TCJ00.csv and its reading by the browse tool.
 #include "CardsFixture.h"
+#include "support/SmallDisk.h"
 #include "base/CodePage.h"
 #include "base/Csv.h"
 #include "base/Helpers.h"
@@ -459,8 +460,12 @@ void TestCardFiles::saveAll_data() {
                                 << QString() << QString();
     QTest::newRow("folder deleted") << QDateTime(day, QTime(18, 30)) << true << false << false
                                     << QString() << u"全タイムカードの保存フォルダが有りません。"_s;
+    // A file size limit: the system's reason for it follows the entry.
     QTest::newRow("disk full") << QDateTime(day, QTime(18, 30)) << true << true << true << QString()
-                               << u"全タイムカードの保存失敗。"_s;
+                               << u"全タイムカードの保存失敗。File too large"_s;
+    // A disk with no room left (a small tmpfs).
+    QTest::newRow("no space") << QDateTime(day, QTime(18, 30)) << true << true << true
+                              << QString() << u"全タイムカードの保存失敗。No space left on device"_s;
 }
 
 void TestCardFiles::saveAll() {
@@ -473,7 +478,13 @@ void TestCardFiles::saveAll() {
     FilesFixture f(true, QDate(2012, 3, 5));
     f.EditCard(105, [](CardRecord& c) { c.Current().Time(1, 5) = 10852; });
     f.clock.Set(now);
-    const QString folder = f.tmp.filePath(u"save all"_s);
+    std::optional<SmallDisk> disk;
+    if (QByteArrayView(QTest::currentDataTag()) == "no space") {
+        disk.emplace("size=4k");
+        if (!disk->mounted)
+            QSKIP("needs root to mount a small tmpfs");
+    }
+    const QString folder = disk ? disk->dir.filePath(u"save all"_s) : f.tmp.filePath(u"save all"_s);
     if (folderThere)
         QVERIFY(QDir().mkpath(folder));
     MemorySettingsStore settings;
@@ -486,7 +497,7 @@ void TestCardFiles::saveAll() {
     const qsizetype entriesBefore = f.log.Entries().size();
     {
         std::optional<FileSizeLimit> full;
-        if (diskFull)
+        if (diskFull && !disk)
             full.emplace(200);
         files.SaveAllCards();
     }
@@ -510,10 +521,7 @@ void TestCardFiles::saveAll() {
         QCOMPARE(f.log.Entries().size(), entriesBefore + 1);
         const QString text = OperationText(f.log.Entries().constLast());
         QVERIFY2(text.startsWith(entry), qPrintable(text));
-        if (diskFull)
-            QVERIFY(text.size() > entry.size()); // the system's words follow
-        else
-            QCOMPARE(text, entry);
+        QCOMPARE(text, entry);
     }
 }
 

@@ -2,6 +2,7 @@
 // the save dialog answered by a script, the printer writing a PDF file, the files read back,
 // the message boxes.
 #include "CardsFixture.h"
+#include "support/SmallDisk.h"
 #include "PdfText.h"
 #include "cards/CardGridView.h"
 #include "cards/CardPdfExport.h"
@@ -156,6 +157,18 @@ void TestCardsPdfWindow::allCardsMessages() {
     QVERIFY2(f.messages.shown[0].text.startsWith(u"all.pdf に保存出来ません。\n\n"_s) &&
                  f.messages.shown[0].text.size() > 20,
              qPrintable(f.messages.shown[0].text));
+
+    // A disk with no room: the system's reason, as the card files give it.
+    if (SmallDisk disk("size=8k"); disk.mounted) {
+        f.messages.shown.clear();
+        f.answer = disk.dir.filePath(u"all.pdf"_s);
+        QVERIFY(!ExportAllCardsPdf(&over, f.state, CardPdfMonth::Current, f.messages,
+                                   f.Chooser()));
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown[0].text,
+                 u"all.pdf に保存出来ません。\n\nNo space left on device"_s);
+        QVERIFY(QDir(disk.dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 
     // An unreadable card is left out and named.
     QVERIFY(SaveFileBytes(f.tmp.filePath(CardFileName(106)), "broken"));

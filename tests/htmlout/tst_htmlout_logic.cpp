@@ -499,8 +499,22 @@ private slots:
         const auto failed = html.OutputBoardHtml(board);
         QVERIFY(failed && !failed->ok);
         QCOMPARE(failed->statusText, u" HTML出力： エラー発生"_s);
-        QVERIFY(failed->error.startsWith(u"HTML出力エラー。page.html: "_s));
-        QVERIFY(failed->error.size() > u"HTML出力エラー。page.html: "_s.size());
+        // The whole path, the system's text and the missing folder named.
+        QCOMPARE(failed->error,
+                 u"HTML出力エラー。%1: No such file or directory（出力先のフォルダ %2 が有りません。）"_s
+                     .arg(QDir::toNativeSeparators(s.outputPath),
+                          QDir::toNativeSeparators(dir.filePath(u"missing/folder"_s))));
+        // A folder that is there but refuses the page: no note about the folder.
+        QVERIFY(QDir().mkpath(dir.filePath(u"taken"_s)));
+        QVERIFY(QDir().mkpath(dir.filePath(u"taken/page.html/x"_s))); // a folder in its way
+        s.outputPath = dir.filePath(u"taken/page.html"_s);
+        html.ApplySettings(s);
+        const auto refused = html.OutputBoardHtml(board);
+        QVERIFY(refused && !refused->ok);
+        QVERIFY2(refused->error.startsWith(u"HTML出力エラー。%1: "_s.arg(
+                     QDir::toNativeSeparators(s.outputPath))),
+                 qPrintable(refused->error));
+        QVERIFY(!refused->error.contains(u"フォルダ"_s));
         QCOMPARE(FileBytes(page), bytes);
     }
 };

@@ -142,10 +142,11 @@ private slots:
     void failure() {
         HtmlRecorder f(true, true);
         f.settings.SetValue(u"Set"_s, u"Hna"_s, f.tmp.filePath(u"gone/page.html"_s));
+        const QString gone = QDir::toNativeSeparators(f.tmp.filePath(u"gone/page.html"_s));
         auto w = f.Start();
         QCOMPARE(w->StatusPanel(1)->text(), u" HTML出力： エラー発生"_s);
-        const auto logged = [&w] {
-            return w->Cards()->Log()->Entries().filter(u"HTML出力エラー。page.html: "_s).size();
+        const auto logged = [&w, &gone] {
+            return w->Cards()->Log()->Entries().filter(u"HTML出力エラー。"_s + gone).size();
         };
         QCOMPARE(logged(), 1);
         f.clock.Advance(1000); // the log keeps one entry of a text a second
@@ -165,7 +166,9 @@ private slots:
             QCOMPARE(f.messages.shown.size(), 2);
         });
         for (const ShownMessage& m : f.messages.shown) {
-            QVERIFY(m.text.startsWith(u"HTML出力エラー。page.html: "_s));
+            QVERIFY(m.text.startsWith(u"HTML出力エラー。"_s + gone + u": "_s));
+            QVERIFY(m.text.endsWith(u"（出力先のフォルダ %1 が有りません。）"_s.arg(
+                QDir::toNativeSeparators(f.tmp.filePath(u"gone"_s)))));
             QCOMPARE(m.kind, MsgKind::Error);
             QCOMPARE(m.buttons, MsgOk | MsgHelp);
             QCOMPARE(m.helpContext, 510);
