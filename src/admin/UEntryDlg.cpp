@@ -1,6 +1,7 @@
 #include "admin/UEntryDlg.h"
 
 #include "timeclock/Board.h"
+#include "ui/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -104,6 +105,7 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
         layout->addWidget(w);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepEnterForDefault(*this);
 }
 
 void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today) {

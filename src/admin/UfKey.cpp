@@ -3,6 +3,7 @@
 #include "base/Settings.h"
 #include "ui/Messages.h"
 #include "ui/WindowPlacement.h"
+#include "ui/DialogKeys.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -120,6 +121,7 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
                                      {kSection, u"KeyL"_s, u"KeyT"_s, u"KeyW"_s, u"KeyH"_s});
     const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
     placement_->Restore(main + QPoint(20, 20), QSize(kDesignWidth, kDesignHeight));
+    KeepEnterForDefault(*this);
 }
 
 TfKey::~TfKey() {

@@ -2,6 +2,7 @@
 
 #include "calendar/CalenderGrid.h"
 #include "ui/Messages.h"
+#include "ui/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ TCalender::TCalender(Holidays& holidays, RecorderState& state, MessageService& m
     // "," and "." page the months wherever the focus is.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    KeepEnterForDefault(*this);
 }
 
 void TCalender::BuildLeftPanel() {

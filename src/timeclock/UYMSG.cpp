@@ -1,4 +1,5 @@
 #include "timeclock/UYMSG.h"
+#include "ui/DialogKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,6 +87,7 @@ TYMsg::TYMsg(HelpService* help, QWidget* mainWindow)
     layout->addWidget(panelYN_);
     layout->addWidget(panelInfo_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepEnterForDefault(*this);
 }
 
 void TYMsg::Place() {
