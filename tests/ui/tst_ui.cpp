@@ -6,12 +6,19 @@
 #include "ui/MessageBox.h"
 #include "ui/SingleInstance.h"
 #include "ui/TimeChangeNotifier.h"
+#include "ui/Translations.h"
+#include "ui/FileDialogs.h"
 #include "ui/WindowPlacement.h"
 
 #include <atomic>
 #include <ctime>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -45,6 +52,7 @@ private slots:
     void hintTiming();
     void placement_restoreThenSaveIsIdentity();
     void placement_fitsAndKeepsWhatWasNotUsed();
+    void standardDialogsSpeakJapanese();
 };
 
 namespace {
@@ -309,6 +317,33 @@ void TestUi::placement_fitsAndKeepsWhatWasNotUsed() {
     }
     QCOMPARE(untouched.Values().size(), 1);
     QCOMPARE(untouched.ReadInt(u"SubWnd"_s, u"L"_s, 0), 77);
+}
+
+// With Qt's Japanese texts loaded, as both programs do at start, the save dialog the programs
+// open asks in Japanese: its accept button reads 保存, its cancel button キャンセル.
+void TestUi::standardDialogsSpeakJapanese() {
+    QVERIFY2(LoadQtTranslations(*qApp), "qtbase_ja missing (Debian package qt6-translations-l10n)");
+    QTemporaryDir dir;
+    QStringList seen;
+    QTimer::singleShot(0, this, [&seen] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = static_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+            seen << b->text();
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            seen << l->text();
+        dialog->reject();
+    });
+    QtFileDialogService files;
+    const QString chosen =
+        files.SaveFileName(nullptr, {u"保存"_s, dir.path(), u"x.csv"_s, u"CSV (*.csv)|*.csv"_s, 1, u"csv"_s});
+    QVERIFY(chosen.isEmpty());
+    const QString all = seen.join(u'|').remove(u'&');
+    QVERIFY2(all.contains(u"保存"_s), qPrintable(all));
+    QVERIFY2(all.contains(u"キャンセル"_s), qPrintable(all));
+    QVERIFY2(!all.contains(u"Save"_s) && !all.contains(u"Cancel"_s) && !all.contains(u"File name"_s),
+             qPrintable(all));
 }
 
 QTEST_MAIN(TestUi)
