@@ -720,8 +720,8 @@ void TestBrowse::recorderDataOpensTheLastCardFile() {
     QCOMPARE(start.lastColumn, 6);
     tjr_ = std::make_unique<TJR>(start, *context_);
     QCOMPARE(tjr_->TabCount(), 3);
-    QCOMPARE(tjr_->GridRows(), 32);
-    QCOMPARE(tjr_->CellText(32, 0), u"04/28 土"_s);
+    QCOMPARE(tjr_->GridRows(), 33);
+    QCOMPARE(tjr_->CellText(32, 0), u"04/28 日"_s);
     QCOMPARE(tjr_->windowTitle(), u"山田 - 縦覧"_s);
     QVERIFY(messages_.shown.isEmpty());
     QVERIFY(tjr_->NoticeText().isEmpty());

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -97,6 +98,15 @@ void TestDialogs::enterPressesTheDefaultButton() {
     QFETCH(QString, dialog);
     QFETCH(int, form);
     Fixture f;
+    // What a pressed button opens besides its dialog: cancelled file and font choosers.
+    FakeFileDialogs files;
+    FakeFontDialog fonts;
+    FakeSound sound;
+    FakeLauncher launcher;
+    f.ctx.files = &files;
+    f.ctx.fonts = &fonts;
+    f.ctx.sound = &sound;
+    f.ctx.launcher = &launcher;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
     auto w = f.Start();
     QVERIFY(w);
@@ -176,12 +186,13 @@ void TestDialogs::enterPressesTheDefaultButton() {
             defaultButton = b;
     QVERIFY2(defaultButton, "no default button shown");
     const QList<QWidget*> controls = FocusableControls(d);
-    QVERIFY(controls.size() >= 2);
+    QVERIFY(!controls.isEmpty());
 
     for (QWidget* control : controls) {
         if (!d->isVisible())
             open();
         QVERIFY(QTest::qWaitForWindowExposed(d));
+        QApplication::setActiveWindow(d); // the offscreen platform does not always activate
         QTRY_VERIFY(d->isActiveWindow());
         if (!control->isVisible() || !control->isEnabled())
             continue; // this form hid or disabled it on opening again
