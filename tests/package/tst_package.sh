@@ -75,7 +75,8 @@ for d in "${desktops[@]}"; do
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$d")
     icon=$(sed -n 's/^Icon=//p' "$d")
     ids+=("$(basename "$d" .desktop)=$(sed -n 's/^Name=//p' "$d")/$(sed -n 's/^Name\[ja\]=//p' "$d")")
-    grep -q '^Comment\[ja\]=.*[ぁ-んァ-ン一-龥]' "$d" || fail "$(basename "$d"): no Japanese comment"
+    grep -qP '^Comment\[ja\]=.*[\p{Han}\p{Hiragana}\p{Katakana}]' "$d" ||
+        fail "$(basename "$d"): no Japanese comment"
     [[ -x $root/usr/bin/$exec ]] || fail "$(basename "$d"): Exec=$exec is not in usr/bin"
     [[ -f $icons/$icon.svg ]] || fail "$(basename "$d"): no icon $icon.svg"
     grep -q '<svg' "$icons/$icon.svg" || fail "$icon.svg is no SVG"
