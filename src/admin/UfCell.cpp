@@ -3,7 +3,6 @@
 #include "timeclock/BoardGrid.h"
 #include "ui/FontDialog.h"
 #include "ui/Messages.h"
-#include "ui/DialogKeys.h"
 
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -161,7 +160,6 @@ TfCell::TfCell(RecorderState& state, BoardGrid& board, FontDialogService& fonts,
     layout->addWidget(counts);
     layout->addWidget(look, 1);
     layout->addWidget(buttons);
-    KeepEnterForDefault(*this);
 }
 
 bool TfCell::eventFilter(QObject* watched, QEvent* event) {

@@ -3,7 +3,6 @@
 #include "base/Settings.h"
 #include "ui/Messages.h"
 #include "ui/WindowPlacement.h"
-#include "ui/DialogKeys.h"
 
 #include <QButtonGroup>
 #include <QFontMetrics>
@@ -122,7 +121,6 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
     placement_->RestoreDesignSizeWhenUnusable(main + QPoint(20, 20),
                                               QSize(kDesignWidth, kDesignHeight));
-    KeepEnterForDefault(*this);
 }
 
 TfKey::~TfKey() {

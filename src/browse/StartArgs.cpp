@@ -43,7 +43,7 @@ StartArgs ParseStartArgs(const QStringList& args, const QString& documents) {
 
 bool ReadCardShape(const QStringList& lines, int* lastColumn, int* days) {
     const qsizetype separator = lines.indexOf(QString());
-    if (separator < 5 || lines.isEmpty())
+    if (separator < 5)
         return false;
     const qsizetype fields = SplitCsvLine(lines.first()).size();
     const qsizetype dayLines = separator - 4; // lines 1 … 4: name, legal name, memo, titles
@@ -56,7 +56,6 @@ bool ReadCardShape(const QStringList& lines, int* lastColumn, int* days) {
 
 StartArgs RecorderDataStartArgs(const QString& dataFolder) {
     StartArgs start;
-    start.fromRecorderData = true;
     start.cardPath = dataFolder + u"/TCJ00.csv"_s;
     if (!QFileInfo::exists(start.cardPath)) {
         start.cardMissing = true;

@@ -13,10 +13,9 @@ struct StartArgs {
     int lastColumn = kDefaultLastColumn;
     int blockRows = kDefaultDays + 5; // lines per employee block: days + 5
     QStringList notices;              // what could not be used, for the status bar
-    // Started from the desktop menu (--recorder-data): the card file is the TCJ00.csv the
-    // recorder wrote last in its data folder, and there may be none yet.
-    bool fromRecorderData = false;
-    bool cardMissing = false; // fromRecorderData, and the recorder has written no file yet
+    // Started from the desktop menu (--recorder-data) before the recorder has written its
+    // TCJ00.csv: there is no card yet, which is no error.
+    bool cardMissing = false;
 };
 
 // args are the arguments after the program name. Without any, the card file is

@@ -2,7 +2,6 @@
 
 #include "calendar/CalenderGrid.h"
 #include "ui/Messages.h"
-#include "ui/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +56,6 @@ TCalender::TCalender(Holidays& holidays, RecorderState& state, MessageService& m
     // "," and "." page the months wherever the focus is.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
-    KeepEnterForDefault(*this);
 }
 
 void TCalender::BuildLeftPanel() {

@@ -1,5 +1,4 @@
 #include "timeclock/UYMSG.h"
-#include "ui/DialogKeys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -87,7 +86,6 @@ TYMsg::TYMsg(HelpService* help, QWidget* mainWindow)
     layout->addWidget(panelYN_);
     layout->addWidget(panelInfo_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    KeepEnterForDefault(*this);
 }
 
 void TYMsg::Place() {

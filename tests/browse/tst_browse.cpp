@@ -715,7 +715,8 @@ void TestBrowse::recorderDataOpensTheLastCardFile() {
     QVERIFY(QDir().mkpath(data));
     QVERIFY(SaveTextFile(data + u"/TCJ00.csv"_s, CardFileLines(28)));
     const StartArgs start = RecorderDataStartArgs(data);
-    QVERIFY(start.fromRecorderData && !start.cardMissing);
+    QVERIFY(!start.cardMissing);
+    QCOMPARE(start.cardPath, data + u"/TCJ00.csv"_s);
     QCOMPARE(start.blockRows, 33);
     QCOMPARE(start.lastColumn, 6);
     tjr_ = std::make_unique<TJR>(start, *context_);
