@@ -2,30 +2,32 @@
 # and an icon for each, and the AppStream metadata that software centres show.
 # `cmake --build build --target package` builds it into build/.
 
-set(PONTREC_APP_ID "example.pontrec.Pontrec" CACHE STRING
-    "AppStream and desktop id of the recorder (reverse domain of the home page)")
-set(PONTREC_BROWSE_ID "example.pontrec.Tabulo" CACHE STRING "Desktop id of the browse tool")
+set(PONTREC_APP_ID "io.github.pontrec.Pontrec" CACHE STRING "AppStream and desktop id of the recorder")
+set(PONTREC_BROWSE_ID "io.github.pontrec.Tabulo" CACHE STRING "Desktop id of the browse tool")
 set(PONTREC_RELEASE_DATE "2026-12-16" CACHE STRING "Date of this version in the metadata")
 set(PONTREC_MAINTAINER "Pontrec-Rodo <info@pontrec.example>" CACHE STRING
     "Maintainer field of the Debian package")
 
 include(GNUInstallDirs)
 set(_pkg ${CMAKE_CURRENT_LIST_DIR})
-configure_file(${_pkg}/example.pontrec.Pontrec.metainfo.xml.in
+configure_file(${_pkg}/io.github.pontrec.Pontrec.metainfo.xml.in
     ${CMAKE_BINARY_DIR}/packaging/${PONTREC_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/${PONTREC_APP_ID}.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${_pkg}/example.pontrec.Pontrec.desktop
+install(FILES ${_pkg}/io.github.pontrec.Pontrec.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${PONTREC_APP_ID}.desktop)
-install(FILES ${_pkg}/example.pontrec.Pontrec.svg
+install(FILES ${_pkg}/io.github.pontrec.Pontrec.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${PONTREC_APP_ID}.svg)
 if(TARGET Tabulo)
-    install(FILES ${_pkg}/example.pontrec.Tabulo.desktop
+    install(FILES ${_pkg}/io.github.pontrec.Tabulo.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${PONTREC_BROWSE_ID}.desktop)
-    install(FILES ${_pkg}/example.pontrec.Tabulo.svg
+    install(FILES ${_pkg}/io.github.pontrec.Tabulo.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${PONTREC_BROWSE_ID}.svg)
 endif()
+
+# The licence of the code, where Debian looks for it.
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pontrec RENAME copyright)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pontrec)
@@ -41,11 +43,12 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PONTREC_HOMEPAGE}")
-# dpkg-shlibdeps adds every library the programs link (Qt, libsodium, X11, ...) with its
-# version; declared by hand are what the programs need whether or not it is linked yet: Qt's
-# multimedia for the punch sounds, libzip for the backups, the IPA fonts that stand in for
-# the fonts the data name, and the Noto CJK fonts behind them for the rarer name characters.
+# dpkg-shlibdeps adds every library the programs and their modules link (Qt with its
+# multimedia, libsodium, libzip, X11, ...) with its version. Declared by hand is only what no
+# program links, so that the Depends field names each package once: the IPA fonts that stand in
+# for the fonts the data name, the Noto CJK fonts behind them for the rarer name characters, and
+# Qt's own Japanese texts for the standard dialogs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6multimedia6 (>= 6.4), libzip4, fonts-ipafont, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

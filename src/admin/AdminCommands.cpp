@@ -47,9 +47,9 @@ std::span<const CommandDef> AdminCommands::Defs() {
         {u"ActCell", u"セルの表示の設定(&C)...", K(), CmdClass::AdminOnly, 140,
          u"セルの数と表示方法を設定"},
         {u"ActOption", u"オプション機能(&O)...", K(), CmdClass::AdminOnly, 110, u"各種機能の設定"},
-        {u"ActBackup", u"データのバックアップ(&B)...", K(), CmdClass::AdminOnly, kBackupHelpContext,
+        {u"ActBackup", u"データのバックアップ(&A)...", K(), CmdClass::AdminOnly, kBackupHelpContext,
          u"全データを一つのzipファイルに保存"},
-        {u"ActRestore", u"バックアップから復元(&R)...", K(), CmdClass::AdminOnly,
+        {u"ActRestore", u"バックアップから復元(&L)...", K(), CmdClass::AdminOnly,
          kBackupHelpContext, u"バックアップのzipファイルから全データを戻す"},
         {u"ActVer", u"バージョン情報(&V)...", K(), CmdClass::Always, 380, u""},
     };

@@ -24,10 +24,10 @@ public:
         : places_(std::move(places)), lastFolder_(std::move(documents)), clock_(clock),
           messages_(messages), dialogs_(dialogs), logCheck_(std::move(logCheck)) {}
 
-    // データのバックアップ(&B)...: asks where, writes the zip and tells the result. True when
+    // データのバックアップ(&A)...: asks where, writes the zip and tells the result. True when
     // a backup was written.
     bool RunBackup(QWidget* over);
-    // バックアップから復元(&R)...: asks which zip, checks it, asks for confirmation, keeps the
+    // バックアップから復元(&L)...: asks which zip, checks it, asks for confirmation, keeps the
     // current data as a backup and replaces them. True when the data were replaced: then
     // everything the recorder holds in memory from the data files is out of date.
     bool RunRestore(QWidget* over);

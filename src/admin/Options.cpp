@@ -2,6 +2,7 @@
 
 #include "admin/Roster.h"
 #include "base/FileIO.h"
+#include "base/Folders.h"
 #include "base/Helpers.h"
 #include "base/Settings.h"
 #include "calendar/Holidays.h"
@@ -43,12 +44,14 @@ SetValues SetValues::Read(const SettingsStore& store, const QString& documents) 
     v.clockOutSound = store.ReadString(s, u"OFt"_s, d.clockOutSound);
     v.saveAll = store.ReadBool(s, u"ATsv"_s, d.saveAll);
     v.textExtension = store.ReadBool(s, u"ATI"_s, d.textExtension);
-    v.saveAllFolder = store.ReadString(s, u"ATd"_s, d.saveAllFolder);
+    // A damaged value starts with the default instead of a folder no one can find.
+    v.saveAllFolder = UsableFolderSetting(store.ReadString(s, u"ATd"_s, d.saveAllFolder),
+                                          d.saveAllFolder);
     v.html = store.ReadBool(s, u"Ho"_s, d.html);
     v.htmlButton = store.ReadBool(s, u"Hb"_s, d.htmlButton);
     v.htmlAuto = store.ReadBool(s, u"Hau"_s, d.htmlAuto);
     v.htmlConvert = store.ReadBool(s, u"Hec"_s, d.htmlConvert);
-    v.htmlFile = store.ReadString(s, u"Hna"_s, d.htmlFile);
+    v.htmlFile = UsableFileSetting(store.ReadString(s, u"Hna"_s, d.htmlFile), d.htmlFile);
     return v;
 }
 

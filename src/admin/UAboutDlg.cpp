@@ -1,4 +1,5 @@
 #include "admin/UAboutDlg.h"
+#include "ui/DialogKeys.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -60,6 +61,7 @@ TAboutDlg::TAboutDlg(const QString& version, const QString& notice, const QStrin
     g->addWidget(new QLabel(u"ホームページ　："_s), 3, 1);
     g->addWidget(hpText_, 3, 2);
     g->addWidget(ok, 4, 2, Qt::AlignRight);
+    KeepEnterForDefault(*this);
 }
 
 void TAboutDlg::ShowOver() {

@@ -2,6 +2,7 @@
 
 #include "admin/KeyList.h"
 #include "timeclock/Board.h"
+#include "ui/DialogKeys.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -120,6 +121,7 @@ TEntryDlg::TEntryDlg(RecorderState& state, Roster& roster, MessageService* messa
         layout->addWidget(w);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepEnterForDefault(*this);
 }
 
 void TEntryDlg::Prepare(EntryMode mode, int column, int row, const QDate& today) {

@@ -1,6 +1,7 @@
 #include "admin/UPassWord.h"
 
 #include "admin/Password.h"
+#include "ui/DialogKeys.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -72,6 +73,7 @@ TPassWordDlg::TPassWordDlg(TTCH& master, QString dataFolder, MessageService* mes
     layout->addWidget(panelPWkanri_);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    KeepEnterForDefault(*this);
 }
 
 void TPassWordDlg::SetGroupEnabled(bool on) {

@@ -4,6 +4,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "ui/Sound.h"
+#include "ui/DialogKeys.h"
 #include "ui/WavFile.h"
 
 #include <QAction>
@@ -103,6 +104,10 @@ TSettei::TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
         pages_[i]->setObjectName(u"TabSheet%1"_s.arg(i + 1));
         pageCtrl_->addTab(pages_[i], captions[i]);
     }
+    // All seven captions show at once, whole, in the dialog's font: the tab control asks for
+    // the width of its captions instead of hiding pages 6 and 7 behind scroll arrows.
+    pageCtrl_->setUsesScrollButtons(false);
+    pageCtrl_->setElideMode(Qt::ElideNone);
     connect(pageCtrl_, &QTabWidget::currentChanged, this, &TSettei::OnPageChanged);
 
     auto* buttons = new QDialogButtonBox;
@@ -129,6 +134,7 @@ TSettei::TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
     layout->addWidget(buttons);
     pageCtrl_->setCurrentIndex(0);
     OnPageChanged(0);
+    KeepEnterForDefault(*this);
 }
 
 TSettei::~TSettei() {
@@ -478,6 +484,7 @@ void TSettei::Prepare() {
 
     OnPageChanged(pageCtrl_->currentIndex());
     emit Opened();
+    KeepEnterForDefault(*this); // also the buttons of the HTML pages, made after the dialog
 }
 
 int TSettei::ShowModal() {

@@ -119,7 +119,8 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     placement_ = new WindowPlacement(*this, settings_,
                                      {kSection, u"KeyL"_s, u"KeyT"_s, u"KeyW"_s, u"KeyH"_s});
     const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
-    placement_->Restore(main + QPoint(20, 20), QSize(kDesignWidth, kDesignHeight));
+    placement_->RestoreDesignSizeWhenUnusable(main + QPoint(20, 20),
+                                              QSize(kDesignWidth, kDesignHeight));
 }
 
 TfKey::~TfKey() {

@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/HintTiming.h"
 #include "ui/SingleInstance.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <memory>
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     // No display name: Qt would append it to the title of every other window.
     parser.process(app);
+    LoadQtTranslations(app);
     RegisterFontSubstitutes();
     SetUpHintTiming(app);
 

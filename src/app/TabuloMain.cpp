@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "base/Folders.h"
 #include "base/Settings.h"
 #include "browse/QtBrowseSeams.h"
 #include "browse/StartArgs.h"
@@ -7,6 +8,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/HintTiming.h"
 #include "ui/Messages.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -20,6 +22,12 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(
         u"縦覧：1か月分のタイムカードファイルを社員ごとに表示し、時刻をクリップボードへ転記します。"_s);
     AddHelpAndVersion(parser);
+    // The desktop menu's entry: the recorder's last card file instead of the documents
+    // folder's, which the recorder never writes.
+    const QCommandLineOption recorderData(
+        u"recorder-data"_s,
+        u"ファイルの指定が無いとき、ポントレックが最後に作ったタイムカードファイルを開く"_s);
+    parser.addOption(recorderData);
     // The recorder passes the three in this order; a negative number after the file is still
     // an argument (it falls back to its default), not an option.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
@@ -33,6 +41,7 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     parser.process(app);
+    LoadQtTranslations(app);
     RegisterFontSubstitutes();
     SetUpHintTiming(app);
 
@@ -51,7 +60,10 @@ int main(int argc, char* argv[]) {
                           shell,
                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)};
 
-    const StartArgs start = ParseStartArgs(parser.positionalArguments(), context.documents);
+    const QStringList args = parser.positionalArguments();
+    const StartArgs start = args.isEmpty() && parser.isSet(recorderData)
+                                ? RecorderDataStartArgs(Folders::OfCurrentUser().data)
+                                : ParseStartArgs(args, context.documents);
     TJR window(start, context);
     window.show();
     return app.exec();

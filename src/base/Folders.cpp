@@ -1,6 +1,9 @@
 #include "base/Folders.h"
 
+#include <QDir>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,4 +19,19 @@ Folders Folders::From(const QString& documents, const QString& localAppData) {
 Folders Folders::OfCurrentUser() {
     return From(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString UsableFolderSetting(const QString& value, const QString& fallback) {
+    const bool control =
+        std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x20; });
+    if (value.trimmed().isEmpty() || control || !QDir::isAbsolutePath(value))
+        return fallback;
+    return value;
+}
+
+QString UsableFileSetting(const QString& value, const QString& fallback) {
+    if (UsableFolderSetting(value, QString()).isEmpty() || value.endsWith(u'/') ||
+        value.endsWith(u'\\'))
+        return fallback;
+    return value;
 }

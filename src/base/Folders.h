@@ -14,3 +14,10 @@ struct Folders {
     // The folders of the current user, as the platform reports them.
     static Folders OfCurrentUser();
 };
+
+// A folder or file path from the settings store, or the fallback where the stored value
+// cannot name one: empty or blank, not absolute, or holding control characters; a file path
+// also when it ends in a separator. (A path that names a place that does not exist yet is
+// usable: whoever writes there reports that.)
+QString UsableFolderSetting(const QString& value, const QString& fallback);
+QString UsableFileSetting(const QString& value, const QString& fallback);

@@ -1,6 +1,10 @@
 #include "browse/StartArgs.h"
 
+#include "base/Csv.h"
+#include "base/FileIO.h"
 #include "base/Helpers.h"
+
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -34,5 +38,36 @@ StartArgs ParseStartArgs(const QStringList& args, const QString& documents) {
                              args.value(2), QString::number(StartArgs::kDefaultDays));
     start.lastColumn = lastColumn;
     start.blockRows = days + 5;
+    return start;
+}
+
+bool ReadCardShape(const QStringList& lines, int* lastColumn, int* days) {
+    const qsizetype separator = lines.indexOf(QString());
+    if (separator < 5)
+        return false;
+    const qsizetype fields = SplitCsvLine(lines.first()).size();
+    const qsizetype dayLines = separator - 4; // lines 1 … 4: name, legal name, memo, titles
+    if (fields < 2 || fields > 26 || dayLines > 31)
+        return false;
+    *lastColumn = int(fields - 1);
+    *days = int(dayLines);
+    return true;
+}
+
+StartArgs RecorderDataStartArgs(const QString& dataFolder) {
+    StartArgs start;
+    start.cardPath = dataFolder + u"/TCJ00.csv"_s;
+    if (!QFileInfo::exists(start.cardPath)) {
+        start.cardMissing = true;
+        return start;
+    }
+    // A file that cannot be read is reported when the window reads it.
+    const auto lines = ReadTextFile(start.cardPath);
+    int lastColumn = 0;
+    int days = 0;
+    if (lines && ReadCardShape(*lines, &lastColumn, &days)) {
+        start.lastColumn = lastColumn;
+        start.blockRows = days + 5;
+    }
     return start;
 }

@@ -63,7 +63,10 @@ TJR::TJR(const StartArgs& start, BrowseContext& context)
             dg_->setItem(r, c, new QTableWidgetItem);
     ApplyGridFont();
 
-    ReadCardFile(cardPath_);
+    if (start.cardMissing)
+        ShowHowToMakeCardFile();
+    else
+        ReadCardFile(cardPath_);
     {
         const QSignalBlocker block(tabCtrl_);
         for (const QString& caption : blocks_.TabCaptions())
@@ -268,6 +271,13 @@ void TJR::BuildControls() {
     dg_->setContextMenuPolicy(Qt::ActionsContextMenu);
     dg_->addActions({actXX_, actXY_, actXXY_, actSpc_, actCopy_});
     column->addWidget(dg_, 1);
+    howTo_ = new QLabel(central);
+    howTo_->setObjectName(u"HowTo"_s);
+    howTo_->setWordWrap(true);
+    howTo_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    howTo_->setMargin(12);
+    howTo_->hide();
+    column->addWidget(howTo_, 1);
 
     setCentralWidget(central);
     stsText_ = new QLabel(this);
@@ -309,6 +319,19 @@ void TJR::ReadCardFile(const QString& path) {
         notices_ << u"ファイルに社員のデータがありません。"_s;
     else if (blocks_.LastBlockIncomplete())
         notices_ << u"最後の社員のデータが途中で切れています。"_s;
+}
+
+void TJR::ShowHowToMakeCardFile() {
+    // Started from the desktop menu before the recorder has written a card file: not an
+    // error, just the way to get one.
+    howTo_->setText(
+        u"縦覧するタイムカードのファイルは、まだありません。\n\n"
+        "ポントレックで「前月分タイムカード縦覧」（Ctrl+L）または「今月分タイムカード縦覧」"
+        "（Ctrl+N）を選ぶと、その月の全員のタイムカードがファイルになり、この縦覧で開きます。\n\n"
+        "その後は、このメニューから開いても、最後に作ったファイルが表示されます。"_s);
+    howTo_->show();
+    tabCtrl_->hide();
+    dg_->hide();
 }
 
 void TJR::ShowMessage(const QString& text, MsgKind kind, int helpContext) {

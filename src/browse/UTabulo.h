@@ -76,6 +76,7 @@ private:
     void ReadSettings();
     void WriteSettings();
     void ReadCardFile(const QString& path);
+    void ShowHowToMakeCardFile();
     void ApplyGridFont();
     void SetFontHeight(int height);
     void ShowHyoWindow();
@@ -111,6 +112,7 @@ private:
     QTableWidget* dg_ = nullptr;
     QLabel* stsText_ = nullptr;
     QLabel* noticeText_ = nullptr;
+    QLabel* howTo_ = nullptr; // in place of the card while there is no card file
     QPushButton* tugiBtn_ = nullptr;
     QPushButton* copyBtn_ = nullptr;
     QToolButton* btnHenkanHyo_ = nullptr;

@@ -20,7 +20,8 @@ HtmlSettings HtmlSettings::Read(const SettingsStore& store, const QString& docum
     s.button = store.ReadBool(kSet, u"Hb"_s, false);
     s.automatic = store.ReadBool(kSet, u"Hau"_s, false);
     s.convertEncoding = store.ReadBool(kSet, u"Hec"_s, true);
-    s.outputPath = store.ReadString(kSet, u"Hna"_s, QDir(documents).filePath(u"Henkango.html"_s));
+    const QString standard = QDir(documents).filePath(u"Henkango.html"_s);
+    s.outputPath = UsableFileSetting(store.ReadString(kSet, u"Hna"_s, standard), standard);
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/MessageBox.h"
 
 #include "base/Helpers.h"
+#include "ui/DialogKeys.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -80,6 +81,7 @@ CenteredMessageBox::CenteredMessageBox(const QString& title, const QString& text
     layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addLayout(row);
     layout->addWidget(bb);
+    KeepEnterForDefault(*this);
 }
 
 void CenteredMessageBox::PlaceAt(QPoint topLeft) {

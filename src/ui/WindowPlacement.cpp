@@ -39,6 +39,20 @@ void WindowPlacement::Restore(QPoint defaultTopLeft, QSize defaultSize) {
     window_.move(at);
 }
 
+void WindowPlacement::RestoreDesignSizeWhenUnusable(QPoint defaultTopLeft, QSize designSize) {
+    const QPoint at(hasLeft_ ? stored_.left() : defaultTopLeft.x(),
+                    hasTop_ ? stored_.top() : defaultTopLeft.y());
+    const QScreen* screen = QGuiApplication::screenAt(at);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize work = screen ? screen->availableGeometry().size() : QSize();
+    if (stored_.width() <= 0 || (work.isValid() && stored_.width() > work.width()))
+        hasWidth_ = false;
+    if (stored_.height() <= 0 || (work.isValid() && stored_.height() > work.height()))
+        hasHeight_ = false;
+    Restore(defaultTopLeft, designSize);
+}
+
 bool WindowPlacement::FrameKnown() const {
     return window_.isVisible() && window_.frameGeometry() != window_.geometry();
 }

@@ -33,6 +33,10 @@ public:
     // The first call places the window at the stored rectangle, each missing value taken
     // from the defaults; later calls leave it where the user put it.
     void Restore(QPoint defaultTopLeft, QSize defaultSize);
+    // The same, but a stored width or height that no window can have here (0 or less, or
+    // larger than the work area of the screen) is taken as missing: the window comes back at
+    // its designed size rather than squeezed to nothing or stretched over the whole screen.
+    void RestoreDesignSizeWhenUnusable(QPoint defaultTopLeft, QSize designSize);
     bool Restored() const { return restored_; }
 
     // Moves the frame into the work area of the screen the window is on, shrinking what is

@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +61,8 @@ private slots:
     void key_notModalAndViews();
     void key_columnsAndCapacity();
     void key_placementInSettings();
+    void key_damagedSizeFallsBack_data();
+    void key_damagedSizeFallsBack();
     void key_inEveryModeAndForTheOptions();
     void key_fromTheOptionsDialog();
 };
@@ -431,6 +435,48 @@ void TestCellKey::key_placementInSettings() {
     TfKey again(w->State(), f.settings, &f.help, w.get());
     QCOMPARE(again.pos(), QPoint(150, 160));
     QCOMPARE(again.size(), QSize(500, 400));
+}
+
+// A stored size that no window can have here brings the key list back at its designed size.
+void TestCellKey::key_damagedSizeFallsBack_data() {
+    QTest::addColumn<QVariant>("width");
+    QTest::addColumn<QVariant>("height");
+    QTest::addColumn<bool>("widthKept");
+    QTest::addColumn<bool>("heightKept");
+    const QSize work = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::newRow("zero") << QVariant(0) << QVariant(0) << false << false;
+    QTest::newRow("negative") << QVariant(-300) << QVariant(250) << false << true;
+    QTest::newRow("wider than the screen") << QVariant(work.width() + 1) << QVariant(250) << false
+                                           << true;
+    QTest::newRow("taller than the screen") << QVariant(300) << QVariant(work.height() + 1)
+                                            << true << false;
+    QTest::newRow("huge") << QVariant(2000000000) << QVariant(2000000000) << false << false;
+    QTest::newRow("text") << QVariant(u"wide"_s) << QVariant(u"0x20"_s) << false << false;
+    QTest::newRow("usable") << QVariant(300) << QVariant(250) << true << true;
+}
+
+void TestCellKey::key_damagedSizeFallsBack() {
+    QFETCH(QVariant, width);
+    QFETCH(QVariant, height);
+    QFETCH(bool, widthKept);
+    QFETCH(bool, heightKept);
+    Fixture f;
+    Install(f, {}, {});
+    auto w = f.Start();
+    QSize design;
+    {
+        MemorySettingsStore fresh;
+        TfKey k(w->State(), fresh, &f.help, w.get());
+        design = k.size();
+    }
+    f.settings.SetValue(u"SubWnd"_s, u"KeyW"_s, width);
+    f.settings.SetValue(u"SubWnd"_s, u"KeyH"_s, height);
+    TfKey k(w->State(), f.settings, &f.help, w.get());
+    QCOMPARE(k.width(), widthKept ? width.toInt() : design.width());
+    QCOMPARE(k.height(), heightKept ? height.toInt() : design.height());
+    k.ShowList();
+    QVERIFY(QTest::qWaitForWindowExposed(&k));
+    QVERIFY(k.width() > 0 && k.height() > 0);
 }
 
 void TestCellKey::key_inEveryModeAndForTheOptions() {

@@ -28,6 +28,8 @@ class TestOptions : public QObject {
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void setValues();
+    void damagedPathsFallBack_data();
+    void damagedPathsFallBack();
     void applyOptionsStoresEverything();
     void keyOptionsStayUnderAssignedKeys_data();
     void keyOptionsStayUnderAssignedKeys();
@@ -73,6 +75,38 @@ void TestOptions::setValues() {
     for (const QString& n : names)
         QVERIFY2(store.Value(kSetSection, n).isValid(), qPrintable(n));
     QCOMPARE(store.Values().size(), names.size());
+}
+
+// A save-all folder or HTML file that no one can use starts as its default; a usable path is
+// kept, whether or not it exists yet.
+void TestOptions::damagedPathsFallBack_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("empty") << QVariant(QString()) << false;
+    QTest::newRow("blanks") << QVariant(u"   "_s) << false;
+    QTest::newRow("relative") << QVariant(u"Henkango"_s) << false;
+    QTest::newRow("number") << QVariant(42) << false;
+    QTest::newRow("list") << QVariant(QStringList{u"/a"_s, u"/b"_s}) << false;
+    QTest::newRow("control character") << QVariant(u"/home/u/a\nb"_s) << false;
+    QTest::newRow("nul") << QVariant(QString(u"/home/u/x"_s + QChar(0))) << false;
+    QTest::newRow("absolute, missing") << QVariant(u"/nowhere/yet/out"_s) << true;
+}
+
+void TestOptions::damagedPathsFallBack() {
+    QFETCH(QVariant, stored);
+    QFETCH(bool, kept);
+    const QString docs = u"/home/u/Documents"_s;
+    const SetValues d = SetValues::Defaults(docs);
+    MemorySettingsStore store;
+    store.SetValue(kSetSection, u"ATd"_s, stored);
+    store.SetValue(kSetSection, u"Hna"_s, stored);
+    const SetValues v = SetValues::Read(store, docs);
+    QCOMPARE(v.saveAllFolder, kept ? stored.toString() : d.saveAllFolder);
+    QCOMPARE(v.htmlFile, kept ? stored.toString() : d.htmlFile);
+
+    // A file path must name a file, not a folder.
+    store.SetValue(kSetSection, u"Hna"_s, u"/www/"_s);
+    QCOMPARE(SetValues::Read(store, docs).htmlFile, d.htmlFile);
 }
 
 // Every setting of pages 1 to 5 reaches the master file or the store at OK.

@@ -3,6 +3,7 @@
 #include "browse/QtBrowseSeams.h"
 #include "browse/UHHyo.h"
 #include "browse/UTabulo.h"
+#include "support/AccessKeys.h"
 #include "base/FileIO.h"
 #include "base/Settings.h"
 
@@ -15,6 +16,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTableWidget>
@@ -118,6 +120,9 @@ private slots:
     void tableWindowWhiteAreaScrollAndHelp();
     void openDialogShowsTheDescription();
     void headerFollowsTheFont();
+    void recorderDataOpensTheLastCardFile();
+    void recorderDataWithoutCardFileSaysHowToMakeOne();
+    void noAccessKeyTwiceInAMenuOrButtonGroup();
 
 private:
     std::unique_ptr<TJR> Start(const QStringList& args);
@@ -701,6 +706,60 @@ void TestBrowse::headerFollowsTheFont() {
     QCOMPARE(QFontInfo(grid->horizontalHeader()->font()).pixelSize(), 22);
     Act("ActFontD")->trigger();
     QCOMPARE(QFontInfo(grid->horizontalHeader()->font()).pixelSize(), 16);
+}
+
+// The desktop menu's start (--recorder-data) opens the TCJ00.csv of the recorder's data
+// folder, with the month's length and columns read from the file.
+void TestBrowse::recorderDataOpensTheLastCardFile() {
+    const QString data = dir_->filePath(u"DAT"_s);
+    QVERIFY(QDir().mkpath(data));
+    QVERIFY(SaveTextFile(data + u"/TCJ00.csv"_s, CardFileLines(28)));
+    const StartArgs start = RecorderDataStartArgs(data);
+    QVERIFY(!start.cardMissing);
+    QCOMPARE(start.cardPath, data + u"/TCJ00.csv"_s);
+    QCOMPARE(start.blockRows, 33);
+    QCOMPARE(start.lastColumn, 6);
+    tjr_ = std::make_unique<TJR>(start, *context_);
+    QCOMPARE(tjr_->TabCount(), 3);
+    QCOMPARE(tjr_->GridRows(), 33);
+    QCOMPARE(tjr_->CellText(32, 0), u"04/28 日"_s);
+    QCOMPARE(tjr_->windowTitle(), u"山田 - 縦覧"_s);
+    QVERIFY(messages_.shown.isEmpty());
+    QVERIFY(tjr_->NoticeText().isEmpty());
+}
+
+// Before the recorder has written a card file, the menu's start is no error: the window says
+// how to make one, and closes as usual.
+void TestBrowse::recorderDataWithoutCardFileSaysHowToMakeOne() {
+    const QString data = dir_->filePath(u"DAT"_s);
+    QVERIFY(QDir().mkpath(data));
+    const StartArgs start = RecorderDataStartArgs(data);
+    QVERIFY(start.cardMissing);
+    tjr_ = std::make_unique<TJR>(start, *context_);
+    tjr_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(tjr_.get()));
+    QVERIFY2(messages_.shown.isEmpty(), qPrintable(messages_.shown.value(0)));
+    QCOMPARE(tjr_->TabCount(), 0);
+    auto* howTo = tjr_->findChild<QLabel*>(u"HowTo"_s);
+    QVERIFY(howTo && howTo->isVisible());
+    QVERIFY(howTo->text().contains(u"Ctrl+L"_s) && howTo->text().contains(u"Ctrl+N"_s));
+    QVERIFY(!tjr_->findChild<QWidget*>(u"DG"_s)->isVisible());
+    QVERIFY(tjr_->NoticeText().isEmpty());
+    // Copy and the tab commands find nothing to work on, and nothing breaks.
+    Act("ActNextTab")->trigger();
+    Act("ActCopy")->trigger();
+    tjr_.reset();
+    QVERIFY(settings_.Value(u"Tool"_s, u"JRW"_s).isValid());
+}
+
+// Each menu and each group of buttons of the browse tool and its table window offers a
+// letter once.
+void TestBrowse::noAccessKeyTwiceInAMenuOrButtonGroup() {
+    tjr_ = Start({cardPath_, u"6"_s, u"30"_s});
+    Act("ActHyoShow")->trigger();
+    QVERIFY(QApplication::allWidgets().size() > 20);
+    const QStringList clashes = AllAccessKeyClashes();
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(u'\n')));
 }
 
 QTEST_MAIN(TestBrowse)

@@ -56,6 +56,8 @@ private slots:
     void captions();
     void startArgs_data();
     void startArgs();
+    void cardShape_data();
+    void cardShape();
     void cardBlocks_data();
     void cardBlocks();
     void fitColumnWidths();
@@ -343,6 +345,39 @@ void TestBrowseLogic::startArgs() {
     QCOMPARE(s.lastColumn, lastColumn);
     QCOMPARE(s.blockRows, blockRows);
     QCOMPARE(s.notices.size(), notices);
+}
+
+// The shape of the recorder's card file, read from the file for a start from the menu.
+void TestBrowseLogic::cardShape_data() {
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<bool>("separator");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("two pairs, 31 days") << 7 << 31 << true << true;
+    QTest::newRow("one pair, 28 days") << 5 << 28 << true << true;
+    QTest::newRow("one day") << 5 << 1 << true << true;
+    QTest::newRow("no separator") << 7 << 30 << false << false;
+    QTest::newRow("no day line") << 7 << 0 << true << false;
+    QTest::newRow("32 days") << 7 << 32 << true << false;
+    QTest::newRow("one column") << 1 << 30 << true << false;
+    QTest::newRow("27 columns") << 27 << 30 << true << false;
+}
+
+void TestBrowseLogic::cardShape() {
+    QFETCH(int, fields);
+    QFETCH(int, days);
+    QFETCH(bool, separator);
+    QFETCH(bool, read);
+    const QString line = QStringList(fields, u"x"_s).join(u',');
+    QStringList lines(4 + days, line);
+    if (separator)
+        lines << QString();
+    lines << lines; // a second employee
+    int lastColumn = -1;
+    int gotDays = -1;
+    QCOMPARE(ReadCardShape(lines, &lastColumn, &gotDays), read);
+    QCOMPARE(lastColumn, read ? fields - 1 : -1);
+    QCOMPARE(gotDays, read ? days : -1);
 }
 
 void TestBrowseLogic::cardBlocks_data() {

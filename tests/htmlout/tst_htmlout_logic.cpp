@@ -427,6 +427,13 @@ private slots:
         s.automatic = true;
         s.output = false;
         QVERIFY(!s.ShowButton() && !s.AutoOutput());
+        // A damaged output file starts as the default one, as the options dialog shows it.
+        for (const QVariant& garbage :
+             {QVariant(QString()), QVariant(u"board.html"_s), QVariant(7), QVariant(u"/www/"_s)}) {
+            store.SetValue(u"Set"_s, u"Hna"_s, garbage);
+            QCOMPARE(HtmlSettings::Read(store, u"/home/u/Documents"_s).outputPath,
+                     u"/home/u/Documents/Henkango.html"_s);
+        }
     }
 
     // Start-up and OK write the template file only with output on and only when missing.

@@ -2,7 +2,8 @@
 # Makes the Debian package of this build into a temporary folder, unpacks it there with
 # dpkg -x and checks what a desktop installation needs: both programs (they answer --version
 # and --help without a display), the declared dependencies, the menu entries with their icons
-# (desktop-file-validate) and the AppStream metadata (appstreamcli validate).
+# (desktop-file-validate), their ids and names, the AppStream metadata (appstreamcli validate)
+# with its licences, and the licence file.
 # Usage: tst_package.sh BUILD_DIR VERSION
 set -euo pipefail
 build=$1
@@ -35,9 +36,12 @@ ok "built $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6multimedia6 libsodium23 \
-           libzip4 fonts-ipafont fonts-noto-cjk; do
+           libzip4 fonts-ipafont fonts-noto-cjk qt6-translations-l10n; do
     [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
+# Each package once: the names without their versions, and no name twice.
+twice=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//' | sort | uniq -d)
+[[ -z $twice ]] || fail "Depends names twice: $twice"
 ok "Depends: $depends"
 
 root=$tmp/root
@@ -65,19 +69,25 @@ apps=$root/usr/share/applications
 icons=$root/usr/share/icons/hicolor/scalable/apps
 desktops=("$apps"/*.desktop)
 ((${#desktops[@]} == 2)) || fail "expected two desktop entries, found ${#desktops[@]}"
-names=()
+ids=()
 for d in "${desktops[@]}"; do
     desktop-file-validate "$d" || fail "desktop-file-validate $(basename "$d")"
     exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$d")
     icon=$(sed -n 's/^Icon=//p' "$d")
-    names+=("$(sed -n 's/^Name=//p' "$d")")
+    ids+=("$(basename "$d" .desktop)=$(sed -n 's/^Name=//p' "$d")/$(sed -n 's/^Name\[ja\]=//p' "$d")")
+    grep -qP '^Comment\[ja\]=.*[\p{Han}\p{Hiragana}\p{Katakana}]' "$d" ||
+        fail "$(basename "$d"): no Japanese comment"
     [[ -x $root/usr/bin/$exec ]] || fail "$(basename "$d"): Exec=$exec is not in usr/bin"
     [[ -f $icons/$icon.svg ]] || fail "$(basename "$d"): no icon $icon.svg"
     grep -q '<svg' "$icons/$icon.svg" || fail "$icon.svg is no SVG"
     ok "$(basename "$d"): Exec=$exec Icon=$icon"
 done
-[[ " ${names[*]} " == *" ポントレック "* && " ${names[*]} " == *" 縦覧 "* ]] ||
-    fail "menu names: ${names[*]}"
+[[ " ${ids[*]} " == *" io.github.pontrec.Pontrec=Pontrec/ポントレック "* &&
+   " ${ids[*]} " == *" io.github.pontrec.Tabulo=Tabulo/縦覧 "* ]] ||
+    fail "menu ids and names: ${ids[*]}"
+# The browse tool's menu entry opens the card file the recorder wrote last.
+grep -q '^Exec=Tabulo --recorder-data$' "$apps/io.github.pontrec.Tabulo.desktop" ||
+    fail "Tabulo's entry does not open the recorder's card file"
 
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 ((${#metainfos[@]} == 1)) || fail "expected one metainfo file, found ${#metainfos[@]}"
@@ -86,8 +96,15 @@ for m in "${metainfos[@]}"; do
     launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$m")
     [[ -f $apps/$launchable ]] || fail "$(basename "$m"): launchable $launchable not installed"
     grep -q "<release version=\"$version\"" "$m" || fail "$(basename "$m"): no release $version"
+    grep -q '<project_license>MIT</project_license>' "$m" || fail "$(basename "$m"): code licence"
+    grep -q '<metadata_license>CC0-1.0</metadata_license>' "$m" || fail "$(basename "$m"): metadata licence"
+    [[ $(basename "$m") == io.github.pontrec.Pontrec.metainfo.xml ]] || fail "metainfo id $(basename "$m")"
     ok "$(basename "$m") launches $launchable"
 done
+
+copyright=$root/usr/share/doc/pontrec/copyright
+grep -q '^MIT License' "$copyright" 2>/dev/null || fail "usr/share/doc/pontrec/copyright is not the MIT licence"
+cmp -s "$copyright" "$(dirname "$0")/../../LICENSE" || fail "copyright differs from LICENSE"
 
 if ((failures)); then
     echo "$failures check(s) failed" >&2

@@ -6,6 +6,8 @@
 #include "ui/MessageBox.h"
 #include "ui/SingleInstance.h"
 #include "ui/TimeChangeNotifier.h"
+#include "ui/FileDialogs.h"
+#include "ui/Translations.h"
 #include "ui/WavFile.h"
 #include "ui/WindowPlacement.h"
 #include "support/WavFiles.h"
@@ -14,6 +16,11 @@
 #include <ctime>
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -50,6 +57,7 @@ private slots:
     void placement_fitsAndKeepsWhatWasNotUsed();
     void wavCheck_data();
     void wavCheck();
+    void standardDialogsSpeakJapanese();
 };
 
 namespace {
@@ -352,6 +360,33 @@ void TestUi::wavCheck() {
     QCOMPARE(check.reason, reason);
     if (!check.playable)
         QCOMPARE(UnplayableWavText(check), u"この WAV ファイルは再生できません。\n"_s + reason);
+}
+
+// With Qt's Japanese texts loaded, as both programs do at start, the save dialog the programs
+// open asks in Japanese: its accept button reads 保存, its cancel button キャンセル.
+void TestUi::standardDialogsSpeakJapanese() {
+    QVERIFY2(LoadQtTranslations(*qApp), "qtbase_ja missing (Debian package qt6-translations-l10n)");
+    QTemporaryDir dir;
+    QStringList seen;
+    QTimer::singleShot(0, this, [&seen] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = static_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        for (const QPushButton* b : dialog->findChild<QDialogButtonBox*>()->findChildren<QPushButton*>())
+            seen << b->text();
+        for (const QLabel* l : dialog->findChildren<QLabel*>())
+            seen << l->text();
+        dialog->reject();
+    });
+    QtFileDialogService files;
+    const QString chosen =
+        files.SaveFileName(nullptr, {u"保存"_s, dir.path(), u"x.csv"_s, u"CSV (*.csv)|*.csv"_s, 1, u"csv"_s});
+    QVERIFY(chosen.isEmpty());
+    const QString all = seen.join(u'|').remove(u'&');
+    QVERIFY2(all.contains(u"保存"_s), qPrintable(all));
+    QVERIFY2(all.contains(u"キャンセル"_s), qPrintable(all));
+    QVERIFY2(!all.contains(u"Save"_s) && !all.contains(u"Cancel"_s) && !all.contains(u"File name"_s),
+             qPrintable(all));
 }
 
 QTEST_MAIN(TestUi)
