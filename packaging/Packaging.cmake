@@ -43,8 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PONTREC_HOMEPAGE}")
 # dpkg-shlibdeps adds every library the programs link (Qt, libsodium, X11, ...) with its
 # version; declared by hand are what the programs need whether or not it is linked yet: Qt's
-# multimedia for the punch sounds, libzip for the backups, and the IPA fonts that stand in for
-# the fonts the data name.
+# multimedia for the punch sounds (in the sound module, which dpkg-shlibdeps reads as well),
+# libzip for the backups, and the IPA fonts that stand in for the fonts the data name.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6multimedia6 (>= 6.4), libzip4, fonts-ipafont")
 set(CPACK_STRIP_FILES ON)

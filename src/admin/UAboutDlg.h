@@ -15,8 +15,12 @@ public:
     QLabel* LbVersion() const { return lbVersion_; }
     QLabel* HpText() const { return hpText_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* mainWindow_;
+    QLabel* icon_;
     QLabel* lbVersion_;
     QLabel* hpText_;
 };

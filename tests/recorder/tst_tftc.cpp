@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -34,6 +35,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +45,33 @@ using namespace Qt::StringLiterals;
 namespace {
 bool Enabled(TfTC& w, const char16_t* name) {
     return w.Action(QString::fromUtf16(name))->isEnabled();
+}
+
+// The costly libraries of this process that a start must not load, from its memory map.
+QStringList CostlyLibrariesLoaded() {
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {u"(no /proc/self/maps)"_s};
+    const QByteArray text = maps.readAll();
+    QStringList found;
+    for (const char* lib : {"libQt6Multimedia.so", "libpulse.so", "libQt6Network.so",
+                            "libgssapi_krb5.so", "pontrec_sound.so"})
+        if (text.contains(lib))
+            found << QString::fromLatin1(lib);
+    return found;
+}
+
+// A short, silent PCM WAV file: 8 kHz, mono, 8 bits, 100 samples.
+QByteArray SilentWav() {
+    auto le32 = [](quint32 v) {
+        return QByteArray({char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff),
+                           char(v >> 24 & 0xff)});
+    };
+    auto le16 = [](quint16 v) { return QByteArray({char(v & 0xff), char(v >> 8)}); };
+    const QByteArray samples(100, char(0x80));
+    return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
+           le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
+           le32(quint32(samples.size())) + samples;
 }
 } // namespace
 
@@ -70,6 +100,7 @@ private slots:
     void frameAtStart();
     void midnightTurnsTheDay();
     void programServices();
+    void soundModuleAtFirstSound();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
     void keyPreview();
@@ -217,6 +248,38 @@ void TestTfTC::programServices() {
     QVERIFY(ctx.sound && ctx.files && ctx.fonts && ctx.launcher);
     ctx.sound->Play(QDir::temp().filePath(u"no-such-sound.wav"_s)); // silent, no failure
     QVERIFY(!ctx.version.isEmpty());
+}
+
+// A start loads no sound library; a clock-in with sounds on loads the sound module and opens
+// the clock-in WAV file.
+void TestTfTC::soundModuleAtFirstSound() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    const QString wav = f.tmp.filePath(u"in.wav"_s);
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SilentWav()) > 0);
+    file.close();
+    f.settings.SetValue(u"Set"_s, u"Oto"_s, true);
+    f.settings.SetValue(u"Set"_s, u"OFd"_s, wav);
+    SystemServices services({QStringLiteral(PONTREC_MODULE_BUILD_DIR)});
+    f.ctx.sound = services.Context().sound;
+    auto w = f.Start();
+    QCOMPARE(CostlyLibrariesLoaded(), QStringList());
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(wav).constData(), IN_OPEN) >= 0);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->State().punchState[101], quint8(1));
+    QVERIFY(CostlyLibrariesLoaded().contains(u"pontrec_sound.so"_s));
+    // The module reads the file on a thread of its own.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [watch] {
+            alignas(inotify_event) char buffer[4096];
+            return ::read(watch, buffer, sizeof buffer) > 0;
+        }(),
+        5000);
 }
 
 void TestTfTC::frameAtStart() {
