@@ -14,6 +14,7 @@ public:
 
     QLabel* LbVersion() const { return lbVersion_; }
     QLabel* HpText() const { return hpText_; }
+    QLabel* Icon() const { return icon_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

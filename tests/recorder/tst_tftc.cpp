@@ -1,5 +1,8 @@
 #include "admin/Password.h"
 #include "admin/AdminCommands.h"
+#include "admin/UAboutDlg.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/UCalender.h"
 #include "admin/UPassWord.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
@@ -55,7 +58,8 @@ QStringList CostlyLibrariesLoaded() {
     const QByteArray text = maps.readAll();
     QStringList found;
     for (const char* lib : {"libQt6Multimedia.so", "libpulse.so", "libQt6Network.so",
-                            "libgssapi_krb5.so", "pontrec_sound.so"})
+                            "libgssapi_krb5.so", "libzip.so", "libcrypto.so", "pontrec_sound.so",
+                            "pontrec_backup.so"})
         if (text.contains(lib))
             found << QString::fromLatin1(lib);
     return found;
@@ -101,6 +105,9 @@ private slots:
     void midnightTurnsTheDay();
     void programServices();
     void soundModuleAtFirstSound();
+    void backupWithoutItsModule();
+    void picturesAtFirstUse();
+    void calendarWindowAtFirstUse();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
     void keyPreview();
@@ -280,6 +287,60 @@ void TestTfTC::soundModuleAtFirstSound() {
             return ::read(watch, buffer, sizeof buffer) > 0;
         }(),
         5000);
+}
+
+// Without its module the backup command says so, and the recorder goes on.
+void TestTfTC::backupWithoutItsModule() {
+    Fixture f;
+    QTemporaryDir empty;
+    ModuleLoader none({empty.path()});
+    f.ctx.modules = &none;
+    auto w = f.Start();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    w->Action(u"ActBackup"_s)->trigger();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.shown[0].text.startsWith(u"バックアップと復元の機能を読み込めません。"_s));
+    QVERIFY(f.messages.shown[0].text.contains(u"pontrec_backup.so"_s));
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY(w->isVisible());
+}
+
+// The card window and the about box, made hidden at start-up, decode the style's pictures
+// when they are first used, and then show them.
+void TestTfTC::picturesAtFirstUse() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    auto w = f.Start();
+    TfTCR* card = w->Cards()->CardWindow();
+    QAction* kosin = card->findChild<QAction*>(u"ActKosin"_s);
+    QVERIFY(kosin && kosin->icon().isNull());
+    w->Cards()->SetCardWindowRunner([&] { QVERIFY(card->Prepare()); });
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QVERIFY(!kosin->icon().isNull());
+
+    auto* about = w->findChild<TAboutDlg*>();
+    QVERIFY(about && about->Icon()->pixmap().isNull());
+    about->show();
+    QCOMPARE(about->Icon()->pixmap().size(), QSize(32, 32));
+    QCOMPARE(about->Icon()->size(), QSize(32, 32));
+    about->close();
+}
+
+// The calendar window is made when first shown, over the holidays loaded at start-up, and
+// shows today's month as the window made at start-up did.
+void TestTfTC::calendarWindowAtFirstUse() {
+    Fixture f;
+    auto w = f.Start();
+    QVERIFY(!w->findChild<TCalender*>());
+    TCalender* c = w->Calendar()->Calender();
+    QVERIFY(c && c->parent() == w.get() && !c->isVisible());
+    QCOMPARE(w->Calendar()->Calender(), c); // made once
+    c->Prepare(CalenderMode::MonthCalendar, w->frameGeometry());
+    QCOMPARE(c->Mode(), CalenderMode::MonthCalendar);
+    QCOMPARE(c->Month().Caption(), u"2026年 12月"_s);
+    QVERIFY(c->Month().IsCurrentMonth());
 }
 
 void TestTfTC::frameAtStart() {
