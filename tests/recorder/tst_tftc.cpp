@@ -6,6 +6,7 @@
 #include "admin/UPassWord.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "cards/UFdata.h"
 #include "cards/UfTCR.h"
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
@@ -68,10 +69,14 @@ QStringList CostlyLibrariesLoaded() {
 // A short, silent PCM WAV file: 8 kHz, mono, 8 bits, 100 samples.
 QByteArray SilentWav() {
     auto le32 = [](quint32 v) {
-        return QByteArray({char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff),
-                           char(v >> 24 & 0xff)});
+        const char b[] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff),
+                          char(v >> 24 & 0xff)};
+        return QByteArray(b, 4);
     };
-    auto le16 = [](quint16 v) { return QByteArray({char(v & 0xff), char(v >> 8)}); };
+    auto le16 = [](quint16 v) {
+        const char b[] = {char(v & 0xff), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
     const QByteArray samples(100, char(0x80));
     return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
            le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
@@ -106,7 +111,7 @@ private slots:
     void programServices();
     void soundModuleAtFirstSound();
     void backupWithoutItsModule();
-    void picturesAtFirstUse();
+    void windowsAtFirstUse();
     void calendarWindowAtFirstUse();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
@@ -306,19 +311,26 @@ void TestTfTC::backupWithoutItsModule() {
     QVERIFY(w->isVisible());
 }
 
-// The card window and the about box, made hidden at start-up, decode the style's pictures
-// when they are first used, and then show them.
-void TestTfTC::picturesAtFirstUse() {
+// The card window and the file correction window are made at their first use, the about
+// box decodes its picture when first shown; a window never used still writes its "SubWnd"
+// values at exit, as one made at start-up did.
+void TestTfTC::windowsAtFirstUse() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
     auto w = f.Start();
-    TfTCR* card = w->Cards()->CardWindow();
-    QAction* kosin = card->findChild<QAction*>(u"ActKosin"_s);
-    QVERIFY(kosin && kosin->icon().isNull());
-    w->Cards()->SetCardWindowRunner([&] { QVERIFY(card->Prepare()); });
+    QVERIFY(!w->findChild<TfTCR*>() && !w->findChild<TFdata*>());
+    QList<int> shown;
+    w->Cards()->SetCardWindowRunner([&] {
+        TfTCR* card = w->Cards()->CardWindow();
+        QVERIFY(card && card->Prepare());
+        QVERIFY(!card->findChild<QAction*>(u"ActKosin"_s)->icon().isNull());
+        shown << w->State().card.Card().header.employeeNo;
+    });
     QTest::keyClick(w.get(), Qt::Key_F4);
     QTest::keyClick(w.get(), Qt::Key_A);
-    QVERIFY(!kosin->icon().isNull());
+    QCOMPARE(shown, QList<int>{101});
+    QCOMPARE(w->findChildren<TfTCR*>().size(), 1);
+    QVERIFY(!w->findChild<TFdata*>());
 
     auto* about = w->findChild<TAboutDlg*>();
     QVERIFY(about && about->Icon()->pixmap().isNull());
@@ -326,6 +338,11 @@ void TestTfTC::picturesAtFirstUse() {
     QCOMPARE(about->Icon()->pixmap().size(), QSize(32, 32));
     QCOMPARE(about->Icon()->size(), QSize(32, 32));
     about->close();
+
+    w.reset();
+    for (const char16_t* name : {u"SubWnd/TCRFH", u"SubWnd/TCRDi", u"SubWnd/FDTFH"})
+        QVERIFY2(f.settings.Values().contains(QString::fromUtf16(name)),
+                 qPrintable(QString::fromUtf16(name)));
 }
 
 // The calendar window is made when first shown, over the holidays loaded at start-up, and
