@@ -1,6 +1,7 @@
 #include "admin/AdminCommands.h"
 
 #include "admin/BackupCommands.h"
+#include "admin/BackupModule.h"
 #include "admin/Roster.h"
 #include "admin/UAboutDlg.h"
 #include "admin/UEntryDlg.h"
@@ -68,22 +69,23 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         host_.SuppressInputMethod();
     });
     RecorderContext& ctx = host_.Context();
-    const Folders& folders = ctx.folders;
     if (!ctx.files)
         ownFiles_ = std::make_unique<QtFileDialogService>();
-    backup_ = std::make_unique<BackupCommands>(
-        BackupPlaces{folders.data, folders.share, SafetyFolderFor(folders.data)},
-        folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
-        *ctx.messages, ctx.files ? *ctx.files : *ownFiles_,
-        [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
+    if (!ctx.modules)
+        ownModules_ = std::make_unique<ModuleLoader>(ModuleLoader::ProgramFolders());
     connect(host_.Action(u"ActBackup"_s), &QAction::triggered, this, [this] {
-        if (host_.State().mode == Mode::Admin)
-            backup_->RunBackup(host_.Window());
+        if (host_.State().mode == Mode::Admin) {
+            if (BackupRunner* b = Backup())
+                b->RunBackup(host_.Window());
+        }
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActRestore"_s), &QAction::triggered, this, [this] {
-        if (host_.State().mode == Mode::Admin && backup_->RunRestore(host_.Window()))
-            ReloadAfterRestore();
+        if (host_.State().mode == Mode::Admin) {
+            BackupRunner* b = Backup();
+            if (b && b->RunRestore(host_.Window()))
+                ReloadAfterRestore();
+        }
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActVer"_s), &QAction::triggered, this, [this] {
@@ -104,6 +106,27 @@ AdminCommands::~AdminCommands() {
     delete entryDlg_;
     keyList_.reset(); // writes its "SubWnd" values
     delete settei_;   // writes the "Set" values a last time
+}
+
+BackupRunner* AdminCommands::Backup() {
+    if (backup_)
+        return backup_.get();
+    // The zip library is loaded with the commands' module, the first time one of them runs.
+    RecorderContext& ctx = host_.Context();
+    ModuleLoader& modules = ctx.modules ? *ctx.modules : *ownModules_;
+    BackupModule* m = modules.Load<BackupModule>(u"backup"_s);
+    if (!m) {
+        ctx.messages->Show(u"バックアップと復元の機能を読み込めません。\n\n"_s + modules.ErrorText(),
+                           MsgKind::Error, MsgOk, kBackupHelpContext, host_.Window());
+        return nullptr;
+    }
+    const Folders& folders = ctx.folders;
+    backup_ = m->CreateBackupCommands(
+        folders.data, folders.share,
+        folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
+        *ctx.messages, ctx.files ? *ctx.files : *ownFiles_,
+        [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
+    return backup_.get();
 }
 
 void AdminCommands::AddKeyList() {

@@ -14,7 +14,8 @@
 #include <random>
 #include <span>
 
-class BackupCommands;
+class BackupRunner;
+class ModuleLoader;
 class FontDialogService;
 class Holidays;
 class Roster;
@@ -75,7 +76,9 @@ public:
     // the holidays); run after the master file and the cards are read again, before the day
     // routine.
     void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
-    BackupCommands* Backup() const { return backup_.get(); }
+    // The backup and restore commands, from their module at the first call (nullptr, after
+    // telling the user, when the module does not load).
+    BackupRunner* Backup();
     // After a restore: the master file and every card read again, the board laid out and
     // counted anew, the other modules' data and the word lists read again, the day routine,
     // the commands.
@@ -123,7 +126,8 @@ private:
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
     std::function<void()> optionsRunner_;
-    std::unique_ptr<BackupCommands> backup_;
+    std::unique_ptr<ModuleLoader> ownModules_;
+    std::unique_ptr<BackupRunner> backup_;
     LogFileCheck logCheck_;
     std::function<void()> reloadOthers_;
     std::function<bool(TfCell&)> cellRunner_;

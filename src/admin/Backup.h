@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "admin/RestoreSwap.h"
+
 // Whether the bytes of TC300.dat decode. The log file belongs to the time cards, so the caller
 // hands its check in.
 using LogFileCheck = std::function<bool(QByteArrayView bytes)>;
@@ -23,13 +25,6 @@ struct BackupPlaces {
     QString safety;
 };
 
-// Where the copy taken before a restore goes: "Backup" beside the data folder, outside the
-// folders that a restore replaces.
-QString SafetyFolderFor(const QString& dataFolder);
-// A folder by its real place, links resolved (as written when it does not exist yet): a data
-// folder reached through a link is replaced where it really is, and the link keeps pointing
-// at it.
-QString RealFolder(const QString& folder);
 
 // The dated name of a backup made now: Pontrec-backup-yyyyMMdd-HHmmss.zip, or
 // Pontrec-before-restore-yyyyMMdd-HHmmss.zip for the copy taken before a restore.
@@ -120,10 +115,6 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
                               BackupContents* contents = nullptr,
                               const RestoreLimits& limits = {});
 
-// Called after each step of a restore that changes the disk, with the step's name. Tests
-// stop the restore there (by throwing, as a kill would) or make the step fail (by returning
-// false).
-using RestoreStepHook = std::function<bool(const QString& step)>;
 
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
 // places.safety; then both folders are replaced by the backup's. When the result is not
@@ -139,25 +130,6 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
                             const QDateTime& now, const LogFileCheck& logCheck,
                             const RestoreStepHook& step = {});
 
-struct RecoveryResult {
-    enum Kind {
-        Nothing,    // no restore was cut short
-        Completed,  // the new data are in place whole
-        RolledBack, // the data are as before that restore, whole
-        Failed,     // the folders could not be put in order (detail: which and why)
-    } kind = Nothing;
-    QString detail;
-};
-
-// At start-up, before anything reads the data: finishes a restore that was cut short, or
-// takes it back, so that the data folder and the share folder are both the old ones or
-// both the new ones, and no "*.restoring" or "*.before-restore" folder stays behind.
-RecoveryResult RecoverRestore(const QString& dataFolder, const QString& shareFolder,
-                              const RestoreStepHook& step = {});
-// The operation log's entry for a recovery (empty for Nothing).
-QString RecoveryLogText(const RecoveryResult& r);
-// What the user is told when a recovery failed and the recorder cannot start.
-QString RecoveryFailedMessage(const RecoveryResult& r);
 
 // What the user is told about a result, in the program's words.
 QString BackupMessage(const BackupResult& r);

@@ -21,11 +21,9 @@ TAboutDlg::TAboutDlg(const QString& version, const QString& notice, const QStrin
     pal.setColor(QPalette::Window, QColor(255, 251, 240)); // cream
     setPalette(pal);
 
-    auto* icon = new QLabel;
-    QIcon appIcon = QApplication::windowIcon();
-    if (appIcon.isNull())
-        appIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
-    icon->setPixmap(appIcon.pixmap(32, 32));
+    // The picture is decoded when the dialog is first shown, not at start-up.
+    icon_ = new QLabel;
+    icon_->setFixedSize(32, 32);
     auto* lbName = new QLabel(u"ポントレック"_s);
     lbName->setObjectName(u"LbName"_s);
     QFont nameFont(u"ＭＳ Ｐ明朝"_s);
@@ -53,7 +51,7 @@ TAboutDlg::TAboutDlg(const QString& version, const QString& notice, const QStrin
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* g = new QGridLayout(this);
-    g->addWidget(icon, 0, 0, 2, 1, Qt::AlignTop);
+    g->addWidget(icon_, 0, 0, 2, 1, Qt::AlignTop);
     g->addWidget(lbName, 0, 1, 1, 2);
     g->addWidget(versionCaption, 1, 1);
     g->addWidget(lbVersion_, 1, 2);
@@ -62,6 +60,16 @@ TAboutDlg::TAboutDlg(const QString& version, const QString& notice, const QStrin
     g->addWidget(hpText_, 3, 2);
     g->addWidget(ok, 4, 2, Qt::AlignRight);
     KeepEnterForDefault(*this);
+}
+
+void TAboutDlg::showEvent(QShowEvent* event) {
+    if (icon_->pixmap().isNull()) {
+        QIcon appIcon = QApplication::windowIcon();
+        if (appIcon.isNull())
+            appIcon = style()->standardIcon(QStyle::SP_ComputerIcon);
+        icon_->setPixmap(appIcon.pixmap(32, 32));
+    }
+    QDialog::showEvent(event);
 }
 
 void TAboutDlg::ShowOver() {

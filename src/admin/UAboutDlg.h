@@ -14,9 +14,14 @@ public:
 
     QLabel* LbVersion() const { return lbVersion_; }
     QLabel* HpText() const { return hpText_; }
+    QLabel* Icon() const { return icon_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* mainWindow_;
+    QLabel* icon_;
     QLabel* lbVersion_;
     QLabel* hpText_;
 };

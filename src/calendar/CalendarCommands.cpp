@@ -25,16 +25,27 @@ CalendarCommands::CalendarCommands(RecorderHost& host) : host_(host) {
     QDir().mkpath(ctx.folders.share);
     holidays_ = std::make_unique<Holidays>(ctx.folders.share);
     holidays_->LoadHolidays(BothParts);
-    calender_ = new TCalender(*holidays_, host_.State(), *ctx.messages, *ctx.help, host_.Window());
     connect(host_.Action(u"ActCalender"_s), &QAction::triggered, this, [this] {
-        calender_->ShowModal(CalenderMode::MonthCalendar, host_.Window()->frameGeometry());
+        Calender()->ShowModal(CalenderMode::MonthCalendar, host_.Window()->frameGeometry());
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActKyujitu"_s), &QAction::triggered, this, [this] {
-        calender_->ShowModal(CalenderMode::HolidaySetting, host_.Window()->frameGeometry());
+        Calender()->ShowModal(CalenderMode::HolidaySetting, host_.Window()->frameGeometry());
         host_.RefreshDayPanel();
         host_.SuppressInputMethod();
     });
+}
+
+TCalender* CalendarCommands::Calender() {
+    // The window keeps nothing of its own from one run to the next and shows the holidays
+    // loaded above, so it is made when it is first shown: its fonts and layout cost the
+    // start-up time of the first paint otherwise.
+    if (!calender_) {
+        RecorderContext& ctx = host_.Context();
+        calender_ =
+            new TCalender(*holidays_, host_.State(), *ctx.messages, *ctx.help, host_.Window());
+    }
+    return calender_;
 }
 
 CalendarCommands::~CalendarCommands() {

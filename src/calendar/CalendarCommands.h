@@ -16,12 +16,13 @@ class CalendarCommands : public QObject, public CommandModule {
 public:
     static std::span<const CommandDef> Defs();
 
-    // Reads the holidays (CalenderD.dat, CalenderS.dat) and makes the calendar window.
+    // Reads the holidays (CalenderD.dat, CalenderS.dat); the window is made when first shown.
     explicit CalendarCommands(RecorderHost& host);
     ~CalendarCommands() override;
 
     Holidays& HolidayData() const { return *holidays_; }
-    TCalender* Calender() const { return calender_; }
+    // The calendar window, made at the first call.
+    TCalender* Calender();
 
 private:
     RecorderHost& host_;

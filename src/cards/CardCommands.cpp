@@ -105,6 +105,10 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
 }
 
 CardCommands::~CardCommands() {
+    // A window never used is made now, so that it writes its "SubWnd" values at exit as it
+    // always has.
+    CardWindow();
+    FileCorrectionWindow();
     Finish();
     // The windows go in the reverse order of their making, before the log they use.
     delete fdata_;
@@ -114,16 +118,30 @@ CardCommands::~CardCommands() {
     logs_.reset();
 }
 
-void CardCommands::AddCardWindow() {
-    RecorderContext& ctx = host_.Context();
-    clipboard_ = std::make_unique<QtTextClipboard>();
-    tftcr_ = new TfTCR(host_.State(), *log_,
-                       CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help, *clipboard_,
-                                          dialogs_},
-                       host_.View(), host_.Window());
-    tftcr_->SetLogWindow(logs_.get());
-    tftcr_->SetPdfPathChooser(pdfChooser_);
-    tftcr_->SetCardPrinter(printer_);
+void CardCommands::AddCardWindow() { cardWindowAdded_ = true; }
+
+TfTCR* CardCommands::CardWindow() {
+    if (!tftcr_ && cardWindowAdded_) {
+        RecorderContext& ctx = host_.Context();
+        clipboard_ = std::make_unique<QtTextClipboard>();
+        tftcr_ = new TfTCR(host_.State(), *log_,
+                           CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
+                                              *clipboard_, dialogs_},
+                           host_.View(), host_.Window());
+        tftcr_->SetLogWindow(logs_.get());
+        tftcr_->SetPdfPathChooser(pdfChooser_);
+        tftcr_->SetCardPrinter(printer_);
+        if (wordLists_)
+            tftcr_->SetWordLists(wordLists_->first, wordLists_->second);
+    }
+    return tftcr_;
+}
+
+void CardCommands::SetCardWordLists(const QStringList& memoWords,
+                                    const QStringList& remarksWords) {
+    wordLists_.emplace(memoWords, remarksWords);
+    if (tftcr_)
+        tftcr_->SetWordLists(memoWords, remarksWords);
 }
 
 void CardCommands::SetCardPrinter(CardPrinter* printer) {
@@ -138,13 +156,18 @@ void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
         tftcr_->SetPdfPathChooser(pdfChooser_);
 }
 
-void CardCommands::AddFileCorrectionWindow() {
-    RecorderContext& ctx = host_.Context();
-    fdata_ = new TFdata(host_.State(), *log_,
-                        FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help, dialogs_,
-                                               ctx.folders.documents},
-                        host_.Window());
-    fdata_->SetLogWindow(logs_.get());
+void CardCommands::AddFileCorrectionWindow() { fileWindowAdded_ = true; }
+
+TFdata* CardCommands::FileCorrectionWindow() {
+    if (!fdata_ && fileWindowAdded_) {
+        RecorderContext& ctx = host_.Context();
+        fdata_ = new TFdata(host_.State(), *log_,
+                            FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help,
+                                                   dialogs_, ctx.folders.documents},
+                            host_.Window());
+        fdata_->SetLogWindow(logs_.get());
+    }
+    return fdata_;
 }
 
 SaveResult CardCommands::Finish() {
@@ -158,7 +181,10 @@ SaveResult CardCommands::Finish() {
 
 void CardCommands::SaveAllCards() { files_->SaveAllCards(); }
 
-bool CardCommands::SaveCardForDeletion() { return tftcr_ && tftcr_->SaveCardForDeletion(); }
+bool CardCommands::SaveCardForDeletion() {
+    TfTCR* w = CardWindow();
+    return w && w->SaveCardForDeletion();
+}
 
 void CardCommands::BrowseCards(CardExportRange month) {
     const BrowseFile file = files_->WriteBrowseFile(month);
@@ -176,8 +202,8 @@ void CardCommands::BrowseCards(CardExportRange month) {
 void CardCommands::RunCardWindow() {
     if (cardRunner_)
         cardRunner_();
-    else if (tftcr_)
-        tftcr_->ShowModal();
+    else if (TfTCR* w = CardWindow())
+        w->ShowModal();
 }
 
 void CardCommands::UpdateCommands() {
@@ -217,18 +243,21 @@ void CardCommands::CorrectSelectedCard() {
 }
 
 void CardCommands::CorrectFromFile() {
-    if (!fdata_ || host_.State().mode != Mode::Admin)
+    if (host_.State().mode != Mode::Admin)
+        return;
+    TFdata* fdata = FileCorrectionWindow();
+    if (!fdata)
         return;
     const BoardGrid* board = host_.Board();
     const CardFileMatchContext match{*host_.Context().messages, host_.Window(),
                                      CellPos{board->SelectedColumn(), board->SelectedRow()},
                                      host_.PointBelowSelectedCell(), &rosterHooks_};
-    if (fdata_->ReadCardFile(match)) {
+    if (fdata->ReadCardFile(match)) {
         logs_->close();
         if (fileRunner_)
             fileRunner_();
         else
-            fdata_->ShowModal();
+            fdata->ShowModal();
     }
     host_.SuppressInputMethod();
     // A new employee may be on the board now, or an employee's punch state may have changed.

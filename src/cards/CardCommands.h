@@ -11,6 +11,7 @@
 #include <QObject>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class CardFiles;
@@ -32,9 +33,13 @@ public:
     explicit CardCommands(RecorderHost& host);
     ~CardCommands() override;
 
-    // The card window, at its place in the main window's order; its word lists come later
-    // (TfTCR::SetWordLists).
+    // The card window, at its place in the main window's order; it is made when first used
+    // (CardWindow()), as its controls, fonts and pictures would cost the start-up time of the
+    // first paint, and it keeps nothing that is read before then.
     void AddCardWindow();
+    // The word lists of the card window's drop-downs, now and after every change of them;
+    // kept for the window until it is made.
+    void SetCardWordLists(const QStringList& memoWords, const QStringList& remarksWords);
     // End of the program: the save-all of every card (when on), then "終了" and the log
     // written; once.
     SaveResult Finish();
@@ -49,7 +54,7 @@ public:
     void BrowseCards(CardExportRange month);
 
     // The file correction window, at its place in the main window's order (after the card
-    // window).
+    // window); made when first used, like the card window.
     void AddFileCorrectionWindow();
     // What registering an employee from a card file needs of the roster; until set, a file
     // with an unknown name is only refused.
@@ -75,8 +80,9 @@ public:
     CorrectionLog* Log() const { return log_.get(); }
     CardFiles* Files() const { return files_.get(); }
     TLogs* LogWindow() const { return logs_.get(); }
-    TfTCR* CardWindow() const { return tftcr_; }
-    TFdata* FileCorrectionWindow() const { return fdata_; }
+    // The windows, made at the first call once added.
+    TfTCR* CardWindow();
+    TFdata* FileCorrectionWindow();
 
 private:
     void CorrectSelectedCard();
@@ -92,8 +98,11 @@ private:
     FileDialogService* dialogs_ = nullptr;
     ProgramLauncher* launcher_ = nullptr;
     RosterHooks rosterHooks_;
+    bool cardWindowAdded_ = false;
+    bool fileWindowAdded_ = false;
     TfTCR* tftcr_ = nullptr;
     TFdata* fdata_ = nullptr;
+    std::optional<std::pair<QStringList, QStringList>> wordLists_;
     std::function<void()> cardRunner_;
     PdfPathChooser pdfChooser_;
     std::unique_ptr<CardPrinter> ownPrinter_;

@@ -129,6 +129,14 @@ void TFdata::BuildCommands() {
     connect(AddAction(u"ActFDataHelp"_s, u"ヘルプ(&H)"_s, Qt::Key_F1), &QAction::triggered, this,
             [this] { services_.help.ShowHelp(kFileCorrectionHelp); });
 
+}
+
+// The style's icons are image files to decode: they are taken when the window is first
+// prepared, not at start-up, where the window stays hidden.
+void TFdata::SetCommandIcons() {
+    if (iconsSet_)
+        return;
+    iconsSet_ = true;
     QStyle* st = style();
     actions_[u"ActFKirikae"_s]->setIcon(st->standardIcon(QStyle::SP_BrowserReload));
     actions_[u"ActFTeisei"_s]->setIcon(st->standardIcon(QStyle::SP_DialogApplyButton));
@@ -229,6 +237,7 @@ bool TFdata::ReadCardFile(const CardFileMatchContext& match) {
 bool TFdata::Prepare() {
     if (file_.employeeNo == 0 || !s_.card.Holds(file_.employeeNo))
         return false;
+    SetCommandIcons();
     panelPerson_->hide();
     actions_[u"ActPersonF"_s]->setChecked(false);
     correction_.Open(file_);

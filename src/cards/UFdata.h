@@ -83,6 +83,7 @@ private:
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                        const QString& hint = QString());
     void BuildCommands();
+    void SetCommandIcons();
     void BuildMenus();
     void BuildStatusBar(QWidget* bar);
     void ApplyFont();
@@ -101,6 +102,7 @@ private:
     WindowPlacement* placement_ = nullptr;
 
     QHash<QString, QAction*> actions_;
+    bool iconsSet_ = false;
     QMenu* popup_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     CardGridView* grid_ = nullptr;

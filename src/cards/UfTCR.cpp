@@ -246,6 +246,14 @@ void TfTCR::BuildCommands() {
     AddAction(u"ActHyojiDake"_s, QString(), Qt::Key_F5, &TfTCR::ActHyojiDake,
               u"時刻記入はナシとなる"_s);
 
+}
+
+// The style's icons are image files to decode: they are taken when the window is first
+// prepared, not at start-up, where the window stays hidden.
+void TfTCR::SetCommandIcons() {
+    if (iconsSet_)
+        return;
+    iconsSet_ = true;
     QStyle* st = style();
     actions_[u"ActInpCell"_s]->setIcon(st->standardIcon(QStyle::SP_FileDialogDetailedView));
     actions_[u"ActModosu"_s]->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
@@ -373,6 +381,7 @@ bool TfTCR::Prepare() {
     const TTCA& a = s_.card.Card().header;
     if (!s_.card.Holds(a.employeeNo))
         return false;
+    SetCommandIcons();
     const bool correction = s_.mode == Mode::Admin;
     panelPerson_->hide();
     actions_[u"ActPerson"_s]->setChecked(false);

@@ -116,6 +116,7 @@ private:
     QAction* AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                        void (TfTCR::*slot)(), const QString& hint = QString());
     void BuildCommands();
+    void SetCommandIcons();
     void BuildMenus();
     void BuildStatusBar(QWidget* bar);
     void ApplyFont();
@@ -156,6 +157,7 @@ private:
 
     QMetaObject::Connection focusWatch_;
     QHash<QString, QAction*> actions_;
+    bool iconsSet_ = false;
     QMenu* correctionMenu_ = nullptr;
     QMenu* popup_ = nullptr;
     QToolBar* toolBar_ = nullptr;

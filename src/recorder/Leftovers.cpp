@@ -1,6 +1,6 @@
 #include "recorder/Leftovers.h"
 
-#include "admin/Backup.h"
+#include "admin/RestoreSwap.h"
 #include "admin/Options.h"
 #include "base/FileIO.h"
 #include "base/Folders.h"

@@ -185,7 +185,11 @@ QWidget* TfTC::BuildAdminTab() {
 }
 
 // The windows around the main window, made once, in this order: each may read what the ones
-// before it have set up.
+// before it have set up. Three of them are made when first used rather than here, as nothing
+// before that reads them and their controls and fonts would delay the first paint: the
+// calendar window (its holidays are loaded and the day routine run here all the same), the
+// time card window and the file correction window (their "SubWnd" values are read when they
+// are made and written at exit as before).
 void TfTC::CreateSubWindows() {
     // 1. options dialog: the "Set" values, the word lists, the main window's options.
     admin_ = std::make_unique<AdminCommands>(*this);
@@ -249,13 +253,13 @@ void TfTC::CreateSubWindows() {
     tymsg_ = new TYMsg(ctx_.help, this);
     if (!punchDialog_)
         punchDialog_ = tymsg_;
-    // 9. time card window.
+    // 9. time card window (made at its first use).
     // Its drop-downs take the options' word lists, now and after every change of them.
     cards_->AddCardWindow();
     admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
-        cards_->CardWindow()->SetWordLists(m, r);
+        cards_->SetCardWordLists(m, r);
     });
-    // 10. file correction.
+    // 10. file correction (made at its first use).
     cards_->AddFileCorrectionWindow();
     // 11. version dialog.
     admin_->AddAboutDialog();

@@ -2,13 +2,14 @@
 
 #include "ui/HelpWindow.h"
 
-SystemServices::SystemServices()
-    : clock_(std::make_unique<SystemClock>()), settings_(std::make_unique<QtSettingsStore>()) {
+SystemServices::SystemServices(QStringList moduleFolders)
+    : modules_(std::move(moduleFolders)), clock_(std::make_unique<SystemClock>()),
+      settings_(std::make_unique<QtSettingsStore>()) {
     auto help = std::make_unique<HelpWindowService>();
     messages_ = std::make_unique<CenteredMessageService>(help.get());
     help_ = std::move(help);
     keyboard_.reset(CreateSystemKeyboardState());
-    sound_ = std::make_unique<QtSoundService>();
+    sound_ = std::make_unique<QtSoundService>(modules_);
     files_ = std::make_unique<QtFileDialogService>();
     fonts_ = std::make_unique<QtFontDialogService>();
     launcher_ = std::make_unique<SystemProgramLauncher>();
@@ -21,6 +22,7 @@ SystemServices::SystemServices()
     context_.files = files_.get();
     context_.fonts = fonts_.get();
     context_.launcher = launcher_.get();
+    context_.modules = &modules_;
     context_.folders = Folders::OfCurrentUser();
     context_.version = QStringLiteral(PONTREC_VERSION);
     context_.notice = QStringLiteral(PONTREC_NOTICE);

@@ -3,17 +3,21 @@
 // them to the windows. main() makes one.
 #pragma once
 
+#include "base/Modules.h"
 #include "timeclock/RecorderContext.h"
 
 #include <memory>
 
 class SystemServices {
 public:
-    SystemServices();
+    // The optional modules are looked for in the program's folders, or in the folders given.
+    explicit SystemServices(QStringList moduleFolders = ModuleLoader::ProgramFolders());
     ~SystemServices();
     RecorderContext& Context() { return context_; }
+    ModuleLoader& Modules() { return modules_; }
 
 private:
+    ModuleLoader modules_;
     std::unique_ptr<Clock> clock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<HelpService> help_;

@@ -1,7 +1,7 @@
 #include "recorder/UeTC.h"
 
 #include "admin/AdminCommands.h"
-#include "admin/Backup.h"
+#include "admin/RestoreSwap.h"
 #include "calendar/CalendarCommands.h"
 #include "cards/CardCommands.h"
 #include "cards/CardFiles.h"

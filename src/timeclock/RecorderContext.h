@@ -3,6 +3,7 @@
 
 #include "base/Clock.h"
 #include "base/Folders.h"
+#include "base/Modules.h"
 #include "ui/FileDialogs.h"
 #include "ui/FontDialog.h"
 #include "ui/KeyboardState.h"
@@ -24,6 +25,8 @@ struct RecorderContext {
     ProgramLauncher* launcher = nullptr;
     // The font chooser of the cell settings; the platform's own when none is handed in.
     FontDialogService* fonts = nullptr;
+    // The optional modules (base/Modules.h): costly libraries loaded at their first use.
+    ModuleLoader* modules = nullptr;
     Folders folders;
     QString version;
     QString notice;

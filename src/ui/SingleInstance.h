@@ -2,10 +2,11 @@
 // to come to the front and ends.
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
 #include <memory>
+
+class QSocketNotifier;
 
 class SingleInstance : public QObject {
     Q_OBJECT
@@ -24,6 +25,8 @@ public:
 
     // The lock file of a name (for tests that play a running instance).
     static QString LockPath(const QString& name);
+    // The local socket the running instance listens on (user-only access).
+    static QString SocketPath(const QString& name);
 
     // What a second start says when the running instance does not answer.
     static QString SilentOtherText();
@@ -33,7 +36,11 @@ signals:
     void ActivationRequested();
 
 private:
+    bool Listen();
+    void AnswerRequests();
+
     QString name_;
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer server_;
+    int listener_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
 };

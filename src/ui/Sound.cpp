@@ -1,25 +1,25 @@
 #include "ui/Sound.h"
 
+#include "base/Modules.h"
+
 #include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
-#include <memory>
 
-struct QtSoundService::Impl {
-    std::unique_ptr<QSoundEffect> effect;
-    QString source;
-};
+using namespace Qt::StringLiterals;
 
-QtSoundService::QtSoundService() : impl_(new Impl) {}
-QtSoundService::~QtSoundService() { delete impl_; }
+QtSoundService::QtSoundService(ModuleLoader& modules) : modules_(modules) {}
+QtSoundService::~QtSoundService() = default;
 
 void QtSoundService::Play(const QString& wavPath) {
     if (wavPath.isEmpty() || !QFileInfo(wavPath).isFile())
         return;
-    if (!impl_->effect || impl_->source != wavPath) {
-        impl_->effect = std::make_unique<QSoundEffect>();
-        impl_->effect->setSource(QUrl::fromLocalFile(wavPath));
-        impl_->source = wavPath;
+    if (!backend_ && !triedModule_) {
+        // Tried once: a module that does not load now will not load at the next punch either.
+        triedModule_ = true;
+        if (SoundModule* m = modules_.Load<SoundModule>(u"sound"_s))
+            backend_ = m->CreateSound();
+        else
+            qWarning("sound module: %s", qUtf8Printable(modules_.ErrorText()));
     }
-    impl_->effect->play(); // plays once loaded; an unplayable file stays silent
+    if (backend_)
+        backend_->Play(wavPath);
 }

@@ -4,10 +4,13 @@
 # and --help without a display), the declared dependencies, the menu entries with their icons
 # (desktop-file-validate), their ids and names, the AppStream metadata (appstreamcli validate)
 # with its licences, and the licence file.
-# Usage: tst_package.sh BUILD_DIR VERSION
+# The optional modules must lie where the programs look for them (MODULE_SUBDIR, relative to
+# usr/bin), and the costly libraries they carry must not be linked into the programs.
+# Usage: tst_package.sh BUILD_DIR VERSION MODULE_SUBDIR
 set -euo pipefail
 build=$1
 version=$2
+module_subdir=$3
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
@@ -35,7 +38,7 @@ ok "built $(basename "$deb")"
 [[ $(dpkg-deb -f "$deb" Package) == pontrec ]] || fail "package name"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "version $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6multimedia6 libsodium23 \
+for dep in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libsodium23 \
            libzip4 fonts-ipafont fonts-noto-cjk qt6-translations-l10n; do
     [[ ", $depends," == *", $dep "* || ", $depends," == *", $dep,"* ]] || fail "Depends lacks $dep: $depends"
 done
@@ -88,6 +91,19 @@ done
 # The browse tool's menu entry opens the card file the recorder wrote last.
 grep -q '^Exec=Tabulo --recorder-data$' "$apps/io.github.pontrec.Tabulo.desktop" ||
     fail "Tabulo's entry does not open the recorder's card file"
+
+for program in Pontrec Tabulo; do
+    needed=$(readelf -d "$root/usr/bin/$program" 2>/dev/null | grep NEEDED || true)
+    [[ $needed == *libQt6Multimedia* || $needed == *libQt6Network* ]] &&
+        fail "$program links Qt Multimedia or Qt Network; they belong in a module"
+done
+module=$root/usr/bin/$module_subdir/pontrec_sound.so
+if [[ -f $module ]]; then
+    readelf -d "$module" | grep -q 'NEEDED.*libQt6Multimedia' || fail "pontrec_sound.so lacks Qt Multimedia"
+    ok "sound module in usr/bin/$module_subdir"
+else
+    fail "no pontrec_sound.so in usr/bin/$module_subdir"
+fi
 
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 ((${#metainfos[@]} == 1)) || fail "expected one metainfo file, found ${#metainfos[@]}"

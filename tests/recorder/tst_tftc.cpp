@@ -1,8 +1,12 @@
 #include "admin/Password.h"
 #include "admin/AdminCommands.h"
+#include "admin/UAboutDlg.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/UCalender.h"
 #include "admin/UPassWord.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
+#include "cards/UFdata.h"
 #include "cards/UfTCR.h"
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
@@ -23,13 +27,16 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -42,6 +49,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +59,38 @@ using namespace Qt::StringLiterals;
 namespace {
 bool Enabled(TfTC& w, const char16_t* name) {
     return w.Action(QString::fromUtf16(name))->isEnabled();
+}
+
+// The costly libraries of this process that a start must not load, from its memory map.
+QStringList CostlyLibrariesLoaded() {
+    QFile maps(u"/proc/self/maps"_s);
+    if (!maps.open(QIODevice::ReadOnly))
+        return {u"(no /proc/self/maps)"_s};
+    const QByteArray text = maps.readAll();
+    QStringList found;
+    for (const char* lib : {"libQt6Multimedia.so", "libpulse.so", "libQt6Network.so",
+                            "libgssapi_krb5.so", "libzip.so", "libcrypto.so", "pontrec_sound.so",
+                            "pontrec_backup.so"})
+        if (text.contains(lib))
+            found << QString::fromLatin1(lib);
+    return found;
+}
+
+// A short, silent PCM WAV file: 8 kHz, mono, 8 bits, 100 samples.
+QByteArray SilentWav() {
+    auto le32 = [](quint32 v) {
+        const char b[] = {char(v & 0xff), char(v >> 8 & 0xff), char(v >> 16 & 0xff),
+                          char(v >> 24 & 0xff)};
+        return QByteArray(b, 4);
+    };
+    auto le16 = [](quint16 v) {
+        const char b[] = {char(v & 0xff), char(v >> 8)};
+        return QByteArray(b, 2);
+    };
+    const QByteArray samples(100, char(0x80));
+    return "RIFF" + le32(36 + quint32(samples.size())) + "WAVEfmt " + le32(16) + le16(1) +
+           le16(1) + le32(8000) + le32(8000) + le16(1) + le16(8) + "data" +
+           le32(quint32(samples.size())) + samples;
 }
 } // namespace
 
@@ -82,6 +123,10 @@ private slots:
     void unansweredBoxesClose();
     void rareNameCharacterDrawn();
     void programServices();
+    void soundModuleAtFirstSound();
+    void backupWithoutItsModule();
+    void windowsAtFirstUse();
+    void calendarWindowAtFirstUse();
     void sidePanelCaptionsWhole();
     void passwordGuardsAdmin();
     void keyPreview();
@@ -229,6 +274,132 @@ void TestTfTC::programServices() {
     QVERIFY(ctx.sound && ctx.files && ctx.fonts && ctx.launcher);
     ctx.sound->Play(QDir::temp().filePath(u"no-such-sound.wav"_s)); // silent, no failure
     QVERIFY(!ctx.version.isEmpty());
+}
+
+// A start loads no sound library; a clock-in with sounds on loads the sound module and opens
+// the clock-in WAV file.
+void TestTfTC::soundModuleAtFirstSound() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    const QString wav = f.tmp.filePath(u"in.wav"_s);
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(SilentWav()) > 0);
+    file.close();
+    f.settings.SetValue(u"Set"_s, u"Oto"_s, true);
+    f.settings.SetValue(u"Set"_s, u"OFd"_s, wav);
+    // Qt Multimedia reads the file only when there is a sound server to play it on: without
+    // one, a private PulseAudio with a silent sink is started for this test.
+    QTemporaryDir soundRuntime;
+    QProcess server;
+    const auto stopServer = qScopeGuard([&server] {
+        qunsetenv("PULSE_SERVER");
+        server.terminate();
+        server.waitForFinished(5000);
+    });
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!qEnvironmentVariableIsSet("PULSE_SERVER") &&
+        !(runtime.size() && QFileInfo::exists(runtime + u"/pulse/native"_s))) {
+        const QString pulse = QStandardPaths::findExecutable(u"pulseaudio"_s);
+        if (pulse.isEmpty())
+            QSKIP("no sound server, and no pulseaudio to start one (scripts/deps.sh installs it)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"XDG_RUNTIME_DIR"_s, soundRuntime.path());
+        env.insert(u"HOME"_s, soundRuntime.path());
+        server.setProcessEnvironment(env);
+        server.start(pulse, {u"-n"_s, u"--daemonize=no"_s, u"--exit-idle-time=-1"_s,
+                             u"--load=module-null-sink"_s,
+                             u"--load=module-native-protocol-unix"_s});
+        const QString socket = soundRuntime.filePath(u"pulse/native"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socket), 10000);
+        qputenv("PULSE_SERVER", QFile::encodeName(u"unix:"_s + socket));
+    }
+    SystemServices services({QStringLiteral(PONTREC_MODULE_BUILD_DIR)});
+    f.ctx.sound = services.Context().sound;
+    auto w = f.Start();
+    QCOMPARE(CostlyLibrariesLoaded(), QStringList());
+
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    const auto closeWatch = qScopeGuard([watch] { ::close(watch); });
+    QVERIFY(inotify_add_watch(watch, QFile::encodeName(wav).constData(), IN_OPEN) >= 0);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->State().punchState[101], quint8(1));
+    QVERIFY(CostlyLibrariesLoaded().contains(u"pontrec_sound.so"_s));
+    // The module reads the file on a thread of its own. The check is evaluated more than
+    // once, so it remembers an event once read.
+    bool opened = false;
+    const auto sawOpen = [&] {
+        alignas(inotify_event) char buffer[4096];
+        opened = opened || ::read(watch, buffer, sizeof buffer) > 0;
+        return opened;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(sawOpen(), 5000);
+}
+
+// Without its module the backup command says so, and the recorder goes on.
+void TestTfTC::backupWithoutItsModule() {
+    Fixture f;
+    QTemporaryDir empty;
+    ModuleLoader none({empty.path()});
+    f.ctx.modules = &none;
+    auto w = f.Start();
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    w->Action(u"ActBackup"_s)->trigger();
+    QCOMPARE(f.messages.shown.size(), 1);
+    QVERIFY(f.messages.shown[0].text.startsWith(u"バックアップと復元の機能を読み込めません。"_s));
+    QVERIFY(f.messages.shown[0].text.contains(u"pontrec_backup.so"_s));
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY(w->isVisible());
+}
+
+// The card window and the file correction window are made at their first use, the about
+// box decodes its picture when first shown; a window never used still writes its "SubWnd"
+// values at exit, as one made at start-up did.
+void TestTfTC::windowsAtFirstUse() {
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    auto w = f.Start();
+    QVERIFY(!w->findChild<TfTCR*>() && !w->findChild<TFdata*>());
+    QList<int> shown;
+    w->Cards()->SetCardWindowRunner([&] {
+        TfTCR* card = w->Cards()->CardWindow();
+        QVERIFY(card && card->Prepare());
+        QVERIFY(!card->findChild<QAction*>(u"ActKosin"_s)->icon().isNull());
+        shown << w->State().card.Card().header.employeeNo;
+    });
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(shown, QList<int>{101});
+    QCOMPARE(w->findChildren<TfTCR*>().size(), 1);
+    QVERIFY(!w->findChild<TFdata*>());
+
+    auto* about = w->findChild<TAboutDlg*>();
+    QVERIFY(about && about->Icon()->pixmap().isNull());
+    about->show();
+    QVERIFY(!about->Icon()->pixmap().isNull());
+    QCOMPARE(about->Icon()->size(), QSize(32, 32));
+    about->close();
+
+    w.reset();
+    for (const char16_t* name : {u"SubWnd/TCRFH", u"SubWnd/TCRDi", u"SubWnd/FDTFH"})
+        QVERIFY2(f.settings.Values().contains(QString::fromUtf16(name)),
+                 qPrintable(QString::fromUtf16(name)));
+}
+
+// The calendar window is made when first shown, over the holidays loaded at start-up, and
+// shows today's month as the window made at start-up did.
+void TestTfTC::calendarWindowAtFirstUse() {
+    Fixture f;
+    auto w = f.Start();
+    QVERIFY(!w->findChild<TCalender*>());
+    TCalender* c = w->Calendar()->Calender();
+    QVERIFY(c && c->parent() == w.get() && !c->isVisible());
+    QCOMPARE(w->Calendar()->Calender(), c); // made once
+    c->Prepare(CalenderMode::MonthCalendar, w->frameGeometry());
+    QCOMPARE(c->Mode(), CalenderMode::MonthCalendar);
+    QCOMPARE(c->Month().Caption(), u"2026年 12月"_s);
+    QVERIFY(c->Month().IsCurrentMonth());
 }
 
 void TestTfTC::frameAtStart() {

@@ -37,6 +37,8 @@ struct Fixture {
     FakeHelp help;
     FakeKeyboard keyboard;
     ScriptedDialog dialog;
+    // The optional modules of this build (the backup commands load theirs at first use).
+    ModuleLoader modules{{QStringLiteral(PONTREC_MODULE_BUILD_DIR)}};
     RecorderContext ctx;
 
     Fixture() {
@@ -45,6 +47,7 @@ struct Fixture {
         ctx.messages = &messages;
         ctx.help = &help;
         ctx.keyboard = &keyboard;
+        ctx.modules = &modules;
         ctx.folders = Folders::From(tmp.filePath(u"docs"_s), tmp.filePath(u"local"_s));
         ctx.version = u"1.2.3"_s;
     }

@@ -5,6 +5,8 @@
 #include "ui/KeyMap.h"
 #include "ui/MessageBox.h"
 #include "ui/SingleInstance.h"
+#include "ui/Sound.h"
+#include "base/Modules.h"
 #include "ui/TimeChangeNotifier.h"
 #include "ui/FileDialogs.h"
 #include "ui/Translations.h"
@@ -13,7 +15,11 @@
 #include "support/WavFiles.h"
 
 #include <atomic>
+#include <cstring>
 #include <ctime>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -24,7 +30,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QLocalServer>
+#include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
 #include <QScreen>
@@ -43,6 +50,8 @@ class TestUi : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void modules_data();
+    void modules();
     void keyMap_data();
     void keyMap();
     void helpPages();
@@ -69,6 +78,48 @@ public:
     void ShowHelp(int context) override { contexts << context; }
 };
 } // namespace
+
+// A module is taken from the first folder that holds it; a missing or damaged one gives
+// nullptr and says why, and the program goes on.
+void TestUi::modules_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("fileInFirstFolder"); // empty: none
+    QTest::addColumn<bool>("buildFolderToo");
+    QTest::addColumn<bool>("loads");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("built module") << u"sound"_s << QByteArray() << true << true << QString();
+    QTest::newRow("missing") << u"nosuch"_s << QByteArray() << true << false
+                             << u"pontrec_nosuch.so: not found"_s;
+    QTest::newRow("damaged, a good one further on")
+        << u"sound"_s << QByteArray("not a library") << true << true << QString();
+    QTest::newRow("damaged only") << u"sound"_s << QByteArray("not a library") << false << false
+                                  << u"pontrec_sound.so"_s;
+}
+
+void TestUi::modules() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, fileInFirstFolder);
+    QFETCH(bool, buildFolderToo);
+    QFETCH(bool, loads);
+    QFETCH(QString, error);
+    QTemporaryDir first;
+    if (!fileInFirstFolder.isEmpty()) {
+        QFile f(first.filePath(ModuleLoader::FileName(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(fileInFirstFolder) > 0);
+    }
+    QStringList folders{first.path()};
+    if (buildFolderToo)
+        folders << QStringLiteral(PONTREC_MODULE_BUILD_DIR);
+    ModuleLoader modules(folders);
+    SoundModule* m = modules.Load<SoundModule>(name);
+    QCOMPARE(m != nullptr, loads);
+    QVERIFY2(modules.ErrorText().contains(error), qPrintable(modules.ErrorText()));
+    if (loads) {
+        QVERIFY(modules.ErrorText().isEmpty());
+        QCOMPARE(modules.Load<SoundModule>(name), m); // loaded once
+        QVERIFY(m->CreateSound() != nullptr);
+    }
+}
 
 void TestUi::keyMap_data() {
     QTest::addColumn<uint>("scan"); // xkb key code: evdev + 8; 0 when the platform gives none
@@ -130,6 +181,12 @@ void TestUi::singleInstance() {
     QMetaObject::invokeMethod(first, [&] { firstStart = first->Acquire(); },
                               Qt::BlockingQueuedConnection);
     QCOMPARE(firstStart, SingleInstance::Start::Alone);
+    // Only this user may ask the running recorder to come forward.
+    const QFileInfo socket(SingleInstance::SocketPath(name));
+    QVERIFY(socket.exists());
+    QCOMPARE(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                     QFile::WriteOther),
+             QFile::Permissions());
     SingleInstance second(name);
     QCOMPARE(second.Acquire(), SingleInstance::Start::OtherShown);
     QTRY_VERIFY(activated);
@@ -148,9 +205,21 @@ void TestUi::singleInstance_otherSilent() {
     const QString name = UniqueName();
     QLockFile held(SingleInstance::LockPath(name));
     QVERIFY(held.tryLock(0));
-    QLocalServer hung;
-    if (listening)
-        QVERIFY(hung.listen(name));
+    // A socket that takes connections into its queue but never accepts them.
+    const int hung = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const auto closeHung = qScopeGuard([hung, name] {
+        ::close(hung);
+        QFile::remove(SingleInstance::SocketPath(name));
+    });
+    if (listening) {
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(SingleInstance::SocketPath(name));
+        QVERIFY(size_t(path.size()) < sizeof addr.sun_path);
+        std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+        QVERIFY(::bind(hung, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0);
+        QVERIFY(::listen(hung, 4) == 0);
+    }
     SingleInstance second(name);
     QCOMPARE(second.Acquire(300), SingleInstance::Start::OtherSilent);
     QVERIFY(SingleInstance::SilentOtherText().contains(u"起動を中止"_s));
