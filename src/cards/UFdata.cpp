@@ -1,95 +1,55 @@
 #include "cards/UFdata.h"
 
-#include "base/Helpers.h"
-#include "base/Settings.h"
 #include "cards/CardGridView.h"
 #include "cards/CardPersonPanel.h"
-#include "cards/ULogs.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
-#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString kSection = u"SubWnd"_s;
-constexpr int kDesignHeight = 560;
-const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
-                              u"ファイルを読ませ直してください。"_s;
-} // namespace
-
 TFdata::TFdata(RecorderState& state, CorrectionLog& log, FileCorrectionServices services,
                QWidget* parent)
-    : QDialog(parent), s_(state), log_(log), services_(std::move(services)),
-      correction_(state, log, data_) {
+    : CardDialog(state,
+                 {services.settings, services.messages, u"FDTL"_s, u"FDTT"_s, u"FDTH"_s, u"FDTFH"_s,
+                  u"月が替わったため、この画面の訂正は行えません。\n"_s
+                  u"ファイルを読ませ直してください。"_s,
+                  kFileCorrectionHelp},
+                 parent),
+      log_(log), services_(std::move(services)), correction_(state, log, data_) {
     setObjectName(u"TFdata"_s);
     setWindowTitle(u"ファイルで訂正"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setModal(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
 
     BuildCommands();
     BuildMenus();
-    layout->addWidget(toolBar_);
-
-    panelPerson_ = new CardPersonPanel(this);
-    connect(panelPerson_, &CardPersonPanel::Closed, this,
-            [this] { actions_[u"ActPersonF"_s]->setChecked(false); });
-    layout->addWidget(panelPerson_);
-
-    grid_ = new CardGridView(data_, this);
+    BuildFrame(toolBar_, popup_, actions_[u"ActPersonF"_s],
+               [this](int c, int r) { return correction_.Mark(c, r); });
     grid_->setObjectName(u"FSG"_s);
-    grid_->SetMarks([this](int c, int r) { return correction_.Mark(c, r); });
     grid_->SetLineInset(2);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        UpdateActions();
-        popup_->popup(grid_->viewport()->mapToGlobal(pos));
-    });
-    connect(grid_, &CardGridView::SelectionMoved, this, [this] {
-        ShowSelectionStatus();
-        UpdateActions();
-    });
-    layout->addWidget(grid_, 1);
 
-    auto* bar = new QStatusBar(this);
-    BuildStatusBar(bar);
-    layout->addWidget(bar);
+    btnClose_ = BuildStatusBar({u"閉じる(&C)"_s, QRect(3, 3, 86, 22), u"ヘルプ(&H)"_s,
+                                QRect(92, 3, 86, 22), QSize(184, 28)},
+                               actions_[u"ActFDataHelp"_s]);
+    btnClose_->setToolTip(u"未訂正のデータがあれば、措置を問合せて閉じる"_s);
 
-    ReadSettings();
     BuildCardLayout(data_, s_);
     ApplyFont();
 }
 
-TFdata::~TFdata() {
-    WriteSettings();
-}
+TFdata::~TFdata() = default;
 
 QAction* TFdata::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                            const QString& hint) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    if (!hint.isEmpty()) {
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-    }
-    addAction(a);
+    QAction* a = NewCommand(name, caption, key, hint);
     actions_.insert(name, a);
     return a;
 }
@@ -111,21 +71,8 @@ void TFdata::BuildCommands() {
                                 u"社員の登録情報の表示"_s);
     person->setCheckable(true);
     connect(person, &QAction::triggered, this, &TFdata::ActPersonF);
-    connect(AddAction(u"ActFontLF"_s, u"大きくする(&L)"_s, QKeySequence(u"Ctrl+L"_s)),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ < kCardFontMax)
-                    ChangeFont(fontHeight_ + 1);
-            });
-    connect(AddAction(u"ActFontSF"_s, u"小さくする(&S)"_s, QKeySequence(u"Ctrl+S"_s)),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ > kCardFontMin)
-                    ChangeFont(fontHeight_ - 1);
-            });
-    connect(AddAction(u"ActFontMF"_s, u"初期の大きさにする(&M)"_s, QKeySequence(u"Ctrl+M"_s)),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ != kCardFontDefault)
-                    ChangeFont(kCardFontDefault);
-            });
+    for (QAction* font : AddFontCommands(u"ActFontLF"_s, u"ActFontSF"_s, u"ActFontMF"_s))
+        actions_.insert(font->objectName(), font);
     connect(AddAction(u"ActFDataHelp"_s, u"ヘルプ(&H)"_s, Qt::Key_F1), &QAction::triggered, this,
             [this] { services_.help.ShowHelp(kFileCorrectionHelp); });
 
@@ -149,11 +96,7 @@ void TFdata::BuildMenus() {
     auto a = [this](const char16_t* name) { return actions_[QString::fromUtf16(name)]; };
     QMenu* correction = menuBar->addMenu(u"管理-訂正実行(&U)"_s);
     correction->addActions({a(u"ActFKirikae"), a(u"ActFTeisei"), a(u"ActLog"), a(u"ActFInfo")});
-    QMenu* other = menuBar->addMenu(u"その他(&S)"_s);
-    other->addAction(a(u"ActPersonF"));
-    QMenu* fonts = other->addMenu(u"文字の大きさ(&M)"_s);
-    fonts->addActions({a(u"ActFontLF"), a(u"ActFontSF"), a(u"ActFontMF")});
-    other->addAction(a(u"ActFDataHelp"));
+    AddOtherMenu(menuBar, a(u"ActPersonF"), a(u"ActFDataHelp"));
 
     popup_ = new QMenu(this);
     popup_->addAction(a(u"ActFKirikae"));
@@ -161,56 +104,6 @@ void TFdata::BuildMenus() {
     toolBar_ = new QToolBar(this);
     toolBar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolBar_->addActions({a(u"ActFKirikae"), a(u"ActFTeisei"), a(u"ActPersonF")});
-}
-
-void TFdata::BuildStatusBar(QWidget* barWidget) {
-    auto* bar = static_cast<QStatusBar*>(barWidget);
-    bar->setSizeGripEnabled(true);
-    auto* panel = new QWidget(bar);
-    panel->setFixedSize(184, 28);
-    btnClose_ = new QPushButton(u"閉じる(&C)"_s, panel);
-    btnClose_->setObjectName(u"BtnClose"_s);
-    btnClose_->setToolTip(u"未訂正のデータがあれば、措置を問合せて閉じる"_s);
-    btnClose_->setGeometry(3, 3, 86, 22);
-    connect(btnClose_, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = new QPushButton(u"ヘルプ(&H)"_s, panel);
-    help->setObjectName(u"BtnHelp"_s);
-    help->setToolTip(u"解説ページへ"_s);
-    help->setGeometry(92, 3, 86, 22);
-    connect(help, &QPushButton::clicked, actions_[u"ActFDataHelp"_s], &QAction::trigger);
-    for (QPushButton* b : {btnClose_, help}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoDefault(false);
-    }
-    bar->addWidget(panel);
-    status_ = new QLabel(bar);
-    status_->setObjectName(u"StsB1"_s);
-    status_->setToolTip(u"選択セルの元のデータ"_s);
-    bar->addWidget(status_, 1);
-}
-
-void TFdata::ReadSettings() {
-    SettingsStore& st = services_.settings;
-    placement_ = new WindowPlacement(*this, st, {kSection, u"FDTL"_s, u"FDTT"_s, {}, u"FDTH"_s});
-    fontHeight_ = std::clamp(-st.ReadInt(kSection, u"FDTFH"_s, -kCardFontDefault), kCardFontMin,
-                             kCardFontMax);
-}
-
-void TFdata::WriteSettings() {
-    SettingsStore& st = services_.settings;
-    placement_->Save(); // a window never shown keeps what it read
-    st.SetValue(kSection, u"FDTFH"_s, -fontHeight_);
-}
-
-void TFdata::ApplyFont() {
-    grid_->SetCardFont(fontHeight_);
-}
-
-void TFdata::ChangeFont(int height) {
-    fontHeight_ = height;
-    ApplyFont();
-    FitCardColumns(data_, s_);
-    grid_->ApplyWidths();
 }
 
 bool TFdata::ReadCardFile(const CardFileMatchContext& match) {
@@ -242,19 +135,7 @@ bool TFdata::Prepare() {
     actions_[u"ActPersonF"_s]->setChecked(false);
     correction_.Open(file_);
 
-    grid_->Reload();
-    const int width = FitCardColumns(data_, s_);
-    grid_->ApplyWidths();
-    // The first showing goes 20 pixels right and below the main window, unless it stood
-    // somewhere before; the width always follows the columns.
-    const QRect parentFrame = parentWidget() ? parentWidget()->frameGeometry() : QRect();
-    placement_->Restore(parentFrame.topLeft() + QPoint(20, 20), QSize(width, kDesignHeight));
-    resize(width, height());
-    placement_->Fit();
-
-    const int last = correction_.LastTimeRow();
-    grid_->Select(1, last);
-    grid_->ScrollRowToBottom(last);
+    ShowOpening();
     status_->clear();
     grid_->viewport()->update();
     grid_->setFocus();
@@ -262,43 +143,17 @@ bool TFdata::Prepare() {
     return true;
 }
 
-int TFdata::ShowModal() {
-    if (!Prepare())
-        return QDialog::Rejected;
-    return exec();
-}
-
-void TFdata::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The viewport has its real height only now: today's row goes to the bottom again.
-    if (correction_.IsOpen())
-        grid_->ScrollRowToBottom(correction_.LastTimeRow());
-}
-
-void TFdata::done(int result) {
-    if (correction_.IsOpen() && !correction_.StillValid()) {
-        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk, kFileCorrectionHelp,
-                                this);
-        correction_.Close(false);
+std::optional<SaveResult> TFdata::CloseOpening() {
+    bool keep = false;
+    if (correction_.HasUnsettled()) {
+        const int answer = services_.messages.Show(
+            correction_.CloseQuestion(), MsgKind::Confirmation,
+            MsgYes | MsgNo | MsgCancel | MsgHelp, kFileCorrectionHelp, this);
+        if (answer != MsgYes && answer != MsgNo)
+            return std::nullopt;
+        keep = answer == MsgYes;
     }
-    if (correction_.IsOpen()) {
-        bool keep = false;
-        if (correction_.HasUnsettled()) {
-            const int answer = services_.messages.Show(
-                correction_.CloseQuestion(), MsgKind::Confirmation,
-                MsgYes | MsgNo | MsgCancel | MsgHelp, kFileCorrectionHelp, this);
-            if (answer != MsgYes && answer != MsgNo)
-                return; // the window stays open
-            keep = answer == MsgYes;
-        }
-        const SaveResult saved = correction_.Close(keep);
-        if (!saved.ok) {
-            // The card on disk is the older one: read it again next time.
-            s_.card.Clear();
-            services_.messages.Show(saved.error, MsgKind::Error, MsgOk, 0, this);
-        }
-    }
-    QDialog::done(result);
+    return correction_.Close(keep);
 }
 
 void TFdata::ShowSelectionStatus() {
@@ -318,42 +173,20 @@ void TFdata::ActFKirikae() {
 void TFdata::ActFTeisei() {
     if (!correction_.IsOpen() || correction_.Candidates() == 0)
         return;
-    if (!correction_.StillValid()) {
-        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk, kFileCorrectionHelp,
-                                this);
+    if (!ApplyAfterQuestion(correction_.TeiseiQuestion(), [this] { return correction_.Teisei(); }))
         return;
-    }
-    const int answer =
-        services_.messages.Show(correction_.TeiseiQuestion(), MsgKind::Confirmation,
-                                MsgOk | MsgCancel | MsgHelp, kFileCorrectionHelp, this);
-    if (answer != MsgOk)
-        return;
-    const CorrectionMarks::Applied applied = correction_.Teisei();
-    if (!applied.saved)
-        services_.messages.Show(CardNotSavedText(s_.card.Card().header.employeeNo, applied.saved),
-                                MsgKind::Error, MsgOk | MsgHelp, kFileCorrectionHelp, this);
-    grid_->viewport()->update();
     ShowSelectionStatus();
     UpdateActions();
 }
 
-void TFdata::ActLog() {
-    if (logs_)
-        logs_->ShowAppliedOfBufferedEmployee();
-}
+void TFdata::ActLog() { ShowLog(); }
 
 void TFdata::ActFInfo() {
     services_.messages.Show(FileInfoText(file_), MsgKind::Information, MsgOk, kFileCorrectionHelp,
                             this);
 }
 
-QLabel* TFdata::PersonLabel(int i) const { return panelPerson_->Label(i); }
-
-void TFdata::ActPersonF() {
-    const TTCA& h = s_.card.Card().header;
-    panelPerson_->SetCard(h);
-    panelPerson_->setVisible(actions_[u"ActPersonF"_s]->isChecked());
-}
+void TFdata::ActPersonF() { ShowPerson(actions_[u"ActPersonF"_s]->isChecked()); }
 
 void TFdata::UpdateActions() {
     const CardMark m = correction_.Mark(grid_->SelectedColumn(), grid_->SelectedRow());

@@ -3,12 +3,10 @@
 #include "cards/CardGridView.h"
 #include "cards/CardPersonPanel.h"
 #include "cards/CardPrinter.h"
-#include "cards/ULogs.h"
 #include "base/Helpers.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
-#include "ui/WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +21,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -33,10 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 const QString kSection = u"SubWnd"_s;
-constexpr int kDesignHeight = 560;
 const QString kSaveTitle = u"タイムカードを、名前を付けて保存"_s;
-const QString kMonthChanged = u"月が替わったため、この画面の訂正は行えません。\n"_s
-                              u"タイムカードを開き直してください。"_s;
 constexpr int kCardFileHelp = 95;
 
 // A month number in full-width digits, as the menu shows it: 3 is "３", 12 is "１２".
@@ -50,41 +44,24 @@ QString FullWidthNumber(int n) {
 
 TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices services,
              BoardView* board, QWidget* parent)
-    : QDialog(parent), s_(state), log_(log), services_(services), board_(board),
-      correction_(state, log, data_) {
+    : CardDialog(state,
+                 {services.settings, services.messages, u"TCRL"_s, u"TCRT"_s, u"TCRH"_s, u"TCRFH"_s,
+                  u"月が替わったため、この画面の訂正は行えません。\n"_s
+                  u"タイムカードを開き直してください。"_s,
+                  kCardCorrectionHelp},
+                 parent),
+      log_(log), services_(services), board_(board), correction_(state, log, data_) {
     setObjectName(u"TfTCR"_s);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     // Modal to the main window only: the log window it opens ("訂正済みのログを表示") is a
     // window of its own and must take clicks and keys beside it.
     setWindowModality(Qt::WindowModal);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
     BuildCommands();
     BuildMenus();
-    layout->addWidget(toolBar_);
-
-    panelPerson_ = new CardPersonPanel(this);
-    connect(panelPerson_, &CardPersonPanel::Closed, this,
-            [this] { actions_[u"ActPerson"_s]->setChecked(false); });
-    layout->addWidget(panelPerson_);
-
-    grid_ = new CardGridView(data_, this);
+    BuildFrame(toolBar_, popup_, actions_[u"ActPerson"_s],
+               [this](int c, int r) { return correction_.Mark(c, r); });
     grid_->setObjectName(u"TCSG"_s);
-    grid_->SetMarks([this](int c, int r) { return correction_.Mark(c, r); });
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        UpdateActions();
-        popup_->popup(grid_->viewport()->mapToGlobal(pos));
-    });
     connect(grid_, &QAbstractItemView::doubleClicked, this, [this] { ActInpCell(); });
-    connect(grid_, &CardGridView::SelectionMoved, this, [this] {
-        ShowSelectionStatus();
-        UpdateActions();
-    });
-    layout->addWidget(grid_, 1);
 
     edHHMM_ = new QLineEdit(grid_->viewport());
     edHHMM_->setObjectName(u"EdHHMM"_s);
@@ -116,11 +93,11 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
     connect(btnHyojiDake_, &QPushButton::clicked, this, &TfTCR::ActHyojiDake);
     dake->addWidget(btnHyojiDake_);
     dake->addStretch();
-    layout->addWidget(panelDake_);
+    layout()->addWidget(panelDake_);
 
-    auto* bar = new QStatusBar(this);
-    BuildStatusBar(bar);
-    layout->addWidget(bar);
+    BuildStatusBar({u"閉じる(Ｆ４)"_s, QRect(3, 3, 105, 22), u"ヘルプ(Ｆ１)"_s,
+                    QRect(111, 3, 100, 22), QSize(216, 28)},
+                   actions_[u"ActTCRHelp"_s]);
 
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (isVisible())
@@ -140,18 +117,9 @@ TfTCR::~TfTCR() {
 
 QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                           void (TfTCR::*slot)(), const QString& hint) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty())
-        a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    if (!hint.isEmpty()) {
-        a->setToolTip(hint);
-        a->setStatusTip(hint);
-    }
+    QAction* a = NewCommand(name, caption, key, hint);
     if (slot)
         connect(a, &QAction::triggered, this, slot);
-    addAction(a);
     actions_.insert(name, a);
     return a;
 }
@@ -219,22 +187,8 @@ void TfTCR::BuildCommands() {
     AddAction(u"ActPerson"_s, u"社員名・メモ(&P)..."_s, QKeySequence(u"Ctrl+P"_s),
               &TfTCR::ActPerson, u"社員名、書類上の名前、メモを表示"_s)
         ->setCheckable(true);
-    connect(AddAction(u"ActFontLL"_s, u"大きくする(&L)"_s, QKeySequence(u"Ctrl+L"_s), nullptr),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ < kCardFontMax)
-                    ChangeFont(fontHeight_ + 1);
-            });
-    connect(AddAction(u"ActFontSS"_s, u"小さくする(&S)"_s, QKeySequence(u"Ctrl+S"_s), nullptr),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ > kCardFontMin)
-                    ChangeFont(fontHeight_ - 1);
-            });
-    connect(AddAction(u"ActFontII"_s, u"初期の大きさにする(&M)"_s, QKeySequence(u"Ctrl+M"_s),
-                      nullptr),
-            &QAction::triggered, this, [this] {
-                if (fontHeight_ != kCardFontDefault)
-                    ChangeFont(kCardFontDefault);
-            });
+    for (QAction* font : AddFontCommands(u"ActFontLL"_s, u"ActFontSS"_s, u"ActFontII"_s))
+        actions_.insert(font->objectName(), font);
     connect(AddAction(u"ActTCRClose"_s, u"閉じる(Ｆ４)"_s, Qt::Key_F4, nullptr),
             &QAction::triggered, this, [this] { accept(); });
     connect(AddAction(u"ActTCRHelp"_s, u"ヘルプ(Ｆ１)"_s, Qt::Key_F1, nullptr),
@@ -281,11 +235,7 @@ void TfTCR::BuildMenus() {
     edit->addActions({a(u"ActCut"), a(u"ActCopy"), a(u"ActPaste"), a(u"ActDel")});
     correctionMenu_ = menuBar->addMenu(u"管理-訂正実行(&U)"_s);
     correctionMenu_->addActions({a(u"ActHazusu"), a(u"ActKosin"), a(u"ActTCRLog")});
-    QMenu* other = menuBar->addMenu(u"その他(&S)"_s);
-    other->addAction(a(u"ActPerson"));
-    QMenu* fonts = other->addMenu(u"文字の大きさ(&M)"_s);
-    fonts->addActions({a(u"ActFontLL"), a(u"ActFontSS"), a(u"ActFontII")});
-    other->addAction(a(u"ActTCRHelp"));
+    AddOtherMenu(menuBar, a(u"ActPerson"), a(u"ActTCRHelp"));
 
     popup_ = new QMenu(this);
     popup_->addAction(a(u"ActInpCell"));
@@ -308,29 +258,6 @@ void TfTCR::BuildMenus() {
     toolBar_->addAction(a(u"ActPerson"));
 }
 
-void TfTCR::BuildStatusBar(QWidget* barWidget) {
-    auto* bar = static_cast<QStatusBar*>(barWidget);
-    bar->setSizeGripEnabled(true);
-    auto* panel = new QWidget(bar);
-    panel->setFixedSize(216, 28);
-    auto* close = new QPushButton(u"閉じる(Ｆ４)"_s, panel);
-    close->setObjectName(u"BtnClose"_s);
-    close->setGeometry(3, 3, 105, 22);
-    connect(close, &QPushButton::clicked, this, [this] { accept(); });
-    auto* help = new QPushButton(u"ヘルプ(Ｆ１)"_s, panel);
-    help->setObjectName(u"BtnHelp"_s);
-    help->setToolTip(u"解説ページへ"_s);
-    help->setGeometry(111, 3, 100, 22);
-    connect(help, &QPushButton::clicked, actions_[u"ActTCRHelp"_s], &QAction::trigger);
-    for (QPushButton* b : {close, help})
-        b->setFocusPolicy(Qt::NoFocus);
-    bar->addWidget(panel);
-    status_ = new QLabel(bar);
-    status_->setObjectName(u"StsB1"_s);
-    status_->setToolTip(u"選択セルの元のデータ"_s);
-    bar->addWidget(status_, 1);
-}
-
 void TfTCR::SetWordLists(const QStringList& memoWords, const QStringList& remarksWords) {
     boxKyu_->clear();
     boxKyu_->addItems(memoWords);
@@ -339,20 +266,12 @@ void TfTCR::SetWordLists(const QStringList& memoWords, const QStringList& remark
 }
 
 void TfTCR::ReadSettings() {
-    SettingsStore& st = services_.settings;
-    // The width follows the card's columns at every opening and is not kept.
-    placement_ = new WindowPlacement(*this, st, {kSection, u"TCRL"_s, u"TCRT"_s, {}, u"TCRH"_s});
-    fontHeight_ = std::clamp(-st.ReadInt(kSection, u"TCRFH"_s, -kCardFontDefault), kCardFontMin,
-                             kCardFontMax);
-    exportFolder_ = st.ReadString(
+    exportFolder_ = services_.settings.ReadString(
         kSection, u"TCRDi"_s, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 void TfTCR::WriteSettings() {
-    SettingsStore& st = services_.settings;
-    placement_->Save();
-    st.SetValue(kSection, u"TCRFH"_s, -fontHeight_);
-    st.SetValue(kSection, u"TCRDi"_s, exportFolder_);
+    services_.settings.SetValue(kSection, u"TCRDi"_s, exportFolder_);
 }
 
 void TfTCR::ApplyFont() {
@@ -360,13 +279,6 @@ void TfTCR::ApplyFont() {
     for (QWidget* editor : {static_cast<QWidget*>(edHHMM_), static_cast<QWidget*>(boxKyu_),
                             static_cast<QWidget*>(boxMemo_)})
         editor->setFont(font);
-}
-
-void TfTCR::ChangeFont(int height) {
-    fontHeight_ = height;
-    ApplyFont();
-    FitCardColumns(data_, s_);
-    grid_->ApplyWidths();
 }
 
 void TfTCR::SetExportCaptions() {
@@ -413,55 +325,16 @@ bool TfTCR::Prepare() {
     for (QAction* sep : std::as_const(correctionToolActions_))
         sep->setVisible(correction);
 
-    grid_->Reload();
-    const int width = FitCardColumns(data_, s_);
-    grid_->ApplyWidths();
-    const QRect parentFrame = parentWidget() ? parentWidget()->frameGeometry() : QRect();
-    placement_->Restore(parentFrame.topLeft() + QPoint(20, 20), QSize(width, kDesignHeight));
-    resize(width, height());
-    placement_->Fit();
-
-    const int today = correction_.LastTimeRow();
-    grid_->Select(1, today);
-    grid_->ScrollRowToBottom(today);
+    ShowOpening();
     ShowSelectionStatus();
     grid_->setFocus();
     UpdateActions();
     return true;
 }
 
-int TfTCR::ShowModal() {
-    if (!Prepare())
-        return QDialog::Rejected;
-    return exec();
-}
-
-void TfTCR::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    // The viewport has its real height only now: today's row goes to the bottom again.
-    if (correction_.IsOpen())
-        grid_->ScrollRowToBottom(correction_.LastTimeRow());
-}
-
-void TfTCR::done(int result) {
-    if (correction_.IsOpen() && !correction_.StillValid()) {
-        if (editing_)
-            LeaveEditor();
-        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk,
-                                kCardCorrectionHelp, this);
-        correction_.Close(); // ends the opening, writes nothing
-    }
-    if (correction_.IsOpen()) {
-        if (editing_)
-            LeaveEditor();
-        const SaveResult saved = correction_.Close();
-        if (!saved.ok) {
-            // The card on disk is the older one: read it again next time.
-            s_.card.Clear();
-            services_.messages.Show(saved.error, MsgKind::Error, MsgOk, 0, this);
-        }
-    }
-    QDialog::done(result);
+void TfTCR::FinishTyping() {
+    if (editing_)
+        LeaveEditor();
 }
 
 bool TfTCR::CellEditable(int column, int row) const {
@@ -674,30 +547,14 @@ void TfTCR::ActHazusu() {
 void TfTCR::ActKosin() {
     if (correction_.Mode() != CardWindowMode::Correction || correction_.Candidates() == 0)
         return;
-    if (!correction_.StillValid()) {
-        services_.messages.Show(kMonthChanged, MsgKind::Information, MsgOk,
-                                kCardCorrectionHelp, this);
+    if (!ApplyAfterQuestion(correction_.KosinQuestion(), [this] { return correction_.Kosin(); }))
         return;
-    }
-    const int answer =
-        services_.messages.Show(correction_.KosinQuestion(), MsgKind::Confirmation,
-                                MsgOk | MsgCancel | MsgHelp, kCardCorrectionHelp, this);
-    if (answer != MsgOk)
-        return;
-    const CorrectionMarks::Applied applied = correction_.Kosin();
-    if (!applied.saved)
-        services_.messages.Show(CardNotSavedText(s_.card.Card().header.employeeNo, applied.saved),
-                                MsgKind::Error, MsgOk | MsgHelp, kCardCorrectionHelp, this);
-    grid_->viewport()->update();
     if (correction_.Mark(grid_->SelectedColumn(), grid_->SelectedRow()) == CardMark::Unchanged)
         SetStatus(QString());
     UpdateActions();
 }
 
-void TfTCR::ActTCRLog() {
-    if (logs_)
-        logs_->ShowAppliedOfBufferedEmployee();
-}
+void TfTCR::ActTCRLog() { ShowLog(); }
 
 void TfTCR::ExportCard(CardExportRange range) {
     if (!services_.files || editing_)
@@ -764,14 +621,7 @@ bool TfTCR::WriteChosenFile(const QString& path, CardFileFormat format, const Ca
     return true;
 }
 
-QLabel* TfTCR::PersonLabel(int i) const { return panelPerson_->Label(i); }
-
-void TfTCR::ActPerson() {
-    QAction* a = actions_[u"ActPerson"_s];
-    const TTCA& h = s_.card.Card().header;
-    panelPerson_->SetCard(h);
-    panelPerson_->setVisible(a->isChecked());
-}
+void TfTCR::ActPerson() { ShowPerson(actions_[u"ActPerson"_s]->isChecked()); }
 
 void TfTCR::ActHyojiDake() {
     if (correction_.Mode() != CardWindowMode::Inquiry || !correction_.IsOpen())

@@ -4,17 +4,14 @@
 #pragma once
 
 #include "cards/CardCorrection.h"
+#include "cards/CardDialog.h"
 #include "cards/CardFiles.h"
-#include "cards/CardGrid.h"
-#include "cards/CardPersonPanel.h"
 #include "cards/CardPdfExport.h"
 #include "cards/CardSeams.h"
 
-#include <QDialog>
 #include <QHash>
 
 class BoardView;
-class CardGridView;
 class FileDialogService;
 class HelpService;
 class MessageService;
@@ -26,8 +23,6 @@ class QMenu;
 class QPushButton;
 class QToolBar;
 class SettingsStore;
-class TLogs;
-class WindowPlacement;
 
 inline constexpr int kCardCorrectionHelp = 150;
 inline constexpr int kCardInquiryHelp = 95;
@@ -41,7 +36,7 @@ struct CardWindowServices {
     FileDialogService* files = nullptr; // save dialogs of F10–F12; none: those do nothing
 };
 
-class TfTCR : public QDialog {
+class TfTCR : public CardDialog {
     Q_OBJECT
 public:
     // parent: the main window, whose frame places the window the first time.
@@ -49,8 +44,6 @@ public:
           BoardView* board, QWidget* parent = nullptr);
     ~TfTCR() override;
 
-    // The log window, for the applied corrections of this employee (ActTCRLog).
-    void SetLogWindow(TLogs* logs) { logs_ = logs; }
     // The word lists of the memo and remarks columns (WordsL.dat, WordsR.dat).
     void SetWordLists(const QStringList& memoWords, const QStringList& remarksWords);
     // The save dialog of the PDF commands (the card commands hand theirs in); without one
@@ -62,27 +55,19 @@ public:
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.
     // False when the buffer holds no complete card (nothing is shown then).
-    bool Prepare();
-    // Prepare, then modal; the card is written back when it closes.
-    int ShowModal();
+    // ShowModal shows it; the card is written back when it closes.
+    bool Prepare() override;
 
     QAction* Action(const QString& name) const { return actions_.value(name); }
-    CardGridView* Grid() const { return grid_; }
-    const CardGrid& GridData() const { return data_; }
     const CardCorrection& Correction() const { return correction_; }
-    QLabel* StatusText() const { return status_; }
     QLineEdit* TimeEditor() const { return edHHMM_; }
     QComboBox* MemoList() const { return boxKyu_; }
     QComboBox* RemarksList() const { return boxMemo_; }
-    CardPersonPanel* PersonPanel() const { return panelPerson_; }
     QWidget* DakePanel() const { return panelDake_; }
     QPushButton* DakeButton() const { return btnHyojiDake_; }
-    QLabel* PersonLabel(int i) const;
-    int FontHeight() const { return fontHeight_; }
     bool Editing() const { return editing_; }
 
-    // Recomputes which commands may run now.
-    void UpdateActions();
+    void UpdateActions() override;
 
     // The commands.
     void ActInpCell();
@@ -96,7 +81,6 @@ public:
     void ActTCRLog();
     void ActPerson();
     void ActHyojiDake();
-    void ChangeFont(int height);
     // ActFZen, ActFKon, ActFZenKon: the shown card, with its unapplied changes, as a text or
     // CSV file the user names.
     void ExportCard(CardExportRange range);
@@ -107,8 +91,14 @@ public:
     const QString& ExportFolder() const { return exportFolder_; }
 
 protected:
-    void done(int result) override;
-    void showEvent(QShowEvent* event) override;
+    bool IsOpen() const override { return correction_.IsOpen(); }
+    bool StillValid() override { return correction_.StillValid(); }
+    int TodayRow() const override { return correction_.LastTimeRow(); }
+    void EndOpening() override { correction_.Close(); }
+    std::optional<SaveResult> CloseOpening() override { return correction_.Close(); }
+    void FinishTyping() override;
+    void ShowSelectionStatus() override;
+    void ApplyFont() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -118,15 +108,11 @@ private:
     void BuildCommands();
     void SetCommandIcons();
     void BuildMenus();
-    void BuildStatusBar(QWidget* bar);
-    void ApplyFont();
-    void Fit();
     void SetExportCaptions();
     bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
                          CardExportRange range, const UseStoredValue& useStored);
     void LeaveEditor();
     void AfterChange(const QString& status);
-    void ShowSelectionStatus();
     bool EditorHasFocus() const;
     QWidget* OpenEditor() const;
     QLineEdit* EditorLine() const;
@@ -135,15 +121,10 @@ private:
     void ReadSettings();
     void WriteSettings();
 
-    RecorderState& s_;
     CorrectionLog& log_;
     CardWindowServices services_;
     BoardView* board_;
-    TLogs* logs_ = nullptr;
-    CardGrid data_;
     CardCorrection correction_;
-    int fontHeight_ = kCardFontDefault;
-    WindowPlacement* placement_ = nullptr;
     QString exportFolder_;
     PdfPathChooser pdfChooser_;
     CardPrinter* printer_ = nullptr;
@@ -163,12 +144,9 @@ private:
     QToolBar* toolBar_ = nullptr;
     QAction* personSeparator_ = nullptr;
     QList<QAction*> correctionToolActions_;
-    CardGridView* grid_ = nullptr;
     QLineEdit* edHHMM_ = nullptr;
     QComboBox* boxKyu_ = nullptr;
     QComboBox* boxMemo_ = nullptr;
-    QLabel* status_ = nullptr;
     QWidget* panelDake_ = nullptr;
     QPushButton* btnHyojiDake_ = nullptr;
-    CardPersonPanel* panelPerson_ = nullptr;
 };
