@@ -1,6 +1,7 @@
 #include "admin/UfCell.h"
 
 #include "timeclock/BoardGrid.h"
+#include "ui/DialogKeys.h"
 #include "ui/FontDialog.h"
 #include "ui/Messages.h"
 
@@ -160,6 +161,7 @@ TfCell::TfCell(RecorderState& state, BoardGrid& board, FontDialogService& fonts,
     layout->addWidget(counts);
     layout->addWidget(look, 1);
     layout->addWidget(buttons);
+    KeepEnterForDefault(*this);
 }
 
 bool TfCell::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "admin/UfKey.h"
 
 #include "base/Settings.h"
+#include "ui/DialogKeys.h"
 #include "ui/Messages.h"
 #include "ui/WindowPlacement.h"
 
@@ -121,6 +122,7 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
     placement_->RestoreDesignSizeWhenUnusable(main + QPoint(20, 20),
                                               QSize(kDesignWidth, kDesignHeight));
+    KeepEnterForDefault(*this);
 }
 
 TfKey::~TfKey() {

@@ -1,6 +1,7 @@
 #include "calendar/UCalender.h"
 
 #include "calendar/CalenderGrid.h"
+#include "ui/DialogKeys.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -56,6 +57,7 @@ TCalender::TCalender(Holidays& holidays, RecorderState& state, MessageService& m
     // "," and "." page the months wherever the focus is.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    KeepEnterForDefault(*this);
 }
 
 void TCalender::BuildLeftPanel() {

@@ -69,7 +69,8 @@ private slots:
 };
 
 // Every dialog with a default button, in each of its forms (the options dialog page by page):
-// Enter with the focus on any of its controls presses the default button and no other.
+// Enter with the focus on any of its controls presses the default button and no other; on a
+// push button, that button and no other.
 void TestDialogs::enterPressesTheDefaultButton_data() {
     QTest::addColumn<QString>("dialog");
     QTest::addColumn<int>("form");
@@ -202,8 +203,13 @@ void TestDialogs::enterPressesTheDefaultButton() {
         control->setFocus(Qt::TabFocusReason);
         QTRY_VERIFY2(control->hasFocus(), qPrintable(Describe(control)));
         QTest::keyClick(control, Qt::Key_Return);
+        // A push button that has the focus takes Enter itself: キャンセル or いいえ with the
+        // focus never gives OK or はい. The punch question names its keys on its buttons
+        // ("はい (Enter)", "いいえ (Esc)"): there Enter is always the default.
+        auto* focusedButton = dialog == u"punch"_s ? nullptr : qobject_cast<QPushButton*>(control);
+        const QPushButton* pressed = focusedButton ? focusedButton : defaultButton;
         for (const auto& [b, spy] : spies) {
-            const int expected = b == defaultButton ? 1 : 0;
+            const int expected = b == pressed ? 1 : 0;
             QVERIFY2(spy->count() == expected,
                      qPrintable(u"Enter on %1 pressed %2 %3 times"_s.arg(
                          Describe(control), Describe(b), QString::number(spy->count()))));
