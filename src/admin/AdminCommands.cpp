@@ -104,7 +104,8 @@ AdminCommands::~AdminCommands() {
     delete passwordDlg_;
     delete cellDlg_;
     delete entryDlg_;
-    keyList_.reset(); // writes its "SubWnd" values
+    KeyList();        // a list never used is made now, so that it writes its "SubWnd"
+    keyList_.reset(); // values at exit as it always has
     delete settei_;   // writes the "Set" values a last time
 }
 
@@ -130,8 +131,19 @@ BackupRunner* AdminCommands::Backup() {
 }
 
 void AdminCommands::AddKeyList() {
-    RecorderContext& ctx = host_.Context();
-    keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, host_.Window());
+    keyListAdded_ = true;
+    // Its first place is beside the main window as it stands at start-up, wherever the main
+    // window has gone by the first use.
+    if (const QWidget* w = host_.Window())
+        keyListBeside_ = w->frameGeometry().topLeft();
+}
+
+TfKey* AdminCommands::KeyList() {
+    if (!keyList_ && keyListAdded_) {
+        RecorderContext& ctx = host_.Context();
+        keyList_ = std::make_unique<TfKey>(host_.State(), *ctx.settings, ctx.help, keyListBeside_);
+    }
+    return keyList_.get();
 }
 
 void AdminCommands::AddCellDialog() {
@@ -146,8 +158,8 @@ void AdminCommands::AddCellDialog() {
 }
 
 void AdminCommands::ShowKeyList() {
-    if (keyList_)
-        keyList_->ShowList();
+    if (TfKey* k = KeyList())
+        k->ShowList();
 }
 
 void AdminCommands::CloseKeyList() {

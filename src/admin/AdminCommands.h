@@ -9,6 +9,7 @@
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
+#include <QPoint>
 #include <functional>
 #include <memory>
 #include <random>
@@ -39,7 +40,8 @@ public:
     // window and switches Num Lock on when asked. holidays: the holiday data once the
     // calendar has made them (the holiday mark option puts them into the cards).
     void AddOptionsDialog(std::function<Holidays*()> holidays);
-    // The key list: it reads where the main window stands and where it stood itself.
+    // The key list: made at its first use (or at exit, to keep its place as ever), placed
+    // where it stood last time or else beside where the main window stands now.
     void AddKeyList();
     // The roster and its dialog.
     void AddEntryDialog();
@@ -90,7 +92,8 @@ public:
     TEntryDlg* EntryDialog() const { return entryDlg_; }
     TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
     TSettei* OptionsDialog() const { return settei_; }
-    TfKey* KeyList() const { return keyList_.get(); }
+    // The key list, made at the first call once added.
+    TfKey* KeyList();
     TfCell* CellDialog() const { return cellDlg_; }
     const MainWindowOptions& ShownOptions() const { return shownOptions_; }
 
@@ -113,6 +116,8 @@ private:
     std::mt19937 rng_;
     // Not the main window's child: a window of its own.
     std::unique_ptr<TfKey> keyList_;
+    bool keyListAdded_ = false;
+    QPoint keyListBeside_;
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
     std::unique_ptr<FontDialogService> ownFonts_;

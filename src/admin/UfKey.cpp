@@ -35,9 +35,9 @@ QFont ListFont() {
 } // namespace
 
 TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* help,
-             const QWidget* mainWindow)
+             QPoint mainTopLeft)
     : QDialog(nullptr, Qt::Window), s_(state), settings_(settings), help_(help),
-      mainWindow_(mainWindow) {
+      mainTopLeft_(mainTopLeft) {
     setObjectName(u"TfKey"_s);
     setWindowTitle(u"社員向けキーの一覧"_s);
     // Not the main window's: it has its own task-bar entry, and an open list never keeps the
@@ -116,11 +116,10 @@ TfKey::TfKey(const RecorderState& state, SettingsStore& settings, HelpService* h
     layout->addLayout(bottom);
 
     keys_ = BuildKeyList();
-    // Placed once, when made at start-up: where it was last time, else beside the main window.
+    // Placed once, when made: where it was last time, else beside the main window.
     placement_ = new WindowPlacement(*this, settings_,
                                      {kSection, u"KeyL"_s, u"KeyT"_s, u"KeyW"_s, u"KeyH"_s});
-    const QPoint main = mainWindow_ ? mainWindow_->frameGeometry().topLeft() : QPoint();
-    placement_->RestoreDesignSizeWhenUnusable(main + QPoint(20, 20),
+    placement_->RestoreDesignSizeWhenUnusable(mainTopLeft_ + QPoint(20, 20),
                                               QSize(kDesignWidth, kDesignHeight));
     KeepEnterForDefault(*this);
 }

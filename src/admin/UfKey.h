@@ -19,9 +19,10 @@ class WindowPlacement;
 class TfKey : public QDialog {
     Q_OBJECT
 public:
-    // mainWindow places the window the first time; it is not the window's owner.
+    // Placed where it stood last time, else at 20 pixels right and below mainTopLeft (the
+    // main window's corner); not owned by the main window.
     TfKey(const RecorderState& state, SettingsStore& settings, HelpService* help,
-          const QWidget* mainWindow);
+          QPoint mainTopLeft);
     // Writes the window's placement to the settings store.
     ~TfKey() override;
 
@@ -50,7 +51,7 @@ private:
     const RecorderState& s_;
     SettingsStore& settings_;
     HelpService* help_;
-    const QWidget* mainWindow_;
+    QPoint mainTopLeft_;
     QList<KeyListEntry> keys_;
     KeyView view_ = KeyView::Assigned;
     int charWidth_ = 8;

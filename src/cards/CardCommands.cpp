@@ -1,8 +1,9 @@
 #include "cards/CardCommands.h"
 
+#include "base/Modules.h"
 #include "cards/CardFiles.h"
-#include "cards/CardPrint.h"
 #include "cards/CorrectionLog.h"
+#include "cards/PrintModule.h"
 #include "cards/QtTextClipboard.h"
 #include "cards/UFdata.h"
 #include "cards/ULogs.h"
@@ -91,7 +92,10 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
                                       pdfChooser_);
                     host_.SuppressInputMethod();
                 });
-    ownPrinter_ = std::make_unique<QtCardPrinter>();
+    // The print support library comes with the printer's module, loaded at the first print.
+    if (!ctx.modules)
+        ownModules_ = std::make_unique<ModuleLoader>(ModuleLoader::ProgramFolders());
+    ownPrinter_ = std::make_unique<ModuleCardPrinter>(ctx.modules ? *ctx.modules : *ownModules_);
     printer_ = ownPrinter_.get();
     for (const auto& [name, month] : {std::pair{u"ActZenPrint", CardPdfMonth::Previous},
                                       std::pair{u"ActKonPrint", CardPdfMonth::Current}})

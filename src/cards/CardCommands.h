@@ -17,6 +17,7 @@
 class CardFiles;
 class CorrectionLog;
 class FileDialogService;
+class ModuleLoader;
 class ProgramLauncher;
 class TFdata;
 class TLogs;
@@ -105,6 +106,7 @@ private:
     std::optional<std::pair<QStringList, QStringList>> wordLists_;
     std::function<void()> cardRunner_;
     PdfPathChooser pdfChooser_;
+    std::unique_ptr<ModuleLoader> ownModules_;
     std::unique_ptr<CardPrinter> ownPrinter_;
     CardPrinter* printer_ = nullptr;
     std::function<void()> fileRunner_;

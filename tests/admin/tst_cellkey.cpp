@@ -6,6 +6,7 @@
 #include "timeclock/BoardGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
@@ -61,6 +62,7 @@ private slots:
     void key_notModalAndViews();
     void key_columnsAndCapacity();
     void key_placementInSettings();
+    void key_madeAtFirstUse();
     void key_damagedSizeFallsBack_data();
     void key_damagedSizeFallsBack();
     void key_inEveryModeAndForTheOptions();
@@ -325,7 +327,7 @@ void TestCellKey::key_notModalAndViews() {
              Employee(103, 'M', 0, 1, u"上田"_s)},
             {u"営業"_s, u"製造"_s});
     auto w = f.Start();
-    TfKey k(w->State(), f.settings, &f.help, w.get());
+    TfKey k(w->State(), f.settings, &f.help, w->frameGeometry().topLeft());
     QCOMPARE(k.windowTitle(), u"社員向けキーの一覧"_s);
     k.ShowList();
     QVERIFY(QTest::qWaitForWindowExposed(&k));
@@ -386,7 +388,7 @@ void TestCellKey::key_columnsAndCapacity() {
     Install(f, {Employee(101, 'A', 0, 1, u"長谷川　健太郎"_s), Employee(102, 96, 2, 4, u"Bob"_s)},
             {u"営業"_s, QString(), u"第一製造部門の班"_s}, true);
     auto w = f.Start();
-    TfKey k(w->State(), f.settings, &f.help, w.get());
+    TfKey k(w->State(), f.settings, &f.help, w->frameGeometry().topLeft());
     const int one = QFontMetrics(k.KeyG()->font()).horizontalAdvance(u"1"_s);
     QCOMPARE(k.CharWidth(), one);
     QCOMPARE(k.KeyG()->columnWidth(1), 190); // until first shown
@@ -406,7 +408,7 @@ void TestCellKey::key_columnsAndCapacity() {
     Fixture g;
     Install(g, {Employee(101, 'A', 0, 1, u"Al"_s)}, {u"営業"_s});
     auto w2 = g.Start();
-    TfKey k2(w2->State(), g.settings, &g.help, w2.get());
+    TfKey k2(w2->State(), g.settings, &g.help, w2->frameGeometry().topLeft());
     k2.ShowList();
     QCOMPARE(k2.SLbN()->text(), u"表示中：1 / 47"_s);
     QCOMPARE(k2.KeyG()->columnWidth(0), 12 * one);
@@ -423,7 +425,7 @@ void TestCellKey::key_placementInSettings() {
     auto w = f.Start();
     w->move(100, 80);
     {
-        TfKey k(w->State(), f.settings, &f.help, w.get());
+        TfKey k(w->State(), f.settings, &f.help, w->frameGeometry().topLeft());
         QCOMPARE(k.pos(), w->frameGeometry().topLeft() + QPoint(20, 20));
         k.move(150, 160);
         k.resize(500, 400);
@@ -432,9 +434,39 @@ void TestCellKey::key_placementInSettings() {
     QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyT"_s, -1), 160);
     QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyW"_s, -1), 500);
     QCOMPARE(f.settings.ReadInt(u"SubWnd"_s, u"KeyH"_s, -1), 400);
-    TfKey again(w->State(), f.settings, &f.help, w.get());
+    TfKey again(w->State(), f.settings, &f.help, w->frameGeometry().topLeft());
     QCOMPARE(again.pos(), QPoint(150, 160));
     QCOMPARE(again.size(), QSize(500, 400));
+}
+
+// The recorder makes the key list at its first use, not at start-up; with no place kept it
+// still comes beside where the main window stood at start-up, and a list never used still
+// writes its place at exit.
+void TestCellKey::key_madeAtFirstUse() {
+    auto keyLists = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            n += qobject_cast<TfKey*>(t) != nullptr;
+        return n;
+    };
+    Fixture f;
+    Install(f, {}, {});
+    auto w = f.Start();
+    QCOMPARE(keyLists(), 0);
+    const QPoint start = w->frameGeometry().topLeft();
+    w->move(start + QPoint(200, 100));
+    TfKey* k = w->Admin()->KeyList();
+    QVERIFY(k);
+    QCOMPARE(keyLists(), 1);
+    QCOMPARE(k->pos(), start + QPoint(20, 20));
+
+    Fixture g;
+    Install(g, {}, {});
+    auto unused = g.Start();
+    const QPoint corner = unused->frameGeometry().topLeft() + QPoint(20, 20);
+    unused.reset();
+    QCOMPARE(g.settings.ReadInt(u"SubWnd"_s, u"KeyL"_s, -1), corner.x());
+    QCOMPARE(g.settings.ReadInt(u"SubWnd"_s, u"KeyT"_s, -1), corner.y());
 }
 
 // A stored size that no window can have here brings the key list back at its designed size.
@@ -466,12 +498,12 @@ void TestCellKey::key_damagedSizeFallsBack() {
     QSize design;
     {
         MemorySettingsStore fresh;
-        TfKey k(w->State(), fresh, &f.help, w.get());
+        TfKey k(w->State(), fresh, &f.help, w->frameGeometry().topLeft());
         design = k.size();
     }
     f.settings.SetValue(u"SubWnd"_s, u"KeyW"_s, width);
     f.settings.SetValue(u"SubWnd"_s, u"KeyH"_s, height);
-    TfKey k(w->State(), f.settings, &f.help, w.get());
+    TfKey k(w->State(), f.settings, &f.help, w->frameGeometry().topLeft());
     QCOMPARE(k.width(), widthKept ? width.toInt() : design.width());
     QCOMPARE(k.height(), heightKept ? height.toInt() : design.height());
     k.ShowList();

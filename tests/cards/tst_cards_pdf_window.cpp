@@ -6,12 +6,13 @@
 #include "PdfText.h"
 #include "cards/CardGridView.h"
 #include "cards/CardPdfExport.h"
-#include "cards/CardPrint.h"
+#include "cards/PrintModule.h"
 #include "cards/UfTCR.h"
 #include "support/Fakes.h"
 #include "timeclock/Board.h"
 #include "ui/Fonts.h"
 #include "base/Settings.h"
+#include "base/Modules.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,9 +120,10 @@ void TestCardsPdfWindow::shownCardWithPendingCorrections() {
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/02 金"_s)),
              QStringList({u"03/02 金"_s, u"08:30"_s, u"打刻漏れ"_s}));
 
-    // Printed: the same page through the printer.
+    // Printed: the same page through the printer of the print module.
     const QString printed = f.tmp.filePath(u"printed.pdf"_s);
-    QtCardPrinter printer(printed);
+    ModuleLoader modules({QStringLiteral(PONTREC_MODULE_BUILD_DIR)});
+    ModuleCardPrinter printer(modules, printed);
     w.SetCardPrinter(&printer);
     QVERIFY(w.Action(u"ActPrintKon"_s)->isEnabled());
     QCOMPARE(w.Action(u"ActPrintKon"_s)->text(), u"今月分を印刷(&J)..."_s);
@@ -198,7 +200,9 @@ void TestCardsPdfWindow::allCardsPrinted() {
     f.answer = f.tmp.filePath(u"all.pdf"_s);
     QVERIFY(ExportAllCardsPdf(&over, f.state, CardPdfMonth::Previous, f.messages, f.Chooser()));
     const QString printed = f.tmp.filePath(u"printed.pdf"_s);
-    QtCardPrinter printer(printed);
+    // Printed through the print module, loaded at this first print.
+    ModuleLoader modules({QStringLiteral(PONTREC_MODULE_BUILD_DIR)});
+    ModuleCardPrinter printer(modules, printed);
     QVERIFY(PrintAllCards(&over, f.state, CardPdfMonth::Previous, f.messages, printer));
     const QList<QStringList> pages = PdfPages(printed);
     QCOMPARE(pages.size(), 2);
@@ -206,11 +210,26 @@ void TestCardsPdfWindow::allCardsPrinted() {
 
     // A failure is told with the printing system's reason.
     f.messages.shown.clear();
-    QtCardPrinter blocked(f.tmp.filePath(u"none/printed.pdf"_s));
+    ModuleCardPrinter blocked(modules, f.tmp.filePath(u"none/printed.pdf"_s));
     QVERIFY(!PrintAllCards(&over, f.state, CardPdfMonth::Previous, f.messages, blocked));
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
     QVERIFY(f.messages.shown[0].text.startsWith(u"タイムカードを印刷出来ません。\n\n"_s));
+
+    // No print module where the program looks: told as a failure to print, with the reason,
+    // and nothing printed.
+    f.messages.shown.clear();
+    ModuleLoader none({f.tmp.filePath(u"no-modules"_s)});
+    const QString lost = f.tmp.filePath(u"lost.pdf"_s);
+    ModuleCardPrinter missing(none, lost);
+    QVERIFY(!PrintAllCards(&over, f.state, CardPdfMonth::Previous, f.messages, missing));
+    QCOMPARE(f.messages.shown.size(), 1);
+    QCOMPARE(f.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY2(f.messages.shown[0].text.startsWith(
+                 u"タイムカードを印刷出来ません。\n\n印刷の機能を読み込めません。\n"
+                 u"pontrec_print.so"_s),
+             qPrintable(f.messages.shown[0].text));
+    QVERIFY(!QFile::exists(lost));
 }
 
 QTEST_MAIN(TestCardsPdfWindow)

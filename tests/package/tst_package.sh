@@ -94,16 +94,19 @@ grep -q '^Exec=Tabulo --recorder-data$' "$apps/io.github.pontrec.Tabulo.desktop"
 
 for program in Pontrec Tabulo; do
     needed=$(readelf -d "$root/usr/bin/$program" 2>/dev/null | grep NEEDED || true)
-    [[ $needed == *libQt6Multimedia* || $needed == *libQt6Network* ]] &&
-        fail "$program links Qt Multimedia or Qt Network; they belong in a module"
+    [[ $needed == *libQt6Multimedia* || $needed == *libQt6Network* || $needed == *libQt6PrintSupport* ]] &&
+        fail "$program links Qt Multimedia, Qt Network or Qt Print Support; they belong in a module"
 done
-module=$root/usr/bin/$module_subdir/pontrec_sound.so
-if [[ -f $module ]]; then
-    readelf -d "$module" | grep -q 'NEEDED.*libQt6Multimedia' || fail "pontrec_sound.so lacks Qt Multimedia"
-    ok "sound module in usr/bin/$module_subdir"
-else
-    fail "no pontrec_sound.so in usr/bin/$module_subdir"
-fi
+for entry in sound:libQt6Multimedia print:libQt6PrintSupport; do
+    name=${entry%%:*} library=${entry#*:}
+    module=$root/usr/bin/$module_subdir/pontrec_$name.so
+    if [[ -f $module ]]; then
+        readelf -d "$module" | grep -q "NEEDED.*$library" || fail "pontrec_$name.so lacks $library"
+        ok "$name module in usr/bin/$module_subdir"
+    else
+        fail "no pontrec_$name.so in usr/bin/$module_subdir"
+    fi
+done
 
 metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
 ((${#metainfos[@]} == 1)) || fail "expected one metainfo file, found ${#metainfos[@]}"
