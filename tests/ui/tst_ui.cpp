@@ -30,6 +30,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -62,6 +66,7 @@ private slots:
     void messageBox_titleAndPlace();
     void messageBox_longTextWrapsInsideWorkArea();
     void hintTiming();
+    void menuOverflowIcon();
     void placement_restoreThenSaveIsIdentity();
     void placement_fitsAndKeepsWhatWasNotUsed();
     void wavCheck_data();
@@ -329,6 +334,40 @@ void TestUi::hintTiming() {
     QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), 8000);
     const qint64 shown = clock.elapsed() - appeared;
     QVERIFY2(shown >= 3500 && shown <= 5500, qPrintable(QString::number(shown)));
+}
+
+// The style makes the menu bar's overflow icon only when it is drawn; a bar too narrow for
+// its menus shows the same icon as the platform style's.
+void TestUi::menuOverflowIcon() {
+    SetUpHintTiming(*qApp);
+    QMainWindow window;
+    for (int i = 0; i < 12; ++i)
+        window.menuBar()->addMenu(u"メニュー%1(&M)"_s.arg(i))->addAction(u"項目"_s);
+    window.resize(160, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QToolButton* more = nullptr;
+    for (QToolButton* b : window.menuBar()->findChildren<QToolButton*>())
+        if (b->isVisible())
+            more = b;
+    QVERIFY(more);
+    QVERIFY(!more->icon().isNull());
+    const QSize size(16, 16);
+    const QImage drawn = more->icon().pixmap(size).toImage();
+    QVERIFY(!drawn.isNull());
+    const auto* proxy = qobject_cast<QProxyStyle*>(qApp->style());
+    QVERIFY(proxy);
+    const QImage expected =
+        proxy->baseStyle()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton)
+            .pixmap(size).toImage();
+    QCOMPARE(drawn.convertToFormat(QImage::Format_ARGB32),
+             expected.convertToFormat(QImage::Format_ARGB32));
+    // Not a blank picture: some pixel is drawn.
+    bool anyInk = false;
+    for (int y = 0; y < drawn.height() && !anyInk; ++y)
+        for (int x = 0; x < drawn.width() && !anyInk; ++x)
+            anyInk = qAlpha(drawn.pixel(x, y)) > 0;
+    QVERIFY(anyInk);
 }
 
 // Whatever frame the platform gives a window, a run that moves nothing writes back what it
