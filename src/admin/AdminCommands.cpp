@@ -23,14 +23,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// Where the program runs without a sound service, the play buttons stay silent.
-class NoSound : public SoundService {
-public:
-    void Play(const QString&) override {}
-};
-} // namespace
-
 std::span<const CommandDef> AdminCommands::Defs() {
     using K = QKeySequence;
     static const CommandDef defs[] = {
@@ -64,15 +56,10 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = mode] { RunRosterCommand(m); });
     connect(host_.Action(u"ActSetPW"_s), &QAction::triggered, this, [this] {
-        if (passwordDlg_ && passwordDlg_->RunSettings())
+        if (TPassWordDlg* d = PasswordDialog(); d && d->RunSettings())
             host_.EnableCommands();
         host_.SuppressInputMethod();
     });
-    RecorderContext& ctx = host_.Context();
-    if (!ctx.files)
-        ownFiles_ = std::make_unique<QtFileDialogService>();
-    if (!ctx.modules)
-        ownModules_ = std::make_unique<ModuleLoader>(ModuleLoader::ProgramFolders());
     connect(host_.Action(u"ActBackup"_s), &QAction::triggered, this, [this] {
         if (host_.State().mode == Mode::Admin) {
             if (BackupRunner* b = Backup())
@@ -89,8 +76,8 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActVer"_s), &QAction::triggered, this, [this] {
-        if (aboutDlg_)
-            aboutDlg_->ShowOver();
+        if (TAboutDlg* d = AboutDialog())
+            d->ShowOver();
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActOption"_s), &QAction::triggered, this, &AdminCommands::RunOptions);
@@ -106,7 +93,9 @@ AdminCommands::~AdminCommands() {
     delete entryDlg_;
     KeyList();        // a list never used is made now, so that it writes its "SubWnd"
     keyList_.reset(); // values at exit as it always has
-    delete settei_;   // writes the "Set" values a last time
+    delete settei_;
+    if (options_) // the "Set" values a last time
+        options_->WriteSetValues();
 }
 
 BackupRunner* AdminCommands::Backup() {
@@ -114,7 +103,7 @@ BackupRunner* AdminCommands::Backup() {
         return backup_.get();
     // The zip library is loaded with the commands' module, the first time one of them runs.
     RecorderContext& ctx = host_.Context();
-    ModuleLoader& modules = ctx.modules ? *ctx.modules : *ownModules_;
+    ModuleLoader& modules = *ctx.modules;
     BackupModule* m = modules.Load<BackupModule>(u"backup"_s);
     if (!m) {
         ctx.messages->Show(u"バックアップと復元の機能を読み込めません。\n\n"_s + modules.ErrorText(),
@@ -125,7 +114,7 @@ BackupRunner* AdminCommands::Backup() {
     backup_ = m->CreateBackupCommands(
         folders.data, folders.share,
         folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
-        *ctx.messages, ctx.files ? *ctx.files : *ownFiles_,
+        *ctx.messages, *ctx.files,
         [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
     return backup_.get();
 }
@@ -146,15 +135,15 @@ TfKey* AdminCommands::KeyList() {
     return keyList_.get();
 }
 
-void AdminCommands::AddCellDialog() {
-    RecorderContext& ctx = host_.Context();
-    FontDialogService* fonts = ctx.fonts;
-    if (!fonts) {
-        ownFonts_ = std::make_unique<QtFontDialogService>();
-        fonts = ownFonts_.get();
+void AdminCommands::AddCellDialog() { cellDlgAdded_ = true; }
+
+TfCell* AdminCommands::CellDialog() {
+    if (!cellDlg_ && cellDlgAdded_) {
+        RecorderContext& ctx = host_.Context();
+        cellDlg_ = new TfCell(host_.State(), *host_.Board(), *ctx.fonts, *ctx.messages, ctx.help,
+                              host_.Window());
     }
-    cellDlg_ = new TfCell(host_.State(), *host_.Board(), *fonts, *ctx.messages, ctx.help,
-                          host_.Window());
+    return cellDlg_;
 }
 
 void AdminCommands::ShowKeyList() {
@@ -168,9 +157,10 @@ void AdminCommands::CloseKeyList() {
 }
 
 void AdminCommands::RunCellCommand() {
-    if (!cellDlg_ || host_.State().mode != Mode::Admin)
+    TfCell* dialog = host_.State().mode == Mode::Admin ? CellDialog() : nullptr;
+    if (!dialog)
         return;
-    const bool changed = cellRunner_ ? cellRunner_(*cellDlg_) : cellDlg_->Run();
+    const bool changed = cellRunner_ ? cellRunner_(*dialog) : dialog->Run();
     host_.SuppressInputMethod();
     if (!changed)
         return;
@@ -182,45 +172,59 @@ void AdminCommands::RunCellCommand() {
 
 void AdminCommands::AddOptionsDialog(std::function<Holidays*()> holidays) {
     RecorderContext& ctx = host_.Context();
-    if (!ctx.sound)
-        noSound_ = std::make_unique<NoSound>();
-    OptionsServices services{*ctx.messages, *ctx.help, ctx.sound ? *ctx.sound : *noSound_,
-                             ctx.files ? *ctx.files : *ownFiles_};
-    settei_ = new TSettei(host_.State(), *ctx.settings, ctx.folders, std::move(holidays), services,
-                          host_.Window());
-    // The key list is its own command; the options page only offers a button for it.
-    settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
-    // Modal to the main window only: the key list its button opens is a window of its own and
-    // must take clicks and keys while the options stay open.
-    settei_->setWindowModality(Qt::WindowModal);
-    settei_->Start(this, ctx.keyboard);
+    options_ = std::make_unique<Options>(host_.State(), *ctx.settings, ctx.folders,
+                                         std::move(holidays));
+    options_->Start(this, ctx.keyboard);
+}
+
+TSettei* AdminCommands::OptionsDialog() {
+    if (!settei_ && options_) {
+        RecorderContext& ctx = host_.Context();
+        settei_ = new TSettei(*options_, {*ctx.messages, *ctx.help, *ctx.sound, *ctx.files},
+                              host_.Window());
+        // The key list is its own command; the options page only offers a button for it.
+        settei_->showKeyList = [this] { host_.Action(u"ActKeyList"_s)->trigger(); };
+        // Modal to the main window only: the key list its button opens is a window of its own
+        // and must take clicks and keys while the options stay open.
+        settei_->setWindowModality(Qt::WindowModal);
+        if (optionsDialogMade_)
+            optionsDialogMade_(*settei_);
+    }
+    return settei_;
 }
 
 void AdminCommands::AddEntryDialog() {
     RecorderContext& ctx = host_.Context();
     rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
     roster_ = std::make_unique<Roster>(host_.State(), host_.View(), marks_, rng_);
-    entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
+}
+
+TEntryDlg* AdminCommands::EntryDialog() {
+    if (!entryDlg_ && roster_) {
+        RecorderContext& ctx = host_.Context();
+        entryDlg_ = new TEntryDlg(host_.State(), *roster_, ctx.messages, ctx.help, host_.Window());
+    }
+    return entryDlg_;
 }
 
 void AdminCommands::HandWordLists(
     std::function<void(const QStringList&, const QStringList&)> receive) {
-    if (!settei_ || !receive)
+    if (!options_ || !receive)
         return;
-    Options& o = settei_->Logic();
+    Options& o = *options_;
     receive(o.MemoWords(), o.RemarksWords());
     o.wordListsChanged = std::move(receive);
 }
 
 void AdminCommands::RunOptions() {
-    if (!settei_ || host_.State().mode != Mode::Admin)
+    if (!options_ || host_.State().mode != Mode::Admin)
         return;
     // The options may change the keys on offer: the list is opened anew from the dialog.
     CloseKeyList();
     if (optionsRunner_)
         optionsRunner_();
-    else
-        settei_->ShowModal();
+    else if (TSettei* dialog = OptionsDialog())
+        dialog->ShowModal();
     host_.SuppressInputMethod();
     host_.EnableCommands();
     host_.View()->RepaintBoard();
@@ -235,21 +239,32 @@ void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
     host_.ShowCommandButton(u"ActHTMLsave"_s, options.htmlButtonVisible);
 }
 
-void AdminCommands::AddPasswordDialog() {
-    RecorderContext& ctx = host_.Context();
-    passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
-                                    ctx.help, host_.Window());
+void AdminCommands::AddPasswordDialog() { passwordDlgAdded_ = true; }
+
+TPassWordDlg* AdminCommands::PasswordDialog() {
+    if (!passwordDlg_ && passwordDlgAdded_) {
+        RecorderContext& ctx = host_.Context();
+        passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
+                                        ctx.help, host_.Window());
+    }
+    return passwordDlg_;
 }
 
-void AdminCommands::AddAboutDialog() {
-    RecorderContext& ctx = host_.Context();
-    aboutDlg_ = new TAboutDlg(ctx.version, ctx.notice, ctx.homePage, host_.Window());
+void AdminCommands::AddAboutDialog() { aboutDlgAdded_ = true; }
+
+TAboutDlg* AdminCommands::AboutDialog() {
+    if (!aboutDlg_ && aboutDlgAdded_) {
+        RecorderContext& ctx = host_.Context();
+        aboutDlg_ = new TAboutDlg(ctx.version, ctx.notice, ctx.homePage, host_.Window());
+    }
+    return aboutDlg_;
 }
 
 bool AdminCommands::AskPassword() {
     if (host_.State().master.password.isEmpty())
         return true;
-    const bool ok = passwordPrompt_ ? passwordPrompt_() : passwordDlg_ && passwordDlg_->RunEntry();
+    TPassWordDlg* dialog = passwordPrompt_ ? nullptr : PasswordDialog();
+    const bool ok = passwordPrompt_ ? passwordPrompt_() : dialog && dialog->RunEntry();
     host_.SuppressInputMethod();
     return ok;
 }
@@ -270,9 +285,9 @@ void AdminCommands::ReloadAfterRestore() {
     SetCalendarValues(s, now.date());
     if (reloadOthers_)
         reloadOthers_();
-    if (settei_) {
-        settei_->Logic().ReloadWordLists();
-        settei_->Logic().ApplyMainWindowOptions(); // the help caption follows the master
+    if (options_) {
+        options_->ReloadWordLists();
+        options_->ApplyMainWindowOptions(); // the help caption follows the master
     }
     // The backup may be of an earlier month: the cards shift as on the first start of a month.
     DayRoutine(s, now, host_.DayHooks(), host_.View());
@@ -313,7 +328,7 @@ void AdminCommands::RunRosterCommand(int mode) {
     } else {
         QScreen* screen = host_.Window()->screen();
         const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-        entryDlg_->Run(EntryMode(mode), c, mode == 0 ? 0 : r, ctx.clock->Now().date(),
+        EntryDialog()->Run(EntryMode(mode), c, mode == 0 ? 0 : r, ctx.clock->Now().date(),
                        host_.PointBelowSelectedCell(), work.bottom(), s.master.cellHeight);
     }
     host_.SuppressInputMethod();

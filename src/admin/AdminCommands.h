@@ -35,18 +35,23 @@ public:
     explicit AdminCommands(RecorderHost& host);
     ~AdminCommands() override;
 
-    // The dialogs, each at its place in the main window's order. The options dialog comes
-    // first: it reads the "Set" values and the word lists, shows the options on the main
-    // window and switches Num Lock on when asked. holidays: the holiday data once the
-    // calendar has made them (the holiday mark option puts them into the cards).
+    // The dialogs, each at its place in the main window's order; a dialog is made when it is
+    // first used (its accessor below). The options come first: the "Set" values and the
+    // word lists read, the options shown on the main window and Num Lock switched on when
+    // asked; the dialog waits for its command. holidays: the holiday data once the calendar
+    // has made them (the holiday mark option puts them into the cards).
     void AddOptionsDialog(std::function<Holidays*()> holidays);
+    // Told once, when the options dialog has been made: the HTML output fills its pages.
+    void SetOptionsDialogMade(std::function<void(TSettei&)> made) {
+        optionsDialogMade_ = std::move(made);
+    }
+    Options* OptionsLogic() const { return options_.get(); }
     // The key list: made at its first use (or at exit, to keep its place as ever), placed
     // where it stood last time or else beside where the main window stands now.
     void AddKeyList();
     // The roster and its dialog.
     void AddEntryDialog();
-    // The cell settings dialog; its font chooser comes with the context (the platform's own
-    // when none is handed in).
+    // The cell settings dialog; its font chooser comes with the context.
     void AddCellDialog();
     void AddPasswordDialog();
     void AddAboutDialog();
@@ -89,12 +94,13 @@ public:
     void UpdateCommands() override;
 
     Roster* RosterLogic() const { return roster_.get(); }
-    TEntryDlg* EntryDialog() const { return entryDlg_; }
-    TPassWordDlg* PasswordDialog() const { return passwordDlg_; }
-    TSettei* OptionsDialog() const { return settei_; }
-    // The key list, made at the first call once added.
+    // Each dialog and the key list: made at the first call once added.
+    TEntryDlg* EntryDialog();
+    TPassWordDlg* PasswordDialog();
+    TAboutDlg* AboutDialog();
+    TSettei* OptionsDialog();
     TfKey* KeyList();
-    TfCell* CellDialog() const { return cellDlg_; }
+    TfCell* CellDialog();
     const MainWindowOptions& ShownOptions() const { return shownOptions_; }
 
 private:
@@ -120,18 +126,19 @@ private:
     QPoint keyListBeside_;
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
-    std::unique_ptr<FontDialogService> ownFonts_;
     TfCell* cellDlg_ = nullptr;
+    bool cellDlgAdded_ = false;
     TPassWordDlg* passwordDlg_ = nullptr;
+    bool passwordDlgAdded_ = false;
     TAboutDlg* aboutDlg_ = nullptr;
+    bool aboutDlgAdded_ = false;
+    std::unique_ptr<Options> options_;
     TSettei* settei_ = nullptr;
-    std::unique_ptr<FileDialogService> ownFiles_;
-    std::unique_ptr<SoundService> noSound_;
+    std::function<void(TSettei&)> optionsDialogMade_;
     MainWindowOptions shownOptions_;
     std::function<bool()> passwordPrompt_;
     std::function<void(int mode)> entryRunner_;
     std::function<void()> optionsRunner_;
-    std::unique_ptr<ModuleLoader> ownModules_;
     std::unique_ptr<BackupRunner> backup_;
     LogFileCheck logCheck_;
     std::function<void()> reloadOthers_;

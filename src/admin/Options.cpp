@@ -27,50 +27,6 @@ QString CardLines(const QList<int>& skipped, const QStringList& errors) {
 }
 } // namespace
 
-SetValues SetValues::Defaults(const QString& documents) {
-    SetValues v;
-    v.saveAllFolder = documents;
-    v.htmlFile = documents + u"/Henkango.html"_s;
-    return v;
-}
-
-SetValues SetValues::Read(const SettingsStore& store, const QString& documents) {
-    const SetValues d = Defaults(documents);
-    const QString& s = kSetSection;
-    SetValues v;
-    v.numLockAtStart = store.ReadBool(s, u"NLS"_s, d.numLockAtStart);
-    v.sound = store.ReadBool(s, u"Oto"_s, d.sound);
-    v.clockInSound = store.ReadString(s, u"OFd"_s, d.clockInSound);
-    v.clockOutSound = store.ReadString(s, u"OFt"_s, d.clockOutSound);
-    v.saveAll = store.ReadBool(s, u"ATsv"_s, d.saveAll);
-    v.textExtension = store.ReadBool(s, u"ATI"_s, d.textExtension);
-    // A damaged value starts with the default instead of a folder no one can find.
-    v.saveAllFolder = UsableFolderSetting(store.ReadString(s, u"ATd"_s, d.saveAllFolder),
-                                          d.saveAllFolder);
-    v.html = store.ReadBool(s, u"Ho"_s, d.html);
-    v.htmlButton = store.ReadBool(s, u"Hb"_s, d.htmlButton);
-    v.htmlAuto = store.ReadBool(s, u"Hau"_s, d.htmlAuto);
-    v.htmlConvert = store.ReadBool(s, u"Hec"_s, d.htmlConvert);
-    v.htmlFile = UsableFileSetting(store.ReadString(s, u"Hna"_s, d.htmlFile), d.htmlFile);
-    return v;
-}
-
-void SetValues::Write(SettingsStore& store) const {
-    const QString& s = kSetSection;
-    store.SetValue(s, u"NLS"_s, numLockAtStart);
-    store.SetValue(s, u"Oto"_s, sound);
-    store.SetValue(s, u"OFd"_s, clockInSound);
-    store.SetValue(s, u"OFt"_s, clockOutSound);
-    store.SetValue(s, u"ATsv"_s, saveAll);
-    store.SetValue(s, u"ATI"_s, textExtension);
-    store.SetValue(s, u"ATd"_s, saveAllFolder);
-    store.SetValue(s, u"Ho"_s, html);
-    store.SetValue(s, u"Hb"_s, htmlButton);
-    store.SetValue(s, u"Hau"_s, htmlAuto);
-    store.SetValue(s, u"Hec"_s, htmlConvert);
-    store.SetValue(s, u"Hna"_s, htmlFile);
-}
-
 QString MainWindowOptions::HelpCaption() const {
     return employeeManualOnF1 ? u"社員向けマニアル(&H)"_s : u"ヘルプを表示(&H)"_s;
 }
@@ -99,7 +55,7 @@ void Options::Start(MainWindowOptionsView* view, KeyboardState* keyboard) {
 }
 
 WorkingPaths Options::CommittedPaths() const {
-    return {set_.clockInSound, set_.clockOutSound, set_.saveAllFolder, set_.htmlFile};
+    return {set_.clockInSound, set_.clockOutSound, set_.saveAllFolder, set_.html.outputPath};
 }
 
 OptionsInput Options::CurrentInput() const {
@@ -163,7 +119,7 @@ ApplyReport Options::ApplyOptions(const OptionsInput& input, const WorkingPaths&
     set_.textExtension = input.textExtension;
     set_.saveAllFolder = paths.saveAllFolder;
     // 9. The HTML output file; its switches are committed by the HTML pages (SetHtml).
-    set_.htmlFile = paths.htmlFile;
+    set_.html.outputPath = paths.htmlFile;
     // A crash after OK must not undo the administrator's options: written now, not at exit.
     WriteSetValues();
     // 10.
@@ -246,21 +202,17 @@ void Options::ApplyWordLists(const OptionsInput& input, ApplyReport& report) {
         wordListsChanged(memoWords_, remarksWords_);
 }
 
-void Options::SetHtml(const HtmlSwitches& html) {
-    set_.html = html.html;
-    set_.htmlButton = html.htmlButton;
-    set_.htmlAuto = html.htmlAuto;
-    set_.htmlConvert = html.htmlConvert;
-    set_.htmlFile = html.htmlFile;
+void Options::SetHtml(const HtmlSettings& html) {
+    set_.html = html;
     WriteSetValues();
     ApplyMainWindowOptions();
 }
 
 MainWindowOptions Options::MainWindow() const {
     MainWindowOptions o;
-    o.htmlButtonVisible = set_.html && set_.htmlButton;
-    o.htmlCommandEnabled = set_.html;
-    o.autoHtml = set_.html && set_.htmlAuto;
+    o.htmlButtonVisible = set_.html.ShowButton();
+    o.htmlCommandEnabled = set_.html.output;
+    o.autoHtml = set_.html.AutoOutput();
     o.employeeManualOnF1 = s_.master.employeeManualOnF1;
     return o;
 }

@@ -1,9 +1,11 @@
-// The options: the settings kept in the master record and those the options dialog keeps in
-// section "Set", the word lists of the card window, and what OK does with all of them.
+// The options: the settings kept in the master record and the values of section "Set" (the
+// one copy of them in the program), the word lists of the card window, and what OK does with
+// all of them.
 #pragma once
 
 #include "base/Folders.h"
 #include "timeclock/RecorderState.h"
+#include "timeclock/SetSection.h"
 
 #include <QList>
 #include <QString>
@@ -14,34 +16,11 @@ class Holidays;
 class KeyboardState;
 class SettingsStore;
 
-inline const QString kSetSection = QStringLiteral("Set");
 inline const QString kMemoWordsFileName = QStringLiteral("WordsL.dat");
 inline const QString kRemarksWordsFileName = QStringLiteral("WordsR.dat");
 // Help of the pages 1..7, and of the refusal to give up the second pair.
 inline constexpr int kOptionsPageHelp[7] = {200, 210, 220, 230, 275, 510, 520};
 inline constexpr int kPairCountHelp = 250;
-
-// The twelve values of section "Set".
-struct SetValues {
-    bool numLockAtStart = false; // "NLS"
-    bool sound = false;          // "Oto"
-    QString clockInSound;        // "OFd"
-    QString clockOutSound;       // "OFt"
-    bool saveAll = false;        // "ATsv"
-    bool textExtension = true;   // "ATI": the card save dialog offers ".txt", else ".csv"
-    QString saveAllFolder;       // "ATd"
-    bool html = false;           // "Ho"
-    bool htmlButton = false;     // "Hb"
-    bool htmlAuto = false;       // "Hau"
-    bool htmlConvert = true;     // "Hec"
-    QString htmlFile;            // "Hna"
-
-    // The values of a store that has none: the folders start in the documents folder.
-    static SetValues Defaults(const QString& documents);
-    static SetValues Read(const SettingsStore& store, const QString& documents);
-    void Write(SettingsStore& store) const;
-    bool operator==(const SetValues&) const = default;
-};
 
 // The four paths the browse buttons change before OK commits them.
 struct WorkingPaths {
@@ -50,15 +29,6 @@ struct WorkingPaths {
     QString saveAllFolder;
     QString htmlFile;
     bool operator==(const WorkingPaths&) const = default;
-};
-
-// The switches of the HTML output pages, committed by those pages after OK.
-struct HtmlSwitches {
-    bool html = false;
-    bool htmlButton = false;
-    bool htmlAuto = false;
-    bool htmlConvert = true;
-    QString htmlFile;
 };
 
 // What the options change on the main window.
@@ -124,6 +94,8 @@ public:
     void Start(MainWindowOptionsView* view, KeyboardState* keyboard);
 
     const SetValues& Set() const { return set_; }
+    // The HTML output reads its settings here; its pages change them through SetHtml.
+    const HtmlSettings& Html() const { return set_.html; }
     WorkingPaths CommittedPaths() const;
     const QStringList& MemoWords() const { return memoWords_; }
     const QStringList& RemarksWords() const { return remarksWords_; }
@@ -138,8 +110,9 @@ public:
     ApplyReport ApplyOptions(const OptionsInput& input, const WorkingPaths& paths);
     // One or two in/out pairs a day, with today's punch states re-derived.
     PairSwitch SwitchPairCount(bool twoPairs);
-    // The HTML output pages commit their switches after OK.
-    void SetHtml(const HtmlSwitches& html);
+    // The HTML output pages commit their settings after OK: stored at once, and the main
+    // window told.
+    void SetHtml(const HtmlSettings& html);
 
     MainWindowOptions MainWindow() const;
     void ApplyMainWindowOptions();

@@ -79,11 +79,8 @@ void SetLabelFace(QLabel* label, bool enabled) {
 }
 } // namespace
 
-TSettei::TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
-                 std::function<Holidays*()> holidays, OptionsServices services, QWidget* mainWindow)
-    : QDialog(mainWindow),
-      options_(std::make_unique<Options>(state, settings, std::move(folders), std::move(holidays))),
-      services_(services), mainWindow_(mainWindow) {
+TSettei::TSettei(Options& options, OptionsServices services, QWidget* mainWindow)
+    : QDialog(mainWindow), options_(options), services_(services), mainWindow_(mainWindow) {
     setObjectName(u"TSettei"_s);
     setWindowTitle(u"オプション機能"_s);
 
@@ -135,15 +132,6 @@ TSettei::TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
     pageCtrl_->setCurrentIndex(0);
     OnPageChanged(0);
     KeepEnterForDefault(*this);
-}
-
-TSettei::~TSettei() {
-    options_->WriteSetValues();
-}
-
-void TSettei::Start(MainWindowOptionsView* view, KeyboardState* keyboard) {
-    options_->Start(view, keyboard);
-    pageCtrl_->setCurrentIndex(0);
 }
 
 QWidget* TSettei::Page(int number) const {
@@ -446,7 +434,7 @@ void TSettei::Prepare() {
         move(mainWindow_->frameGeometry().topLeft() + QPoint(20, 20));
         firstShowing_ = false;
     }
-    const Options& o = *options_;
+    const Options& o = options_;
     const OptionsInput in = o.CurrentInput();
     working_ = o.CommittedPaths();
 
@@ -516,7 +504,7 @@ OptionsInput TSettei::Input() const {
 }
 
 void TSettei::PressOk() {
-    const ApplyReport report = options_->ApplyOptions(Input(), working_);
+    const ApplyReport report = options_.ApplyOptions(Input(), working_);
     ShowReport(report);
     emit Accepted();
     accept();
@@ -538,8 +526,8 @@ void TSettei::done(int result) {
 
 void TSettei::BrowseSound(bool clockIn) {
     const QString committed =
-        clockIn ? options_->Set().clockInSound : options_->Set().clockOutSound;
-    const QString start = committed.isEmpty() ? options_->Documents() : committed;
+        clockIn ? options_.Set().clockInSound : options_.Set().clockOutSound;
+    const QString start = committed.isEmpty() ? options_.Documents() : committed;
     const QString caption = clockIn ? u"参照 - ［開く］と出勤時の音に設定します。"_s
                                     : u"参照 - ［開く］と退勤時の音に設定します。"_s;
     const QString chosen = services_.files.OpenFileName(this, caption, start, kSoundFilter);
@@ -563,7 +551,7 @@ void TSettei::PlaySound(const QString& wavPath) {
 
 void TSettei::BrowseSaveAllFolder() {
     const QString chosen = services_.files.FolderName(
-        this, u"選択したフォルダを「保存フォルダ」にします。"_s, options_->Set().saveAllFolder);
+        this, u"選択したフォルダを「保存フォルダ」にします。"_s, options_.Set().saveAllFolder);
     if (chosen.isEmpty())
         return;
     working_.saveAllFolder = chosen;

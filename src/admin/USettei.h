@@ -33,19 +33,12 @@ struct OptionsServices {
 class TSettei : public QDialog {
     Q_OBJECT
 public:
-    // holidays: see Options. mainWindow places the dialog the first time it is shown.
-    TSettei(RecorderState& state, SettingsStore& settings, Folders folders,
-            std::function<Holidays*()> holidays, OptionsServices services, QWidget* mainWindow);
-    // Writes the "Set" values once more: the last word at exit. Touches nothing but the
-    // settings store, so it may run after the main window's own members are gone.
-    ~TSettei() override;
+    // options: the settings it shows and changes, read and started before the dialog is
+    // made. mainWindow places the dialog the first time it is shown.
+    TSettei(Options& options, OptionsServices services, QWidget* mainWindow);
 
-    // Start-up, in its place after the main window: word lists, the main window's options,
-    // Num Lock.
-    void Start(MainWindowOptionsView* view, KeyboardState* keyboard);
-
-    Options& Logic() { return *options_; }
-    const Options& Logic() const { return *options_; }
+    Options& Logic() { return options_; }
+    const Options& Logic() const { return options_; }
     // Pages 1..7; 6 and 7 are left empty for the HTML output to fill.
     QWidget* Page(int number) const;
     QTabWidget* PageCtrl() const { return pageCtrl_; }
@@ -100,7 +93,7 @@ private:
     OptionsInput Input() const;
     void ShowReport(const ApplyReport& report);
 
-    std::unique_ptr<Options> options_;
+    Options& options_;
     OptionsServices services_;
     QWidget* mainWindow_;
     bool firstShowing_ = true;

@@ -50,22 +50,10 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
     RecorderContext& ctx = host_.Context();
     log_ = std::make_unique<CorrectionLog>(host_.State(), *ctx.clock, ctx.folders.data);
     log_->Start();
-    logs_ = std::make_unique<TLogs>(host_.State(), *log_,
-                                    LogWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
-                                                      *ctx.clock, ctx.folders.documents},
-                                    host_.Window());
     files_ = std::make_unique<CardFiles>(host_.State(), *log_, *ctx.clock, *ctx.settings,
                                          ctx.folders.documents);
     dialogs_ = ctx.files;
-    if (!dialogs_) {
-        ownDialogs_ = std::make_unique<QtFileDialogService>();
-        dialogs_ = ownDialogs_.get();
-    }
     launcher_ = ctx.launcher;
-    if (!launcher_) {
-        ownLauncher_ = std::make_unique<SystemProgramLauncher>();
-        launcher_ = ownLauncher_.get();
-    }
     connect(host_.Action(u"ActZenTC"_s), &QAction::triggered, this,
             [this] { BrowseCards(CardExportRange::PreviousMonth); });
     connect(host_.Action(u"ActKonTC"_s), &QAction::triggered, this,
@@ -75,11 +63,11 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
     connect(host_.Action(u"ActFileTeisei"_s), &QAction::triggered, this,
             &CardCommands::CorrectFromFile);
     connect(host_.Action(u"ActTeiseiLog"_s), &QAction::triggered, this, [this] {
-        logs_->ShowTab(LogTab::Corrections);
+        LogWindow()->ShowTab(LogTab::Corrections);
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActUnyoLog"_s), &QAction::triggered, this, [this] {
-        logs_->ShowTab(LogTab::Operations);
+        LogWindow()->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
     pdfChooser_ = PdfChooserOver(*dialogs_, ctx.folders.documents);
@@ -87,21 +75,21 @@ CardCommands::CardCommands(RecorderHost& host) : host_(host) {
                                       std::pair{u"ActKonPDF", CardPdfMonth::Current}})
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = month] {
-                    logs_->close();
+                    if (logs_)
+                        logs_->close();
                     ExportAllCardsPdf(host_.Window(), host_.State(), m, *host_.Context().messages,
                                       pdfChooser_);
                     host_.SuppressInputMethod();
                 });
     // The print support library comes with the printer's module, loaded at the first print.
-    if (!ctx.modules)
-        ownModules_ = std::make_unique<ModuleLoader>(ModuleLoader::ProgramFolders());
-    ownPrinter_ = std::make_unique<ModuleCardPrinter>(ctx.modules ? *ctx.modules : *ownModules_);
+    ownPrinter_ = std::make_unique<ModuleCardPrinter>(*ctx.modules);
     printer_ = ownPrinter_.get();
     for (const auto& [name, month] : {std::pair{u"ActZenPrint", CardPdfMonth::Previous},
                                       std::pair{u"ActKonPrint", CardPdfMonth::Current}})
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = month] {
-                    logs_->close();
+                    if (logs_)
+                        logs_->close();
                     PrintAllCards(host_.Window(), host_.State(), m, *host_.Context().messages,
                                   *printer_);
                     host_.SuppressInputMethod();
@@ -124,6 +112,17 @@ CardCommands::~CardCommands() {
 
 void CardCommands::AddCardWindow() { cardWindowAdded_ = true; }
 
+TLogs* CardCommands::LogWindow() {
+    if (!logs_) {
+        RecorderContext& ctx = host_.Context();
+        logs_ = std::make_unique<TLogs>(host_.State(), *log_,
+                                        LogWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
+                                                          *ctx.clock, ctx.folders.documents},
+                                        host_.Window());
+    }
+    return logs_.get();
+}
+
 TfTCR* CardCommands::CardWindow() {
     if (!tftcr_ && cardWindowAdded_) {
         RecorderContext& ctx = host_.Context();
@@ -132,7 +131,7 @@ TfTCR* CardCommands::CardWindow() {
                            CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
                                               *clipboard_, dialogs_},
                            host_.View(), host_.Window());
-        tftcr_->SetLogWindow(logs_.get());
+        tftcr_->SetLogWindow(LogWindow());
         tftcr_->SetPdfPathChooser(pdfChooser_);
         tftcr_->SetCardPrinter(printer_);
         if (wordLists_)
@@ -169,7 +168,7 @@ TFdata* CardCommands::FileCorrectionWindow() {
                             FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help,
                                                    dialogs_, ctx.folders.documents},
                             host_.Window());
-        fdata_->SetLogWindow(logs_.get());
+        fdata_->SetLogWindow(LogWindow());
     }
     return fdata_;
 }
@@ -237,7 +236,8 @@ void CardCommands::CorrectSelectedCard() {
                                        host_.Window());
         return;
     }
-    logs_->close();
+    if (logs_)
+        logs_->close();
     if (!s.card.Ensure(n)) {
         host_.ReportSaveError(CardFileName(n) + u" を読めません。"_s);
         return;
@@ -257,7 +257,8 @@ void CardCommands::CorrectFromFile() {
                                      CellPos{board->SelectedColumn(), board->SelectedRow()},
                                      host_.PointBelowSelectedCell(), &rosterHooks_};
     if (fdata->ReadCardFile(match)) {
-        logs_->close();
+        if (logs_)
+            logs_->close();
         if (fileRunner_)
             fileRunner_();
         else

@@ -80,7 +80,8 @@ public:
 
     CorrectionLog* Log() const { return log_.get(); }
     CardFiles* Files() const { return files_.get(); }
-    TLogs* LogWindow() const { return logs_.get(); }
+    // The log window: made at its first use.
+    TLogs* LogWindow();
     // The windows, made at the first call once added.
     TfTCR* CardWindow();
     TFdata* FileCorrectionWindow();
@@ -93,9 +94,6 @@ private:
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
     std::unique_ptr<CardFiles> files_;
-    // The platform's dialogs and program start, when the context hands in none.
-    std::unique_ptr<FileDialogService> ownDialogs_;
-    std::unique_ptr<ProgramLauncher> ownLauncher_;
     FileDialogService* dialogs_ = nullptr;
     ProgramLauncher* launcher_ = nullptr;
     RosterHooks rosterHooks_;
@@ -106,7 +104,6 @@ private:
     std::optional<std::pair<QStringList, QStringList>> wordLists_;
     std::function<void()> cardRunner_;
     PdfPathChooser pdfChooser_;
-    std::unique_ptr<ModuleLoader> ownModules_;
     std::unique_ptr<CardPrinter> ownPrinter_;
     CardPrinter* printer_ = nullptr;
     std::function<void()> fileRunner_;

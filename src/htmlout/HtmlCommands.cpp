@@ -20,16 +20,12 @@ std::span<const CommandDef> HtmlCommands::Defs() {
     return defs;
 }
 
-HtmlCommands::HtmlCommands(RecorderHost& host, HtmlHooks hooks)
+HtmlCommands::HtmlCommands(RecorderHost& host, const HtmlSettings& settings, HtmlHooks hooks)
     : host_(host), hooks_(std::move(hooks)) {
     RecorderContext& ctx = host_.Context();
-    files_ = ctx.files;
-    if (!files_) {
-        ownFiles_ = std::make_unique<QtFileDialogService>();
-        files_ = ownFiles_.get();
-    }
     shell_ = std::make_unique<QtShellService>(*ctx.messages);
-    output_ = std::make_unique<HtmlOutput>(*ctx.settings, *ctx.clock, ctx.folders);
+    output_ = std::make_unique<HtmlOutput>(settings, hooks_.commitSettings, *ctx.clock,
+                                           ctx.folders);
     output_->Start();
     connect(host_.Action(u"ActHTMLsave"_s), &QAction::triggered, this,
             &HtmlCommands::OutputBoardHtml);
@@ -67,7 +63,7 @@ void HtmlCommands::Report(const HtmlWriteResult& r) {
 }
 
 void HtmlCommands::AttachOptionsPages(QWidget* page6, QWidget* page7) {
-    const HtmlPageServices services{*host_.Context().messages, *files_, *shell_,
+    const HtmlPageServices services{*host_.Context().messages, *host_.Context().files, *shell_,
                                     [this] { return SnapshotOfBoard(host_.State()); },
                                     [this](const HtmlWriteResult& r) { Report(r); }};
     filePage_ = new THtmlFilePage(page6, *output_, services);

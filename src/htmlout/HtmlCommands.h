@@ -22,6 +22,8 @@ class ShellService;
 struct HtmlHooks {
     std::function<void(const QString&)> logOperation; // an entry of the operation log
     std::function<void(const QString&)> showStatus;   // the status bar's second panel
+    // How the pages' OK commits new settings to their owner.
+    std::function<void(const HtmlSettings&)> commitSettings;
 };
 
 class HtmlCommands : public QObject, public CommandModule {
@@ -29,9 +31,10 @@ class HtmlCommands : public QObject, public CommandModule {
 public:
     static std::span<const CommandDef> Defs();
 
-    // The settings and the template read (the template file written when output is on and
-    // there is none), and with automatic output on the first page written.
-    HtmlCommands(RecorderHost& host, HtmlHooks hooks);
+    // The template read (the template file written when output is on and there is none),
+    // and with automatic output on the first page written.
+    // settings: where the options keep them.
+    HtmlCommands(RecorderHost& host, const HtmlSettings& settings, HtmlHooks hooks);
     ~HtmlCommands() override;
 
     // F6 and the button: the page now, when output is on.
@@ -44,8 +47,8 @@ public:
     void AttachOptionsPages(QWidget* page6, QWidget* page7);
     // The options dialog opens: the pages from the committed settings and template.
     void LoadOptionsPages();
-    // OK: the pages' values committed (stored, template file checked). Cancel needs
-    // nothing. The options take the committed settings from Output().Settings().
+    // OK: the pages' values committed (to the options, which store them; template file
+    // checked). Cancel needs nothing.
     bool ApplyOptionsPages();
 
     HtmlOutput& Output() { return *output_; }
@@ -57,8 +60,6 @@ private:
 
     RecorderHost& host_;
     HtmlHooks hooks_;
-    std::unique_ptr<FileDialogService> ownFiles_; // when the context has no file dialogs
-    FileDialogService* files_ = nullptr;
     std::unique_ptr<ShellService> shell_;
     std::unique_ptr<HtmlOutput> output_;
     QPointer<THtmlFilePage> filePage_;

@@ -2,7 +2,6 @@
 
 #include "base/Clock.h"
 #include "base/Folders.h"
-#include "base/Settings.h"
 #include "htmlout/HtmlPage.h"
 
 #include <QDir>
@@ -10,31 +9,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-const QString kSet = u"Set"_s;
-} // namespace
-
-HtmlSettings HtmlSettings::Read(const SettingsStore& store, const QString& documents) {
-    HtmlSettings s;
-    s.output = store.ReadBool(kSet, u"Ho"_s, false);
-    s.button = store.ReadBool(kSet, u"Hb"_s, false);
-    s.automatic = store.ReadBool(kSet, u"Hau"_s, false);
-    s.convertEncoding = store.ReadBool(kSet, u"Hec"_s, true);
-    const QString standard = QDir(documents).filePath(u"Henkango.html"_s);
-    s.outputPath = UsableFileSetting(store.ReadString(kSet, u"Hna"_s, standard), standard);
-    return s;
-}
-
-void HtmlSettings::Write(SettingsStore& store) const {
-    store.SetValue(kSet, u"Ho"_s, output);
-    store.SetValue(kSet, u"Hb"_s, button);
-    store.SetValue(kSet, u"Hau"_s, automatic);
-    store.SetValue(kSet, u"Hec"_s, convertEncoding);
-    store.SetValue(kSet, u"Hna"_s, outputPath);
-}
-
-HtmlOutput::HtmlOutput(SettingsStore& store, const Clock& clock, const Folders& folders)
-    : store_(store), clock_(clock), documents_(folders.documents),
+HtmlOutput::HtmlOutput(const HtmlSettings& settings,
+                       std::function<void(const HtmlSettings&)> commit, const Clock& clock,
+                       const Folders& folders)
+    : settings_(settings), commit_(std::move(commit)), clock_(clock),
       templatePath_(QDir(folders.product).filePath(u"変換元.html"_s)) {
     template_.lines = DefaultTemplateLines();
     MarkKeywords(template_);
@@ -42,19 +20,14 @@ HtmlOutput::HtmlOutput(SettingsStore& store, const Clock& clock, const Folders& 
 }
 
 void HtmlOutput::Start() {
-    settings_ = HtmlSettings::Read(store_, documents_);
     ReadTemplate(templatePath_, template_);
     WriteTemplateIfMissing();
 }
 
 void HtmlOutput::ApplySettings(const HtmlSettings& settings) {
-    settings_ = settings;
-    SaveSettings();
+    if (commit_)
+        commit_(settings);
     WriteTemplateIfMissing();
-}
-
-void HtmlOutput::SaveSettings() const {
-    settings_.Write(store_);
 }
 
 TemplateReadResult HtmlOutput::ReloadTemplate() {

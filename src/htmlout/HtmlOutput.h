@@ -1,35 +1,19 @@
-// The board's HTML output: its five settings, the template state that lives for the whole
-// run, and the writing of the page. Logic only: the caller hands in the board and shows the
+// The board's HTML output: the template state that lives for the whole run, and the writing
+// of the page after its five settings, which it reads where their owner keeps them. Logic only: the caller hands in the board and shows the
 // outcome (status panel, operation log, boxes).
 #pragma once
 
 #include "base/FileIO.h"
 #include "htmlout/BoardSnapshot.h"
 #include "htmlout/HtmlTemplate.h"
+#include "timeclock/SetSection.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Clock;
-class SettingsStore;
 struct Folders;
-
-// Section "Set" of the settings store.
-struct HtmlSettings {
-    bool output = false;         // "Ho": HTML output at all
-    bool button = false;         // "Hb": the main window's button "HTML（F6）"
-    bool automatic = false;      // "Hau": a new page after every change of the board
-    bool convertEncoding = true; // "Hec": the template's charset, else always code page 932
-    QString outputPath;          // "Hna": the page's file
-
-    bool ShowButton() const { return output && button; }
-    bool AutoOutput() const { return output && automatic; }
-    bool operator==(const HtmlSettings&) const = default;
-
-    // Missing values take their defaults; the output file defaults into `documents`.
-    static HtmlSettings Read(const SettingsStore& store, const QString& documents);
-    void Write(SettingsStore& store) const;
-};
 
 struct HtmlWriteResult {
     bool ok = false;
@@ -43,19 +27,19 @@ QString HtmlWriteErrorText(const QString& path, const SaveResult& saved);
 
 class HtmlOutput {
 public:
-    HtmlOutput(SettingsStore& store, const Clock& clock, const Folders& folders);
+    // settings: the one copy of the settings, read by their owner; commit: how new settings
+    // reach their owner, who keeps and stores them.
+    HtmlOutput(const HtmlSettings& settings, std::function<void(const HtmlSettings&)> commit,
+               const Clock& clock, const Folders& folders);
 
-    // Start of the program: the settings read, the template read (missing or unreadable:
-    // the default one, quietly), and the template file written when output is on and there
-    // is none yet.
+    // Start of the program: the template read (missing or unreadable: the default one,
+    // quietly), and the template file written when output is on and there is none yet.
     void Start();
 
     const HtmlSettings& Settings() const { return settings_; }
-    // OK of the options dialog: the settings taken and stored, then the template check of
-    // start-up again.
+    // OK of the options dialog: the settings committed, then the template check of start-up
+    // again.
     void ApplySettings(const HtmlSettings& settings);
-    // Writes the settings into the store (also done by ApplySettings).
-    void SaveSettings() const;
 
     const HtmlTemplate& Template() const { return template_; }
     const QString& TemplatePath() const { return templatePath_; }
@@ -73,10 +57,9 @@ public:
     std::optional<HtmlWriteResult> OutputBoardHtml(const BoardSnapshot& board) const;
 
 private:
-    SettingsStore& store_;
+    const HtmlSettings& settings_;
+    std::function<void(const HtmlSettings&)> commit_;
     const Clock& clock_;
-    QString documents_;
     QString templatePath_;
-    HtmlSettings settings_;
     HtmlTemplate template_;
 };

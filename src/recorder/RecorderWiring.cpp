@@ -235,18 +235,15 @@ void TfTC::CreateSubWindows() {
     // and 7 of the options dialog follow the dialog; what their OK commits goes to the
     // options, which show the command and its button.
     html_ = std::make_unique<HtmlCommands>(
-        *this, HtmlHooks{[this](const QString& t) { cards_->Log()->AddOperationEntry(t); },
-                         [this](const QString& t) { status_[1]->setText(t); }});
-    if (TSettei* settei = admin_->OptionsDialog()) {
-        html_->AttachOptionsPages(settei->Page(6), settei->Page(7));
-        connect(settei, &TSettei::Opened, html_.get(), &HtmlCommands::LoadOptionsPages);
-        connect(settei, &TSettei::Accepted, html_.get(), [this, settei] {
-            html_->ApplyOptionsPages();
-            const HtmlSettings& h = html_->Output().Settings();
-            settei->Logic().SetHtml(
-                {h.output, h.button, h.automatic, h.convertEncoding, h.outputPath});
-        });
-    }
+        *this, admin_->OptionsLogic()->Html(),
+        HtmlHooks{[this](const QString& t) { cards_->Log()->AddOperationEntry(t); },
+                  [this](const QString& t) { status_[1]->setText(t); },
+                  [this](const HtmlSettings& h) { admin_->OptionsLogic()->SetHtml(h); }});
+    admin_->SetOptionsDialogMade([this](TSettei& settei) {
+        html_->AttachOptionsPages(settei.Page(6), settei.Page(7));
+        connect(&settei, &TSettei::Opened, html_.get(), &HtmlCommands::LoadOptionsPages);
+        connect(&settei, &TSettei::Accepted, html_.get(), &HtmlCommands::ApplyOptionsPages);
+    });
     // 7. password dialog.
     admin_->AddPasswordDialog();
     // 8. message dialog.
@@ -270,8 +267,8 @@ void TfTC::CreateSubWindows() {
 void TfTC::DestroySubWindows() {
     modules_.clear();
     dayHooks_ = &defaultHooks_;
+    html_.reset(); // it reads the settings the options keep
     admin_.reset();
-    html_.reset();
     delete tymsg_;
     tymsg_ = nullptr;
     recorderHooks_.reset();

@@ -19,11 +19,12 @@ struct RecorderContext {
     HelpService* help = nullptr;
     KeyboardState* keyboard = nullptr;
     SoundService* sound = nullptr;
-    // File choosers and the browse tool's start; the card commands use the platform's own
-    // when none is handed in.
+    // Every service is handed in (the program's real ones, or a test's fakes): the command
+    // modules make none of their own.
+    // File choosers and the browse tool's start.
     FileDialogService* files = nullptr;
     ProgramLauncher* launcher = nullptr;
-    // The font chooser of the cell settings; the platform's own when none is handed in.
+    // The font chooser of the cell settings.
     FontDialogService* fonts = nullptr;
     // The optional modules (base/Modules.h): costly libraries loaded at their first use.
     ModuleLoader* modules = nullptr;

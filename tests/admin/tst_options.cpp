@@ -52,22 +52,22 @@ void TestOptions::setValues() {
     const QString docs = u"/home/u/Documents"_s;
     SetValues d = SetValues::Read(store, docs);
     QCOMPARE(d, SetValues::Defaults(docs));
-    QVERIFY(!d.numLockAtStart && !d.sound && !d.saveAll && !d.html && !d.htmlButton && !d.htmlAuto);
-    QVERIFY(d.textExtension && d.htmlConvert);
+    QVERIFY(!d.numLockAtStart && !d.sound && !d.saveAll && !d.html.output && !d.html.button && !d.html.automatic);
+    QVERIFY(d.textExtension && d.html.convertEncoding);
     QVERIFY(d.clockInSound.isEmpty() && d.clockOutSound.isEmpty());
     QCOMPARE(d.saveAllFolder, docs);
-    QCOMPARE(d.htmlFile, docs + u"/Henkango.html"_s);
+    QCOMPARE(d.html.outputPath, docs + u"/Henkango.html"_s);
 
     store.SetValue(kSetSection, u"Oto"_s, u"perhaps"_s);
     QCOMPARE(SetValues::Read(store, docs).sound, false);
 
     SetValues v;
-    v.numLockAtStart = v.sound = v.saveAll = v.html = v.htmlButton = v.htmlAuto = true;
-    v.textExtension = v.htmlConvert = false;
+    v.numLockAtStart = v.sound = v.saveAll = v.html.output = v.html.button = v.html.automatic = true;
+    v.textExtension = v.html.convertEncoding = false;
     v.clockInSound = u"/snd/in.wav"_s;
     v.clockOutSound = u"/snd/out.wav"_s;
     v.saveAllFolder = u"/backup"_s;
-    v.htmlFile = u"/www/board.html"_s;
+    v.html.outputPath = u"/www/board.html"_s;
     v.Write(store);
     QCOMPARE(SetValues::Read(store, docs), v);
     const QStringList names = {u"NLS"_s, u"Oto"_s, u"OFd"_s, u"OFt"_s, u"ATsv"_s, u"ATI"_s,
@@ -102,11 +102,11 @@ void TestOptions::damagedPathsFallBack() {
     store.SetValue(kSetSection, u"Hna"_s, stored);
     const SetValues v = SetValues::Read(store, docs);
     QCOMPARE(v.saveAllFolder, kept ? stored.toString() : d.saveAllFolder);
-    QCOMPARE(v.htmlFile, kept ? stored.toString() : d.htmlFile);
+    QCOMPARE(v.html.outputPath, kept ? stored.toString() : d.html.outputPath);
 
     // A file path must name a file, not a folder.
     store.SetValue(kSetSection, u"Hna"_s, u"/www/"_s);
-    QCOMPARE(SetValues::Read(store, docs).htmlFile, d.htmlFile);
+    QCOMPARE(SetValues::Read(store, docs).html.outputPath, d.html.outputPath);
 }
 
 // Every setting of pages 1 to 5 reaches the master file or the store at OK.
@@ -137,7 +137,7 @@ void TestOptions::applyOptionsStoresEverything() {
 
     const SetValues v = SetValues::Read(f.settings, f.folders.documents);
     QVERIFY(v.numLockAtStart && v.sound && v.saveAll && !v.textExtension);
-    QCOMPARE(WorkingPaths({v.clockInSound, v.clockOutSound, v.saveAllFolder, v.htmlFile}), paths);
+    QCOMPARE(WorkingPaths({v.clockInSound, v.clockOutSound, v.saveAllFolder, v.html.outputPath}), paths);
     QCOMPARE(o.CommittedPaths(), paths);
     QCOMPARE(view.applied.size(), 2);
     QCOMPARE(view.applied.last().HelpCaption(), u"社員向けマニアル(&H)"_s);
@@ -421,9 +421,9 @@ void TestOptions::mainWindowOptions() {
     OptionsFixture f;
     f.state->master.employeeManualOnF1 = manual;
     SetValues v = SetValues::Defaults(f.folders.documents);
-    v.html = ho;
-    v.htmlButton = hb;
-    v.htmlAuto = hau;
+    v.html.output = ho;
+    v.html.button = hb;
+    v.html.automatic = hau;
     v.Write(f.settings);
     RecordingMainWindow view;
     Options o(*f.state, f.settings, f.folders, f.HolidayData());
@@ -437,8 +437,8 @@ void TestOptions::mainWindowOptions() {
     fresh.SetHtml({ho, hb, hau, false, u"/www/x.html"_s});
     QCOMPARE(view2.applied.size(), 2);
     QCOMPARE(view2.applied.last(), expected);
-    QCOMPARE(SetValues::Read(f.settings, f.folders.documents).htmlFile, u"/www/x.html"_s);
-    QCOMPARE(SetValues::Read(f.settings, f.folders.documents).htmlConvert, false);
+    QCOMPARE(SetValues::Read(f.settings, f.folders.documents).html.outputPath, u"/www/x.html"_s);
+    QCOMPARE(SetValues::Read(f.settings, f.folders.documents).html.convertEncoding, false);
 }
 
 void TestOptions::numLockAtStart_data() {

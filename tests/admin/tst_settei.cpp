@@ -25,6 +25,27 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The options and their dialog as the program keeps them: the options read and started
+// first, their "Set" values written once more when both go.
+struct OwnedOptions {
+    std::unique_ptr<Options> options;
+};
+class OptionsDialog : private OwnedOptions, public TSettei {
+public:
+    OptionsDialog(OptionsFixture& f, SettingsStore& store, OptionsServices services,
+                  MainWindowOptionsView* view, QWidget* mainWindow)
+        : OwnedOptions{StartedOptions(f, store, view)}, TSettei(*options, services, mainWindow) {}
+    ~OptionsDialog() override { options->WriteSetValues(); }
+
+private:
+    static std::unique_ptr<Options> StartedOptions(OptionsFixture& f, SettingsStore& store,
+                                                   MainWindowOptionsView* view) {
+        auto o = std::make_unique<Options>(*f.state, store, f.folders, f.HolidayData());
+        o->Start(view, nullptr);
+        return o;
+    }
+};
+
 // The dialog over an installation, with every seam faked, its main window a plain widget.
 struct Dialog {
     OptionsFixture f;
@@ -34,7 +55,7 @@ struct Dialog {
     FakeFileDialogs files;
     RecordingMainWindow view;
     QWidget mainWindow;
-    std::unique_ptr<TSettei> dlg;
+    std::unique_ptr<OptionsDialog> dlg;
 
     explicit Dialog(SettingsStore* store = nullptr) {
         mainWindow.setGeometry(100, 80, 600, 400);
@@ -45,10 +66,9 @@ struct Dialog {
     }
     void Make(SettingsStore* store = nullptr) {
         dlg.reset(); // the old one writes its values on the way out, before the new one reads
-        dlg = std::make_unique<TSettei>(*f.state, store ? *store : f.settings, f.folders,
-                                        f.HolidayData(),
-                                        OptionsServices{messages, help, sound, files}, &mainWindow);
-        dlg->Start(&view, nullptr);
+        dlg = std::make_unique<OptionsDialog>(f, store ? *store : f.settings,
+                                              OptionsServices{messages, help, sound, files},
+                                              &view, &mainWindow);
     }
     void Open() {
         dlg->Prepare();
@@ -423,7 +443,7 @@ void TestSettei::setValuesSurviveRestartAndKill() {
         store->Sync();
         Dialog d(store.get());
         expected = SetValues::Defaults(d.f.folders.documents);
-        expected.htmlButton = true;
+        expected.html.button = true;
         d.Open();
         for (const char16_t* box : {u"CBxNumLockSON", u"CBxOtoPlay", u"ChkSaveAll", u"ChkTCext_1"})
             d.Click(QString::fromUtf16(box));

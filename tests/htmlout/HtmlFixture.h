@@ -1,12 +1,33 @@
 // Boards and files for the HTML output tests.
 #pragma once
 
+#include "base/Folders.h"
+#include "base/Settings.h"
 #include "htmlout/BoardSnapshot.h"
+#include "htmlout/HtmlOutput.h"
 
 #include <QFile>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
+
+// The HTML output over settings kept in a store, as the options keep them in the program:
+// read when it is made, stored when the pages commit new ones.
+struct HtmlSettingsHolder {
+    HtmlSettings settings;
+};
+class StoredHtmlOutput : private HtmlSettingsHolder, public HtmlOutput {
+public:
+    StoredHtmlOutput(SettingsStore& store, const Clock& clock, const Folders& folders)
+        : HtmlSettingsHolder{HtmlSettings::Read(store, folders.documents)},
+          HtmlOutput(
+              settings,
+              [this, &store](const HtmlSettings& h) {
+                  settings = h;
+                  h.Write(store);
+              },
+              clock, folders) {}
+};
 
 // A board from its columns: first the heading, then the employee cells from row 1 on; a
 // leading '+' marks an employee who is in, an empty text an empty cell.

@@ -444,7 +444,7 @@ private slots:
         MemorySettingsStore store;
         ManualClock clock(kNow);
         {
-            HtmlOutput off(store, clock, folders);
+            StoredHtmlOutput off(store, clock, folders);
             off.Start();
             QCOMPARE(off.TemplatePath(), path);
             QVERIFY(!QFileInfo::exists(path));
@@ -456,7 +456,7 @@ private slots:
         }
         const QByteArray own = "<html>\r\n<meta charset=utf-8>\r\n</html>\r\n";
         QVERIFY(PutFile(path, own));
-        HtmlOutput on(store, clock, folders);
+        StoredHtmlOutput on(store, clock, folders);
         on.Start();
         QCOMPARE(on.Template().outputCodePage, 65001);
         on.ApplySettings(on.Settings());
@@ -475,7 +475,7 @@ private slots:
         MemorySettingsStore store;
         store.SetValue(u"Set"_s, u"Hau"_s, true);
         ManualClock clock(kNow);
-        HtmlOutput html(store, clock, folders);
+        StoredHtmlOutput html(store, clock, folders);
         html.Start();
         const QString page = folders.documents + u"/Henkango.html"_s;
         const BoardSnapshot board = MakeBoard({{u"A"_s, u"+a1"_s}, {u"B"_s, u"b1"_s}});

@@ -200,7 +200,7 @@ private slots:
         QVERIFY(w->Action(u"ActHTMLsave"_s)->isEnabled());
         QVERIFY(!HtmlRecorder::Button(*w)->isHidden());
         QVERIFY(QFileInfo::exists(f.ctx.folders.product + u"/変換元.html"_s));
-        QCOMPARE(w->Admin()->OptionsDialog()->Logic().Set().htmlFile, chosen);
+        QCOMPARE(w->Admin()->OptionsDialog()->Logic().Set().html.outputPath, chosen);
         QCOMPARE(f.settings.Values().value(u"Set/Hna"_s).toString(), chosen);
         f.clock.Advance(2000);
         QTest::keyClick(w.get(), Qt::Key_B); // automatic output is on now

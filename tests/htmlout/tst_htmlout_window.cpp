@@ -45,7 +45,7 @@ struct Pages {
     RecordingShell shell;
     QList<HtmlWriteResult> reports;
     BoardSnapshot board = MakeBoard({{u"営業"_s, u"+山田"_s}, {u"製造"_s, u"田中"_s}});
-    std::unique_ptr<HtmlOutput> output;
+    std::unique_ptr<StoredHtmlOutput> output;
     std::unique_ptr<QTabWidget> dialog;
     THtmlFilePage* filePage = nullptr;
     TTemplatePage* templatePage = nullptr;
@@ -54,7 +54,7 @@ struct Pages {
 
     void Open() {
         QDir().mkpath(folders.documents);
-        output = std::make_unique<HtmlOutput>(store, clock, folders);
+        output = std::make_unique<StoredHtmlOutput>(store, clock, folders);
         output->Start();
         dialog = std::make_unique<QTabWidget>();
         auto* p6 = new QWidget;

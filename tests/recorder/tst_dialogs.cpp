@@ -168,7 +168,7 @@ void TestDialogs::enterPressesTheDefaultButton() {
             m->show();
         };
     } else if (dialog == u"about") {
-        d = w->findChild<TAboutDlg*>();
+        d = w->Admin()->AboutDialog();
         open = [d] { d->show(); };
     } else if (dialog == u"message") {
         box = std::make_unique<CenteredMessageBox>(u"ポントレック"_s, u"よろしいですか？"_s,

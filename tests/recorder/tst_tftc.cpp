@@ -1,6 +1,11 @@
 #include "admin/Password.h"
 #include "admin/AdminCommands.h"
 #include "admin/UAboutDlg.h"
+#include "admin/UEntryDlg.h"
+#include "admin/USettei.h"
+#include "admin/UfCell.h"
+#include "cards/ULogs.h"
+#include "htmlout/UHtmlPages.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/UCalender.h"
 #include "admin/UPassWord.h"
@@ -353,14 +358,42 @@ void TestTfTC::backupWithoutItsModule() {
     QVERIFY(w->isVisible());
 }
 
-// The card window and the file correction window are made at their first use, the about
-// box decodes its picture when first shown; a window never used still writes its "SubWnd"
-// values at exit, as one made at start-up did.
+// The card window, the file correction window, the log window and the administrator's
+// dialogs are made at their first use, the about box decodes its picture when first shown;
+// a window never used still writes its "SubWnd" values at exit, and the options their "Set"
+// values, as when they were made at start-up.
 void TestTfTC::windowsAtFirstUse() {
     Fixture f;
     f.Register({Employee(101, 'A', 0, 1, u"青木"_s)});
+    f.settings.SetValue(u"Set"_s, u"Hb"_s, true); // read at start-up, written back at exit
     auto w = f.Start();
     QVERIFY(!w->findChild<TfTCR*>() && !w->findChild<TFdata*>());
+    // The log window is a window of its own, not the main window's child.
+    auto logWindows = [] {
+        int n = 0;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            n += qobject_cast<TLogs*>(t) != nullptr;
+        return n;
+    };
+    QCOMPARE(logWindows(), 0);
+    QVERIFY(!w->findChild<TSettei*>() && !w->findChild<TEntryDlg*>() &&
+            !w->findChild<TfCell*>() && !w->findChild<TPassWordDlg*>() &&
+            !w->findChild<TAboutDlg*>());
+    // Made once, as children of the main window, when first asked for.
+    TSettei* options = w->Admin()->OptionsDialog();
+    QVERIFY(options && options->parent() == w.get() && !options->isVisible());
+    QCOMPARE(w->Admin()->OptionsDialog(), options);
+    QVERIFY(options->Page(6)->findChild<THtmlFilePage*>()); // the HTML output's pages in it
+    QVERIFY(options->Logic().Set().html.button);
+    for (QWidget* d : std::initializer_list<QWidget*>{
+             w->Admin()->EntryDialog(), w->Admin()->CellDialog(), w->Admin()->PasswordDialog()})
+        QVERIFY(d && d->parent() == w.get() && !d->isVisible());
+    QCOMPARE(w->Admin()->EntryDialog(), w->findChild<TEntryDlg*>());
+    QCOMPARE(w->findChildren<TEntryDlg*>().size(), 1);
+    TLogs* logs = w->Cards()->LogWindow();
+    QVERIFY(logs && !logs->isVisible());
+    QCOMPARE(w->Cards()->LogWindow(), logs);
+    QCOMPARE(logWindows(), 1);
     QList<int> shown;
     w->Cards()->SetCardWindowRunner([&] {
         TfTCR* card = w->Cards()->CardWindow();
@@ -374,7 +407,7 @@ void TestTfTC::windowsAtFirstUse() {
     QCOMPARE(w->findChildren<TfTCR*>().size(), 1);
     QVERIFY(!w->findChild<TFdata*>());
 
-    auto* about = w->findChild<TAboutDlg*>();
+    auto* about = w->Admin()->AboutDialog();
     QVERIFY(about && about->Icon()->pixmap().isNull());
     about->show();
     QVERIFY(!about->Icon()->pixmap().isNull());
@@ -382,6 +415,8 @@ void TestTfTC::windowsAtFirstUse() {
     about->close();
 
     w.reset();
+    QCOMPARE(f.settings.Values().value(u"Set/Hb"_s), QVariant(true));
+    QCOMPARE(f.settings.Values().value(u"Set/NLS"_s), QVariant(false));
     for (const char16_t* name : {u"SubWnd/TCRFH", u"SubWnd/TCRDi", u"SubWnd/FDTFH"})
         QVERIFY2(f.settings.Values().contains(QString::fromUtf16(name)),
                  qPrintable(QString::fromUtf16(name)));
