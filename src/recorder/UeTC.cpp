@@ -306,7 +306,6 @@ bool TfTC::Start() {
         ctx_.messages->Show(RecoveryFailedMessage(recovered), MsgKind::Error, MsgOk, 0, this);
         return false;
     }
-    RemoveDataLeftovers(ctx_.folders);
     const QDateTime now = ctx_.clock->Now();
     const StartupResult r = LoadInstallation(state_, now);
     switch (r.status) {
@@ -334,11 +333,19 @@ bool TfTC::Start() {
     CreateSubWindows();
     if (const QString entry = RecoveryLogText(recovered); !entry.isEmpty())
         cards_->Log()->AddOperationEntry(entry);
-    RemoveOutputLeftovers(html_->Output().Settings().outputPath,
-                          cards_->Files()->SaveAllFolder());
     EnableCommands();
     started_ = true;
+    // The temporaries of writers killed before their rename are swept up once the window is
+    // up and the program idle: nothing on screen needs them gone, and their names are never
+    // those of the files read above.
+    QTimer::singleShot(kLeftoverSweepDelayMs, this, &TfTC::RemoveLeftovers);
     return true;
+}
+
+void TfTC::RemoveLeftovers() {
+    RemoveDataLeftovers(ctx_.folders);
+    RemoveOutputLeftovers(html_->Output().Settings().outputPath, cards_->Files()->SaveAllFolder());
+    leftoversRemoved_ = true;
 }
 
 void TfTC::RunDayRoutine() {

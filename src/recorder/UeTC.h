@@ -43,6 +43,9 @@ public:
 
     // Start-up. False when the program must end (the reason has been shown).
     bool Start();
+    // The sweep of writers' temporaries, kLeftoverSweepDelayMs after a start.
+    static constexpr int kLeftoverSweepDelayMs = 2000;
+    bool LeftoversRemoved() const { return leftoversRemoved_; }
 
     Mode CurrentMode() const { return state_.mode; }
     QTabWidget* Tabs() const { return tabs_; }
@@ -75,6 +78,7 @@ public:
     // Turns the day when the date of the clock is not the day last noted; the watch on the
     // wall clock runs it every few seconds, so a PC woken from sleep shows today at once.
     void CheckTheDay();
+    void RemoveLeftovers();
 
     // RecorderHost
     RecorderState& State() override { return state_; }
@@ -173,6 +177,7 @@ private:
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
+    bool leftoversRemoved_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;

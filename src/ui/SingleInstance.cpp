@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -53,6 +55,10 @@ SingleInstance::~SingleInstance() {
         ::close(listener_);
         QFile::remove(SocketPath(name_));
     }
+    // The file stays: removing it could let a start that just opened it take a lock on a
+    // file no later start sees.
+    if (lock_ >= 0)
+        ::close(lock_);
 }
 
 static QString RuntimeFolder() {
@@ -76,11 +82,18 @@ QString SingleInstance::SilentOtherText() {
 }
 
 SingleInstance::Start SingleInstance::Acquire(int answerTimeoutMs) {
-    lock_ = std::make_unique<QLockFile>(LockPath(name_));
-    lock_->setStaleLockTime(0); // only a dead owner makes the lock stale
-    if (lock_->tryLock(0)) {
+    // The system holds the lock for this process and lets it go when the process ends, however
+    // it ends: no owner to check, and nothing written (or synced) at every start. Qt's lock
+    // file of earlier versions takes the same kind of lock, so either version sees the other.
+    const QByteArray path = QFile::encodeName(LockPath(name_));
+    lock_ = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock_ >= 0 && ::flock(lock_, LOCK_EX | LOCK_NB) == 0) {
         Listen();
         return Start::Alone;
+    }
+    if (lock_ >= 0) {
+        ::close(lock_);
+        lock_ = -1;
     }
     // Somebody runs: ask them to come forward, then end. A second writer on the same files
     // would lose punches, so even a recorder that does not answer is not joined.

@@ -2,9 +2,7 @@
 // to come to the front and ends.
 #pragma once
 
-#include <QLockFile>
 #include <QObject>
-#include <memory>
 
 class QSocketNotifier;
 
@@ -40,7 +38,7 @@ private:
     void AnswerRequests();
 
     QString name_;
-    std::unique_ptr<QLockFile> lock_;
+    int lock_ = -1; // the lock file, held with flock() while this instance runs
     int listener_ = -1;
     QSocketNotifier* notifier_ = nullptr;
 };

@@ -191,6 +191,8 @@ void TestBackupWindow::startAfterKilledRestore() {
         QDir(QFileInfo(f.ctx.folders.data).absolutePath())
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(parent, (QStringList{u"Backup"_s, u"DAT"_s, u"Share"_s}));
+    // The temporaries go once the window is up.
+    QTRY_VERIFY_WITH_TIMEOUT(w->LeftoversRemoved(), TfTC::kLeftoverSweepDelayMs + 5000);
     for (const QString& path : ours)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     for (const QString& path : others)

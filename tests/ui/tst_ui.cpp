@@ -17,7 +17,9 @@
 #include <atomic>
 #include <cstring>
 #include <ctime>
+#include <csignal>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -62,6 +64,7 @@ private slots:
     void singleInstance();
     void singleInstance_otherSilent_data();
     void singleInstance_otherSilent();
+    void singleInstance_killedOwnerLetsGo();
     void timeChange();
     void messageBox_titleAndPlace();
     void messageBox_longTextWrapsInsideWorkArea();
@@ -195,6 +198,40 @@ void TestUi::singleInstance() {
     SingleInstance second(name);
     QCOMPARE(second.Acquire(), SingleInstance::Start::OtherShown);
     QTRY_VERIFY(activated);
+}
+
+// A recorder killed outright leaves its lock file behind; the next start runs all the same,
+// while the killed one would have been refused as long as it lived.
+void TestUi::singleInstance_killedOwnerLetsGo() {
+    const QString name = UniqueName();
+    int ready[2];
+    QCOMPARE(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        SingleInstance owner(name);
+        const char c = owner.Acquire() == SingleInstance::Start::Alone ? 'y' : 'n';
+        (void)!::write(ready[1], &c, 1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char c = 0;
+    QCOMPARE(::read(ready[0], &c, 1), ssize_t(1));
+    ::close(ready[0]);
+    QCOMPARE(c, 'y');
+    {
+        SingleInstance second(name);
+        QCOMPARE(second.Acquire(200), SingleInstance::Start::OtherSilent);
+    }
+    QVERIFY(QFileInfo::exists(SingleInstance::LockPath(name)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(QFileInfo::exists(SingleInstance::LockPath(name)));
+    SingleInstance next(name);
+    QCOMPARE(next.Acquire(200), SingleInstance::Start::Alone);
+    QFile::remove(SingleInstance::LockPath(name));
 }
 
 // A recorder that holds the lock but does not answer (hung, or its listener gone): a second
