@@ -249,7 +249,7 @@ void TTemplatePage::UpdateEnabling() {
     btnRead_->setEnabled(on);
     btnProperty_->setEnabled(on);
     btnBrowser_->setEnabled(on);
-    const bool ansi = output_.Template().outputCodePage == kCodePageAnsi;
+    const bool ansi = output_.Template().outputCodePage == CodePage::Cp932;
     // The browser shows the template as it stands only when it is in the ANSI code page;
     // a converted page only when it is written in the encoding its charset declares.
     pupMoto_->setEnabled(ansi);
