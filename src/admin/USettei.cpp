@@ -3,6 +3,7 @@
 #include "base/FileIO.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/PathLabel.h"
 #include "ui/Sound.h"
 #include "ui/DialogKeys.h"
 #include "ui/WavFile.h"
@@ -172,21 +173,14 @@ void TSettei::SetItemIndex(const QString& group, int item) {
 }
 
 QLabel* TSettei::PathLabel(const QString& name) {
-    auto* l = new QLabel;
+    auto* l = new ::PathLabel;
     l->setObjectName(name);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAutoFillBackground(true);
     l->setFixedWidth(kPathLabelWidth);
     return l;
 }
 
 void TSettei::ShowPath(QLabel* label, const QString& path) {
-    // The whole path when it fits, else its beginning and end around an ellipsis.
-    const QString native = QDir::toNativeSeparators(path);
-    const int room = label->contentsRect().width() - 2 * label->margin() - 4;
-    label->setText(label->fontMetrics().elidedText(native, Qt::ElideMiddle, room));
-    label->setProperty("path", path);
+    static_cast<::PathLabel*>(label)->SetPath(path);
 }
 
 QWidget* TSettei::BuildKeysPage() {

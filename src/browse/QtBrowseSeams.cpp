@@ -1,5 +1,7 @@
 #include "browse/QtBrowseSeams.h"
 
+#include "ui/FileDialogs.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -21,10 +23,8 @@ void QtClipboard::SetText(const QString& text) { QApplication::clipboard()->setT
 std::unique_ptr<QFileDialog> QtFileChooser::MakeOpenDialog(const QString& title,
                                                            const QString& filter,
                                                            const QString& folder) {
-    const qsizetype bar = filter.indexOf(u'|');
-    const QString qtFilter =
-        bar < 0 ? filter : filter.left(bar) + u" ("_s + filter.mid(bar + 1) + u')';
-    auto dialog = std::make_unique<QFileDialog>(nullptr, title, folder, qtFilter);
+    auto dialog = std::make_unique<QFileDialog>(nullptr, title, folder,
+                                                QtNameFilters(filter).join(u";;"_s));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
     dialog->setOption(QFileDialog::HideNameFilterDetails);

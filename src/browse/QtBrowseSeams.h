@@ -16,7 +16,7 @@ public:
 
 class QtFileChooser : public FileChooser {
 public:
-    // filter in the form "description|pattern".
+    // filter in the form "description|pattern", as the file dialogs of ui/ take it.
     std::optional<QString> OpenFile(const QString& title, const QString& filter,
                                     const QString& folder) override;
     // The dialog OpenFile shows: the description alone in its list of file types, as the

@@ -70,27 +70,34 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    static constexpr int kDefaultFontHeight = -16;
+
+    // The commands, menus and controls (TabuloControls.cpp).
     void BuildActions();
     void BuildMenus();
     void BuildControls();
+    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& key,
+                        int helpContext);
+
     void ReadSettings();
     void WriteSettings();
     void ReadCardFile(const QString& path);
     void ShowHowToMakeCardFile();
     void ApplyGridFont();
     void SetFontHeight(int height);
-    void ShowHyoWindow();
     void MoveTab(int step);
     void UpdateCopyButton();
     CopyMode CurrentCopyMode() const;
+
+    // The list of conversion tables (TabuloTables.cpp).
+    void ReadTableList();
+    void ShowHyoWindow();
     void OpenTableFile();
     void RemoveTableEntry();
     void DeleteTableEntry();
     void ReloadTable();
     void RunTableFile();
     void LoadAndReveal(const QString& path);
-    QAction* MakeAction(const char* name, const QString& caption, const QKeySequence& key,
-                        int helpContext);
 
     BrowseContext& context_;
     int lastColumn_;

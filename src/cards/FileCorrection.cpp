@@ -1,10 +1,9 @@
 #include "cards/FileCorrection.h"
 
+#include "base/DateTimeValue.h"
 #include "base/Helpers.h"
 #include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -98,14 +97,15 @@ SaveResult FileCorrection::Close(bool keep) {
 }
 
 QString FileTimeText(double value) {
-    // Days since 1899-12-30 with the time of day as the fraction; 0 is that day's midnight.
-    const double days = std::floor(value);
-    const QDate date = QDate(1899, 12, 30).addDays(qint64(days));
-    const int minutes = int(std::floor((value - days) * 24 * 60 + 1e-6)) % (24 * 60);
+    // A time never stored (0) reads as the first day of the count at midnight.
+    QDateTime at = ValueToDateTime(value);
+    if (!at.isValid())
+        at = QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    const QDate date = at.date();
     auto two = [](int v) { return u"%1"_s.arg(v, 2, 10, QChar(u'0')); };
     return QString::number(date.year()) + u" 年 "_s + QString::number(date.month()) + u" 月 "_s +
            QString::number(date.day()) + u" 日 ("_s + WeekdayChar(date) + u") "_s +
-           two(minutes / 60) + u" 時 "_s + two(minutes % 60) + u" 分"_s;
+           two(at.time().hour()) + u" 時 "_s + two(at.time().minute()) + u" 分"_s;
 }
 
 QString FileInfoText(const CardFileData& file) {

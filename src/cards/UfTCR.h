@@ -69,7 +69,7 @@ public:
 
     void UpdateActions() override;
 
-    // The commands.
+    // The commands; those that edit cells are in CardCellEditing.cpp.
     void ActInpCell();
     void ActModosu();
     void ActCut();
@@ -111,12 +111,15 @@ private:
     void SetExportCaptions();
     bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
                          CardExportRange range, const UseStoredValue& useStored);
+    // The editing of cells (CardCellEditing.cpp).
+    void BuildCellEditors();
     void LeaveEditor();
     void AfterChange(const QString& status);
     bool EditorHasFocus() const;
     QWidget* OpenEditor() const;
     QLineEdit* EditorLine() const;
     bool CellEditable(int column, int row) const;
+
     void SetStatus(const QString& text);
     void ReadSettings();
     void WriteSettings();

@@ -210,23 +210,9 @@ QStringList ConvertTemplateLines(const HtmlTemplate& t, const BoardSnapshot& boa
     return out;
 }
 
-QByteArray EncodeHtmlPage(const QStringList& lines, int outputCodePage, bool convertEncoding) {
-    CodePage page = CodePage::Cp932;
-    if (convertEncoding) {
-        switch (outputCodePage) {
-        case kCodePageEucJp:
-            page = CodePage::EucJp;
-            break;
-        case kCodePageIso2022Jp:
-            page = CodePage::Iso2022Jp;
-            break;
-        case kCodePageUtf8:
-            page = CodePage::Utf8;
-            break;
-        default:
-            break;
-        }
-    }
+QByteArray EncodeHtmlPage(const QStringList& lines, CodePage outputCodePage,
+                          bool convertEncoding) {
+    const CodePage page = convertEncoding ? outputCodePage : CodePage::Cp932;
     QString text;
     qsizetype size = 0;
     for (const QString& line : lines)

@@ -29,4 +29,5 @@ QStringList ConvertTemplateLines(const HtmlTemplate& t, const BoardSnapshot& boa
 // template names when convertEncoding is on, else always in code page 932. A character the
 // code page lacks (𠮷 of a name) is written as a numeric character reference (&#134071;),
 // or as "?" where a reference is not read (inside a tag, a comment, a script or a style).
-QByteArray EncodeHtmlPage(const QStringList& lines, int outputCodePage, bool convertEncoding);
+QByteArray EncodeHtmlPage(const QStringList& lines, CodePage outputCodePage,
+                          bool convertEncoding);

@@ -89,23 +89,23 @@ void MarkKeywords(HtmlTemplate& t) {
     }
 }
 
-int DetectOutputCodePage(const QStringList& lines) {
+CodePage DetectOutputCodePage(const QStringList& lines) {
     const QString text = lines.join(u"\r\n"_s);
     const qsizetype at = text.indexOf(u"charset", 1, Qt::CaseInsensitive);
     if (at < 0)
-        return kCodePageAnsi;
+        return CodePage::Cp932;
     const QStringView after = QStringView(text).mid(at + 7, 20);
     const struct {
         QStringView name;
-        int codePage;
-    } names[] = {{u"Shift_JIS", kCodePageAnsi},
-                 {u"EUC_JP", kCodePageEucJp},
-                 {u"iso-2022-jp", kCodePageIso2022Jp},
-                 {u"UTF-8", kCodePageUtf8}};
+        CodePage codePage;
+    } names[] = {{u"Shift_JIS", CodePage::Cp932},
+                 {u"EUC_JP", CodePage::EucJp},
+                 {u"iso-2022-jp", CodePage::Iso2022Jp},
+                 {u"UTF-8", CodePage::Utf8}};
     for (const auto& n : names)
         if (after.contains(n.name, Qt::CaseInsensitive))
             return n.codePage;
-    return kCodePageAnsi;
+    return CodePage::Cp932;
 }
 
 TemplateReadResult ReadTemplate(const QString& path, HtmlTemplate& t) {

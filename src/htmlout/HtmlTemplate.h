@@ -2,6 +2,8 @@
 // are, and the character set the finished page is written in.
 #pragma once
 
+#include "base/CodePage.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,12 +13,6 @@ inline constexpr char16_t kKeyDate[] = u"≪更新日時≫";
 inline constexpr char16_t kKeyCount[] = u"≪出勤退勤者数≫";
 inline constexpr char16_t kKeyTable[] = u"≪下記のセル≫";
 inline constexpr char16_t kKeyList[] = u"≪出退勤一覧≫";
-
-// Code pages the page can be written in.
-inline constexpr int kCodePageAnsi = 0; // Shift_JIS (code page 932)
-inline constexpr int kCodePageEucJp = 20932;
-inline constexpr int kCodePageIso2022Jp = 50220;
-inline constexpr int kCodePageUtf8 = 65001;
 
 // A stretch of the template shown in blue: a keyword that is converted, or a table row that
 // the board replaces (length -1: the whole line).
@@ -35,7 +31,7 @@ struct HtmlTemplate {
     int listLine = -1;
     int rowsFirst = -1;
     int rowsLast = -1;
-    int outputCodePage = kCodePageAnsi;
+    CodePage outputCodePage = CodePage::Cp932;
     QList<TemplateMark> marks;
 };
 
@@ -46,8 +42,8 @@ QStringList DefaultTemplateLines();
 void MarkKeywords(HtmlTemplate& t);
 
 // The code page the template's "charset" names: Shift_JIS, EUC_JP, iso-2022-jp or UTF-8 in
-// the 20 characters after the first "charset"; anything else is the ANSI code page.
-int DetectOutputCodePage(const QStringList& lines);
+// the 20 characters after the first "charset"; anything else is code page 932.
+CodePage DetectOutputCodePage(const QStringList& lines);
 
 enum class TemplateStatus { Read, Missing, Unreadable };
 

@@ -2,6 +2,7 @@
 
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
+#include "ui/PathLabel.h"
 #include "ui/Shell.h"
 
 #include <QCheckBox>
@@ -20,30 +21,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A path shown shortened to the label's width, the ellipsis in the middle; the whole path
-// in its hint.
-class PathLabel : public QLabel {
-public:
-    void SetPath(const QString& path) {
-        path_ = QDir::toNativeSeparators(path);
-        setToolTip(path_);
-        Elide();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        Elide();
-    }
-
-private:
-    void Elide() {
-        const int room = std::max(0, contentsRect().width() - 2 * margin() - 4);
-        setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, room));
-    }
-    QString path_;
-};
-
 void FillParent(QWidget* parent, QWidget* page) {
     if (parent && !parent->layout()) {
         auto* l = new QVBoxLayout(parent);
@@ -71,14 +48,10 @@ THtmlFilePage::THtmlFilePage(QWidget* parent, HtmlOutput& output, HtmlPageServic
     cbxEncode_->setObjectName(u"CBxEnCode"_s);
     cbxEncode_->setToolTip(u"オフなら、常に Shift_JIS で出力"_s);
     auto* fileCaption = new QLabel(u"出力ファイル ："_s);
-    auto* label = new PathLabel;
-    label->setObjectName(u"LbHTMLFile"_s);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setAutoFillBackground(true);
-    label->setMinimumWidth(120);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    fileLabel_ = label;
+    fileLabel_ = new PathLabel;
+    fileLabel_->setObjectName(u"LbHTMLFile"_s);
+    fileLabel_->setMinimumWidth(120);
+    fileLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     btnSetFile_ = new QPushButton(u"参照(&B)..."_s);
     btnSetFile_->setObjectName(u"BtnSetHTMLFile"_s);
     btnSetFile_->setToolTip(u"出力するHTMLファイルを設定する"_s);
@@ -153,7 +126,7 @@ void THtmlFilePage::UpdateEnabling() {
 }
 
 void THtmlFilePage::ShowPendingPath() {
-    static_cast<PathLabel*>(fileLabel_)->SetPath(pendingPath_);
+    fileLabel_->SetPath(pendingPath_);
 }
 
 void THtmlFilePage::BrowseOutputFile() {
@@ -249,7 +222,7 @@ void TTemplatePage::UpdateEnabling() {
     btnRead_->setEnabled(on);
     btnProperty_->setEnabled(on);
     btnBrowser_->setEnabled(on);
-    const bool ansi = output_.Template().outputCodePage == kCodePageAnsi;
+    const bool ansi = output_.Template().outputCodePage == CodePage::Cp932;
     // The browser shows the template as it stands only when it is in the ANSI code page;
     // a converted page only when it is written in the encoding its charset declares.
     pupMoto_->setEnabled(ansi);

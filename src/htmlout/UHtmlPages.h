@@ -13,6 +13,7 @@
 
 class FileDialogService;
 class MessageService;
+class PathLabel;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -67,7 +68,7 @@ private:
     QCheckBox* cbxButton_ = nullptr;
     QCheckBox* cbxAuto_ = nullptr;
     QCheckBox* cbxEncode_ = nullptr;
-    QLabel* fileLabel_ = nullptr;
+    PathLabel* fileLabel_ = nullptr;
     QPushButton* btnSetFile_ = nullptr;
 };
 

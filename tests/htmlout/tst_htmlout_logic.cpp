@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(t.listLine, -1);
         QCOMPARE(t.rowsFirst, 13);
         QCOMPARE(t.rowsLast, 20);
-        QCOMPARE(t.outputCodePage, kCodePageAnsi);
+        QCOMPARE(t.outputCodePage, CodePage::Cp932);
         // The three keywords where they stand, then the sample rows whole.
         QList<TemplateMark> marks{{8, 4, 6}, {9, 16, 8}, {11, 0, 7}};
         for (int k = 13; k <= 20; ++k)
@@ -97,25 +97,25 @@ private slots:
 
     void detectCodePage_data() {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("codePage");
-        QTest::newRow("Shift_JIS") << u"<meta content=\"text/html; charset=Shift_JIS\">"_s << 0;
-        QTest::newRow("EUC_JP") << u"<meta charset=\"EUC_JP\">"_s << 20932;
-        QTest::newRow("EUC-JP is no name") << u"<meta charset=\"EUC-JP\">"_s << 0;
-        QTest::newRow("iso-2022-jp") << u"<meta CHARSET=ISO-2022-JP>"_s << 50220;
-        QTest::newRow("utf-8 small") << u"<meta charset=utf-8>"_s << 65001;
-        QTest::newRow("none") << u"<html><body>"_s << 0;
+        QTest::addColumn<CodePage>("codePage");
+        QTest::newRow("Shift_JIS") << u"<meta content=\"text/html; charset=Shift_JIS\">"_s << CodePage::Cp932;
+        QTest::newRow("EUC_JP") << u"<meta charset=\"EUC_JP\">"_s << CodePage::EucJp;
+        QTest::newRow("EUC-JP is no name") << u"<meta charset=\"EUC-JP\">"_s << CodePage::Cp932;
+        QTest::newRow("iso-2022-jp") << u"<meta CHARSET=ISO-2022-JP>"_s << CodePage::Iso2022Jp;
+        QTest::newRow("utf-8 small") << u"<meta charset=utf-8>"_s << CodePage::Utf8;
+        QTest::newRow("none") << u"<html><body>"_s << CodePage::Cp932;
         QTest::newRow("only the first charset")
-            << u"<meta charset=\"xx\">\r\n<meta charset=\"UTF-8\">"_s << 0;
+            << u"<meta charset=\"xx\">\r\n<meta charset=\"UTF-8\">"_s << CodePage::Cp932;
         QTest::newRow("too far after the word")
-            << u"<meta charset =" + QString(14, u' ') + u"UTF-8>"_s << 0;
+            << u"<meta charset =" + QString(14, u' ') + u"UTF-8>"_s << CodePage::Cp932;
         QTest::newRow("within 20 characters")
-            << u"<meta charset =" + QString(13, u' ') + u"UTF-8>"_s << 65001;
-        QTest::newRow("not at the first character") << u"charset=UTF-8"_s << 0;
-        QTest::newRow("names in order of the list") << u"<meta charset=UTF-8 Shift_JIS>"_s << 0;
+            << u"<meta charset =" + QString(13, u' ') + u"UTF-8>"_s << CodePage::Utf8;
+        QTest::newRow("not at the first character") << u"charset=UTF-8"_s << CodePage::Cp932;
+        QTest::newRow("names in order of the list") << u"<meta charset=UTF-8 Shift_JIS>"_s << CodePage::Cp932;
     }
     void detectCodePage() {
         QFETCH(QString, text);
-        QFETCH(int, codePage);
+        QFETCH(CodePage, codePage);
         QCOMPARE(DetectOutputCodePage(SplitLines(text)), codePage);
     }
 
@@ -375,20 +375,20 @@ private slots:
     void readTemplate_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("lines");
-        QTest::addColumn<int>("codePage");
+        QTest::addColumn<CodePage>("codePage");
         QTest::newRow("code page 932")
             << QByteArray("<meta charset=Shift_JIS>\r\n\x8f\x6f\x8b\xce\r\n")
-            << QStringList{u"<meta charset=Shift_JIS>"_s, u"出勤"_s} << 0;
+            << QStringList{u"<meta charset=Shift_JIS>"_s, u"出勤"_s} << CodePage::Cp932;
         QTest::newRow("UTF-8 with its mark")
             << QByteArray("\xef\xbb\xbf<meta charset=UTF-8>\n\xe5\x87\xba\xe5\x8b\xa4")
-            << QStringList{u"<meta charset=UTF-8>"_s, u"出勤"_s} << 65001;
+            << QStringList{u"<meta charset=UTF-8>"_s, u"出勤"_s} << CodePage::Utf8;
         QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xff\xfe<\0a\0\r\0\n\0\xfa\x51", 12)
-                                                 << QStringList{u"<a"_s, u"出"_s} << 0;
+                                                 << QStringList{u"<a"_s, u"出"_s} << CodePage::Cp932;
     }
     void readTemplate() {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, lines);
-        QFETCH(int, codePage);
+        QFETCH(CodePage, codePage);
         QTemporaryDir dir;
         const QString path = dir.filePath(u"変換元.html"_s);
         QVERIFY(PutFile(path, bytes));
@@ -458,7 +458,7 @@ private slots:
         QVERIFY(PutFile(path, own));
         StoredHtmlOutput on(store, clock, folders);
         on.Start();
-        QCOMPARE(on.Template().outputCodePage, 65001);
+        QCOMPARE(on.Template().outputCodePage, CodePage::Utf8);
         on.ApplySettings(on.Settings());
         QCOMPARE(FileBytes(path), own);
         // Deleted while running: OK writes the template as it was read.

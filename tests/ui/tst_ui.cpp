@@ -4,6 +4,7 @@
 #include "ui/HintTiming.h"
 #include "ui/KeyMap.h"
 #include "ui/MessageBox.h"
+#include "ui/PathLabel.h"
 #include "ui/SingleInstance.h"
 #include "ui/Sound.h"
 #include "base/Modules.h"
@@ -75,6 +76,7 @@ private slots:
     void wavCheck_data();
     void wavCheck();
     void standardDialogsSpeakJapanese();
+    void pathLabel();
 };
 
 namespace {
@@ -532,6 +534,33 @@ void TestUi::standardDialogsSpeakJapanese() {
     QVERIFY2(all.contains(u"キャンセル"_s), qPrintable(all));
     QVERIFY2(!all.contains(u"Save"_s) && !all.contains(u"Cancel"_s) && !all.contains(u"File name"_s),
              qPrintable(all));
+}
+
+// A long path is shortened in the middle to the label's width and shortened anew when the width
+// changes; the whole path stays in the label and in its hint.
+void TestUi::pathLabel() {
+    const QString path = u"/home/tanaka/書類/タイムカード/二〇二六年/十二月/出勤の音.wav"_s;
+    PathLabel label;
+    label.resize(160, 24);
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    label.SetPath(path);
+    QCOMPARE(label.Path(), path);
+    QCOMPARE(label.property("path").toString(), path);
+    QCOMPARE(label.toolTip(), path);
+    auto shortened = [&label] {
+        const QString text = label.text();
+        return text.contains(u'…') && text.startsWith(u'/') && text.endsWith(u".wav"_s) &&
+               label.fontMetrics().horizontalAdvance(text) <= label.contentsRect().width();
+    };
+    QVERIFY2(shortened(), qPrintable(label.text()));
+    const int whole = label.fontMetrics().horizontalAdvance(path);
+    label.resize(whole + 40, 24);
+    QTRY_COMPARE(label.text(), path);
+    label.resize(120, 24);
+    QTRY_VERIFY2(shortened(), qPrintable(label.text()));
+    label.SetPath(u"/tmp"_s);
+    QCOMPARE(label.text(), u"/tmp"_s);
 }
 
 QTEST_MAIN(TestUi)
