@@ -71,6 +71,7 @@ protected:
     void done(int result) override;
 
 private:
+    // The pages and their controls (OptionsPages.cpp).
     QWidget* BuildKeysPage();
     QWidget* BuildQuickPage();
     QWidget* BuildUndoPage();

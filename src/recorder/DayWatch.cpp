@@ -1,0 +1,89 @@
+// The main window and the day: the day routine at start-up and at midnight, the date of the
+// clock watched (a PC woken from sleep, a clock set by hand), and the day panel.
+#include "recorder/UeTC.h"
+
+#include "cards/CardCommands.h"
+#include "cards/CorrectionLog.h"
+#include "timeclock/DayRoutine.h"
+#include "ui/TimeChangeNotifier.h"
+
+#include <QLabel>
+#include <QPalette>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+void TfTC::RunDayRoutine() {
+    ShowDayPanel(DayRoutine(state_, ctx_.clock->Now(), *dayHooks_, this));
+    ArmMidnightTimer();
+}
+
+void TfTC::ShowDayPanel(const DayPanel& panel) {
+    dayLabel_->setText(panel.dayText);
+    weekLabel_->setText(panel.weekText);
+    QPalette dp = dayLabel_->palette();
+    dp.setColor(QPalette::WindowText, panel.dayColor);
+    dayLabel_->setPalette(dp);
+    QPalette wp = weekLabel_->palette();
+    wp.setColor(QPalette::WindowText, panel.weekColor);
+    weekLabel_->setPalette(wp);
+}
+
+void TfTC::WatchTheClock() {
+    midnightTimer_ = new QTimer(this);
+    midnightTimer_->setObjectName(u"MidnightTimer"_s);
+    midnightTimer_->setSingleShot(true);
+    midnightTimer_->setTimerType(Qt::PreciseTimer);
+    connect(midnightTimer_, &QTimer::timeout, this, &TfTC::OnMidnight);
+    timeChange_ = new TimeChangeNotifier(this);
+    connect(timeChange_, &TimeChangeNotifier::TimeChanged, this, &TfTC::OnTimeChanged);
+    // Timers run on the monotonic clock, which stands still while the PC sleeps: the
+    // midnight timer of a PC that slept over midnight fires hours late. The wall clock's date
+    // is looked at every few seconds instead.
+    dayCheckTimer_ = new QTimer(this);
+    dayCheckTimer_->setObjectName(u"DayCheckTimer"_s);
+    connect(dayCheckTimer_, &QTimer::timeout, this, &TfTC::CheckTheDay);
+    dayCheckTimer_->start(5000);
+}
+
+void TfTC::ArmMidnightTimer() {
+    if (midnightTimer_)
+        midnightTimer_->start(MidnightIntervalMs(ctx_.clock->Now()));
+}
+
+void TfTC::TurnDay(const QDateTime& now) {
+    if (cards_) // first: the file named after the new day holds the day that ended
+        cards_->SaveAllCards();
+    state_.todayFlags.fill(0);
+    ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this));
+    ArmMidnightTimer();
+}
+
+void TfTC::CatchUpDay(const QDateTime& now) {
+    if (started_ && DayHasTurned(state_, now))
+        TurnDay(now);
+}
+
+void TfTC::CheckTheDay() { CatchUpDay(ctx_.clock->Now()); }
+
+void TfTC::OnMidnight() {
+    const QDateTime now = ctx_.clock->Now();
+    if (DayHasTurned(state_, now))
+        TurnDay(now);
+    else
+        ArmMidnightTimer();
+}
+
+void TfTC::OnTimeChanged() {
+    // A clock set to another date (or moved by waking from sleep) leaves yesterday's column
+    // flags behind: the day is turned as at midnight. Within the same day only the routine.
+    const QDateTime now = ctx_.clock->Now();
+    if (started_ && DayHasTurned(state_, now))
+        TurnDay(now);
+    else
+        RunDayRoutine();
+    if (cards_)
+        cards_->Log()->AddOperationEntry(u"日時変更"_s);
+}
+
+void TfTC::RefreshDayPanel() { ShowDayPanel(DayPanelFor(ctx_.clock->Now().date(), *dayHooks_)); }
