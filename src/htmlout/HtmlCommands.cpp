@@ -23,7 +23,6 @@ std::span<const CommandDef> HtmlCommands::Defs() {
 HtmlCommands::HtmlCommands(RecorderHost& host, const HtmlSettings& settings, HtmlHooks hooks)
     : host_(host), hooks_(std::move(hooks)) {
     RecorderContext& ctx = host_.Context();
-    shell_ = std::make_unique<QtShellService>(*ctx.messages);
     output_ = std::make_unique<HtmlOutput>(settings, hooks_.commitSettings, *ctx.clock,
                                            ctx.folders);
     output_->Start();
@@ -63,7 +62,8 @@ void HtmlCommands::Report(const HtmlWriteResult& r) {
 }
 
 void HtmlCommands::AttachOptionsPages(QWidget* page6, QWidget* page7) {
-    const HtmlPageServices services{*host_.Context().messages, *host_.Context().files, *shell_,
+    const HtmlPageServices services{*host_.Context().messages, *host_.Context().files,
+                                    *host_.Context().shell,
                                     [this] { return SnapshotOfBoard(host_.State()); },
                                     [this](const HtmlWriteResult& r) { Report(r); }};
     filePage_ = new THtmlFilePage(page6, *output_, services);

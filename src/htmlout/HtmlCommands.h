@@ -60,7 +60,6 @@ private:
 
     RecorderHost& host_;
     HtmlHooks hooks_;
-    std::unique_ptr<ShellService> shell_;
     std::unique_ptr<HtmlOutput> output_;
     QPointer<THtmlFilePage> filePage_;
     QPointer<TTemplatePage> templatePage_;

@@ -1,6 +1,7 @@
 #include "recorder/SystemServices.h"
 
 #include "ui/HelpWindow.h"
+#include "ui/Shell.h"
 
 SystemServices::SystemServices(QStringList moduleFolders)
     : modules_(std::move(moduleFolders)), clock_(std::make_unique<SystemClock>()),
@@ -13,6 +14,7 @@ SystemServices::SystemServices(QStringList moduleFolders)
     files_ = std::make_unique<QtFileDialogService>();
     fonts_ = std::make_unique<QtFontDialogService>();
     launcher_ = std::make_unique<SystemProgramLauncher>();
+    shell_ = std::make_unique<QtShellService>(*messages_);
     context_.clock = clock_.get();
     context_.settings = settings_.get();
     context_.messages = messages_.get();
@@ -22,6 +24,7 @@ SystemServices::SystemServices(QStringList moduleFolders)
     context_.files = files_.get();
     context_.fonts = fonts_.get();
     context_.launcher = launcher_.get();
+    context_.shell = shell_.get();
     context_.modules = &modules_;
     context_.folders = Folders::OfCurrentUser();
     context_.version = QStringLiteral(PONTREC_VERSION);

@@ -1,6 +1,6 @@
 // The real services of the running recorder (clock, settings store, help, message boxes,
-// keyboard state, sound, file and font dialogs, program launcher) and the context that hands
-// them to the windows. main() makes one.
+// keyboard state, sound, file and font dialogs, program launcher, shell) and the context that
+// hands them to the windows. main() makes one.
 #pragma once
 
 #include "base/Modules.h"
@@ -27,5 +27,6 @@ private:
     std::unique_ptr<FileDialogService> files_;
     std::unique_ptr<FontDialogService> fonts_;
     std::unique_ptr<ProgramLauncher> launcher_;
+    std::unique_ptr<ShellService> shell_;
     RecorderContext context_;
 };

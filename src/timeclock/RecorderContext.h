@@ -9,6 +9,7 @@
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLauncher.h"
+#include "ui/Shell.h"
 #include "base/Settings.h"
 #include "ui/Sound.h"
 
@@ -26,6 +27,8 @@ struct RecorderContext {
     ProgramLauncher* launcher = nullptr;
     // The font chooser of the cell settings.
     FontDialogService* fonts = nullptr;
+    // Opening files with their program and showing their properties (the HTML template).
+    ShellService* shell = nullptr;
     // The optional modules (base/Modules.h): costly libraries loaded at their first use.
     ModuleLoader* modules = nullptr;
     Folders folders;

@@ -23,17 +23,6 @@
 #include <memory>
 
 namespace {
-// A shell that only records what it was asked to do.
-class RecordingShell : public ShellService {
-public:
-    QStringList opened, properties;
-    bool OpenFile(const QString& path) override {
-        opened << path;
-        return true;
-    }
-    void ShowFileProperties(const QString& path, QWidget*) override { properties << path; }
-};
-
 // The two pages in a tabbed window standing in for the options dialog.
 struct Pages {
     QTemporaryDir dir;
@@ -42,7 +31,7 @@ struct Pages {
     ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(9, 30, 15))};
     FakeMessages messages;
     FakeFileDialogs files;
-    RecordingShell shell;
+    FakeShell shell;
     QList<HtmlWriteResult> reports;
     BoardSnapshot board = MakeBoard({{u"営業"_s, u"+山田"_s}, {u"製造"_s, u"田中"_s}});
     std::unique_ptr<StoredHtmlOutput> output;

@@ -6,6 +6,7 @@
 #include "ui/KeyboardState.h"
 #include "ui/Messages.h"
 #include "ui/ProgramLauncher.h"
+#include "ui/Shell.h"
 #include "ui/Sound.h"
 
 #include <QList>
@@ -133,4 +134,15 @@ public:
         opened.append(initial);
         return answers.isEmpty() ? std::nullopt : answers.takeFirst();
     }
+};
+
+// A shell that only records what it was asked to do.
+class FakeShell : public ShellService {
+public:
+    QStringList opened, properties;
+    bool OpenFile(const QString& path) override {
+        opened << path;
+        return true;
+    }
+    void ShowFileProperties(const QString& path, QWidget*) override { properties << path; }
 };

@@ -37,11 +37,13 @@ struct Fixture {
     FakeHelp help;
     FakeKeyboard keyboard;
     ScriptedDialog dialog;
-    // The dialogs, the program start and the sound; a test that looks at them hands in its own.
+    // The dialogs, the program start, the sound and the shell; a test that looks at them hands
+    // in its own.
     FakeFileDialogs fileDialogs;
     FakeFontDialog fontDialog;
     FakeLauncher launcher;
     FakeSound sound;
+    FakeShell shell;
     // The optional modules of this build (the backup commands load theirs at first use).
     ModuleLoader modules{{QStringLiteral(PONTREC_MODULE_BUILD_DIR)}};
     RecorderContext ctx;
@@ -56,6 +58,7 @@ struct Fixture {
         ctx.fonts = &fontDialog;
         ctx.launcher = &launcher;
         ctx.sound = &sound;
+        ctx.shell = &shell;
         ctx.modules = &modules;
         ctx.folders = Folders::From(tmp.filePath(u"docs"_s), tmp.filePath(u"local"_s));
         ctx.version = u"1.2.3"_s;
