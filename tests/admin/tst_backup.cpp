@@ -1,3 +1,4 @@
+#include "support/ZipFiles.h"
 #include "admin/Backup.h"
 #include "cards/LogFile.h"
 #include "timeclock/Board.h"
@@ -62,23 +63,6 @@ struct BoardSnapshot {
     int onBoard = 0, inCount = 0;
     bool operator==(const BoardSnapshot&) const = default;
 };
-
-// A zip made entry by entry; stored entries keep their bytes findable in the file.
-QByteArray ZipOf(const QList<std::pair<QString, QByteArray>>& entries, bool store = false) {
-    QTemporaryDir tmp;
-    const QByteArray path = tmp.filePath(u"x.zip"_s).toUtf8();
-    int error = 0;
-    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        if (store)
-            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-    }
-    zip_close(z);
-    QFile f(QString::fromUtf8(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // An installation of December 2026 with employees 101 (key A), 102 (key B) and 103 (key C),
 // a log, holiday data and a word list, and the folders for backups beside it.

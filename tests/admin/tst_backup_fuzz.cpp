@@ -3,6 +3,7 @@
 // use, cut off, doubled or moved. Seeded, so that a failure comes back the same way. Every
 // one must give a refusal with its text, or a result within the limits; none may crash or
 // hang.
+#include "support/ZipFiles.h"
 #include "admin/Backup.h"
 #include "base/FileIO.h"
 #include "cards/LogFile.h"
@@ -21,22 +22,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray ZipOf(const QList<std::pair<QString, QByteArray>>& entries, bool store) {
-    QTemporaryDir tmp;
-    const QByteArray path = tmp.filePath(u"x.zip"_s).toUtf8();
-    int error = 0;
-    zip_t* z = zip_open(path.constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    for (const auto& [name, bytes] : entries) {
-        zip_source_t* s = zip_source_buffer(z, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        const zip_int64_t i = zip_file_add(z, name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8);
-        if (store)
-            zip_set_file_compression(z, zip_uint64_t(i), ZIP_CM_STORE, 0);
-    }
-    zip_close(z);
-    QFile f(QString::fromUtf8(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 // One mutation of bytes, drawn from rng.
 void Mutate(QByteArray& b, QRandomGenerator& rng) {
     if (b.isEmpty()) {
