@@ -6,6 +6,7 @@
 #include "base/DateTimeValue.h"
 #include "base/Settings.h"
 #include "cards/CardFiles.h"
+#include "timeclock/SetSection.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
 
@@ -33,7 +34,8 @@ int main(int argc, char* argv[]) {
     ManualClock clock(s.now);
     MemorySettingsStore settings;
     CorrectionLog log(s, clock, dir.path());
-    CardFiles files(s, log, clock, settings, dir.path());
+    const SetValues set = SetValues::Read(settings, dir.path());
+    CardFiles files(s, log, clock, set);
 
     const QString tcj = dir.filePath(u"TCJ00.csv"_s);
     const double hand = bench::MedianMs(31, [&] {

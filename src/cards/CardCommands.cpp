@@ -46,12 +46,11 @@ std::span<const CommandDef> CardCommands::Defs() {
     return defs;
 }
 
-CardCommands::CardCommands(RecorderHost& host) : host_(host) {
+CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(host), set_(set) {
     RecorderContext& ctx = host_.Context();
     log_ = std::make_unique<CorrectionLog>(host_.State(), *ctx.clock, ctx.folders.data);
     log_->Start();
-    files_ = std::make_unique<CardFiles>(host_.State(), *log_, *ctx.clock, *ctx.settings,
-                                         ctx.folders.documents);
+    files_ = std::make_unique<CardFiles>(host_.State(), *log_, *ctx.clock, set_);
     dialogs_ = ctx.files;
     launcher_ = ctx.launcher;
     connect(host_.Action(u"ActZenTC"_s), &QAction::triggered, this,
@@ -128,7 +127,7 @@ TfTCR* CardCommands::CardWindow() {
         RecorderContext& ctx = host_.Context();
         clipboard_ = std::make_unique<QtTextClipboard>();
         tftcr_ = new TfTCR(host_.State(), *log_,
-                           CardWindowServices{*ctx.settings, *ctx.messages, *ctx.help,
+                           CardWindowServices{*ctx.settings, set_, *ctx.messages, *ctx.help,
                                               *clipboard_, dialogs_},
                            host_.View(), host_.Window());
         tftcr_->SetLogWindow(LogWindow());

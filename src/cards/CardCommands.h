@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 
+struct SetValues;
 class CardFiles;
 class CorrectionLog;
 class FileDialogService;
@@ -31,7 +32,8 @@ public:
 
     // Reads the log (TC300.dat), adds "起動", marks today's pending requests, and makes the
     // log window.
-    explicit CardCommands(RecorderHost& host);
+    // set: the options' values (save-all, the card save dialog's file type).
+    CardCommands(RecorderHost& host, const SetValues& set);
     ~CardCommands() override;
 
     // The card window, at its place in the main window's order; it is made when first used
@@ -90,6 +92,7 @@ private:
     void CorrectSelectedCard();
 
     RecorderHost& host_;
+    const SetValues& set_;
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;

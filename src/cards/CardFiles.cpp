@@ -2,9 +2,9 @@
 
 #include "base/Clock.h"
 #include "base/CodePage.h"
-#include "base/Settings.h"
 #include "cards/CardCorrection.h"
 #include "cards/CorrectionLog.h"
+#include "timeclock/SetSection.h"
 #include "ui/ProgramLauncher.h"
 
 #include <QDir>
@@ -13,7 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kSetSection = u"Set"_s;
 
 // The text of a day cell as the file carries it.
 QString FileCell(const CardGrid& g, const RecorderState& s, int column, int row,
@@ -195,8 +194,8 @@ QString BrowseFile::WindowTitle() const {
 }
 
 CardFiles::CardFiles(RecorderState& state, CorrectionLog& log, const Clock& clock,
-                     SettingsStore& settings, QString documents)
-    : s_(state), log_(log), clock_(clock), settings_(settings), documents_(std::move(documents)) {}
+                     const SetValues& set)
+    : s_(state), log_(log), clock_(clock), set_(set) {}
 
 SaveResult CardFiles::WriteAllCards(CardExportRange range, const QString& path,
                                     QString* firstName) {
@@ -234,11 +233,11 @@ SaveResult CardFiles::WriteAllCards(CardExportRange range, const QString& path,
 }
 
 QString CardFiles::SaveAllFolder() const {
-    return settings_.ReadString(kSetSection, u"ATd"_s, documents_);
+    return set_.saveAllFolder;
 }
 
 bool CardFiles::CheckSaveAllFolder() {
-    if (!settings_.ReadBool(kSetSection, u"ATsv"_s, false))
+    if (!set_.saveAll)
         return false;
     const QString folder = SaveAllFolder();
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {

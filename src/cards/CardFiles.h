@@ -14,7 +14,7 @@
 class Clock;
 class CorrectionLog;
 class ProgramLauncher;
-class SettingsStore;
+struct SetValues;
 
 // The grid rows a range covers; with both months the previous month's last row is followed
 // by a separator line.
@@ -88,9 +88,8 @@ struct BrowseFile {
 // The files of every card: save-all and the browse hand-off.
 class CardFiles {
 public:
-    // documents: the default save-all folder.
-    CardFiles(RecorderState& state, CorrectionLog& log, const Clock& clock, SettingsStore& settings,
-              QString documents);
+    // set: the options' values, where the save-all option and its folder are kept.
+    CardFiles(RecorderState& state, CorrectionLog& log, const Clock& clock, const SetValues& set);
 
     // Every employee's card of the range, in board order, each block followed by an empty
     // line. A card that cannot be read is left out and named in the operation log, so that
@@ -117,8 +116,7 @@ private:
     RecorderState& s_;
     CorrectionLog& log_;
     const Clock& clock_;
-    SettingsStore& settings_;
-    QString documents_;
+    const SetValues& set_;
     CardGrid grid_; // its own, so that an open card window keeps its texts
 };
 

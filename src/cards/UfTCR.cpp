@@ -4,6 +4,7 @@
 #include "cards/CardPersonPanel.h"
 #include "cards/CardPrinter.h"
 #include "base/Helpers.h"
+#include "timeclock/SetSection.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
@@ -335,7 +336,7 @@ void TfTCR::ActTCRLog() { ShowLog(); }
 void TfTCR::ExportCard(CardExportRange range) {
     if (!services_.files || editing_)
         return;
-    const bool text = services_.settings.ReadBool(u"Set"_s, u"ATI"_s, true);
+    const bool text = services_.set.textExtension;
     SaveFileRequest request;
     request.title = kSaveTitle;
     request.folder = exportFolder_;

@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+struct SetValues;
 class QToolBar;
 class SettingsStore;
 
@@ -30,6 +31,7 @@ inline constexpr int kCardInquiryHelp = 95;
 // What the card window is handed at creation.
 struct CardWindowServices {
     SettingsStore& settings;
+    const SetValues& set; // the options' values: the save dialog's first file type
     MessageService& messages;
     HelpService& help;
     TextClipboard& clipboard;

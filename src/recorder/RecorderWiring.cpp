@@ -196,7 +196,7 @@ void TfTC::CreateSubWindows() {
     admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
     admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
-    cards_ = std::make_unique<CardCommands>(*this);
+    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set());
     // 4. group and employee dialog.
     admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
@@ -267,13 +267,14 @@ void TfTC::CreateSubWindows() {
 void TfTC::DestroySubWindows() {
     modules_.clear();
     dayHooks_ = &defaultHooks_;
-    html_.reset(); // it reads the settings the options keep
-    admin_.reset();
+    // The options go last: the HTML output and the time cards read the settings they keep.
+    html_.reset();
     delete tymsg_;
     tymsg_ = nullptr;
     recorderHooks_.reset();
     calendar_.reset();
     cards_.reset();
+    admin_.reset();
 }
 
 // Every recount of the board: the automatic HTML output.

@@ -571,11 +571,11 @@ void TfTC::OpenCard(int) {
 }
 
 void TfTC::PlaySound(bool clockIn) {
-    // The sound settings belong to the options ("Set"): on/off and the two WAV files.
-    SettingsStore& s = *ctx_.settings;
-    if (!ctx_.sound || !s.ReadBool(u"Set"_s, u"Oto"_s, false))
+    // The sound settings belong to the options: on/off and the two WAV files.
+    const Options* options = admin_ ? admin_->OptionsLogic() : nullptr;
+    if (!ctx_.sound || !options || !options->Set().sound)
         return;
-    ctx_.sound->Play(s.ReadString(u"Set"_s, clockIn ? u"OFd"_s : u"OFt"_s, QString()));
+    ctx_.sound->Play(clockIn ? options->Set().clockInSound : options->Set().clockOutSound);
 }
 
 void TfTC::ReportSaveError(const QString& error) {

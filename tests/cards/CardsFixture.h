@@ -6,6 +6,7 @@
 #include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
+#include "timeclock/SetSection.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,8 @@ struct CardsFixture {
     ManualClock clock{QDateTime(QDate(2012, 3, 6), QTime(9, 15, 30))};
     RecorderState state{tmp.path()};
     CorrectionLog log{state, clock, tmp.path()};
+    // The options' values as a store without any gives them.
+    SetValues set = SetValues::Defaults(tmp.path());
 
     explicit CardsFixture(bool twoPairs = true, QDate today = QDate(2012, 3, 6)) {
         state.master.twoPairs = twoPairs;

@@ -10,6 +10,7 @@
 #include "browse/StartArgs.h"
 #include "cards/CardCorrection.h"
 #include "cards/CardFiles.h"
+#include "timeclock/SetSection.h"
 #include "support/Fakes.h"
 
 #include <QDir>
@@ -355,7 +356,8 @@ void TestCardFiles::allCards_boardOrderAndBrowseStart() {
     f.ThreeEmployees();
     QCOMPARE(BoardOrder(f.state), (QList<int>{105, 107, 106}));
     MemorySettingsStore settings;
-    CardFiles files(f.state, f.log, f.clock, settings, f.tmp.path());
+    const SetValues set = SetValues::Read(settings, f.tmp.path());
+    CardFiles files(f.state, f.log, f.clock, set);
     const BrowseFile file = files.WriteBrowseFile(CardExportRange::PreviousMonth);
     QVERIFY(file.saved.ok);
     QCOMPARE(file.path, QDir(f.tmp.path()).filePath(u"TCJ00.csv"_s));
@@ -411,7 +413,8 @@ void TestCardFiles::allCards_unreadableCardLeftOut() {
     PutBytes(damaged, FileBytes(damaged).left(40));
 
     MemorySettingsStore settings;
-    CardFiles files(f.state, f.log, f.clock, settings, f.tmp.path());
+    const SetValues set = SetValues::Read(settings, f.tmp.path());
+    CardFiles files(f.state, f.log, f.clock, set);
     const QString path = f.tmp.filePath(u"all.csv"_s);
     QVERIFY(files.WriteAllCards(CardExportRange::PreviousMonth, path).ok);
     const QStringList read = FileLines(FileBytes(path));
@@ -430,7 +433,8 @@ void TestCardFiles::allCards_noEmployeeNoBytes() {
     FilesFixture f(true, QDate(2012, 3, 6));
     f.state.cellEmployee[0][1] = 0;
     MemorySettingsStore settings;
-    CardFiles files(f.state, f.log, f.clock, settings, f.tmp.path());
+    const SetValues set = SetValues::Read(settings, f.tmp.path());
+    CardFiles files(f.state, f.log, f.clock, set);
     const BrowseFile file = files.WriteBrowseFile(CardExportRange::CurrentMonth);
     QVERIFY(file.saved.ok);
     QVERIFY(QFile::exists(file.path));
@@ -490,7 +494,8 @@ void TestCardFiles::saveAll() {
     MemorySettingsStore settings;
     settings.SetValue(u"Set"_s, u"ATsv"_s, on);
     settings.SetValue(u"Set"_s, u"ATd"_s, folder);
-    CardFiles files(f.state, f.log, f.clock, settings, f.tmp.path());
+    const SetValues set = SetValues::Read(settings, f.tmp.path());
+    CardFiles files(f.state, f.log, f.clock, set);
     const QString previous = QDir(folder).filePath(u"120305.csv"_s);
     if (diskFull)
         PutBytes(previous, "yesterday\r\n");
@@ -531,7 +536,8 @@ void TestCardFiles::roundTrip_browseToolReadsTheSameTimes() {
     FilesFixture f(true, QDate(2015, 3, 10));
     f.ThreeEmployees();
     MemorySettingsStore settings;
-    CardFiles files(f.state, f.log, f.clock, settings, f.tmp.path());
+    const SetValues set = SetValues::Read(settings, f.tmp.path());
+    CardFiles files(f.state, f.log, f.clock, set);
     for (const CardExportRange month :
          {CardExportRange::PreviousMonth, CardExportRange::CurrentMonth}) {
         FakeLauncher launcher;

@@ -58,6 +58,7 @@ private slots:
     void browse_emptyBoard();
     void browse_writeFailureShownToolStillStarted();
     void saveAll_atMidnightAndAtClose();
+    void saveAll_damagedFolderAsTheOptionsShowIt();
     void deletion_saveFirstThroughTheDialog();
 };
 
@@ -178,6 +179,25 @@ void TestCardFilesRecorder::saveAll_atMidnightAndAtClose() {
     QCOMPARE(ops.mid(ops.size() - 2),
              (QStringList{u"全タイムカードの保存フォルダが有りません。"_s, u"終了"_s}));
     QVERIFY(!QDir(folder).exists());
+}
+
+// A damaged save-all folder (a relative path) starts as the documents folder in the options;
+// the save goes there too, not to a folder relative to wherever the program runs.
+void TestCardFilesRecorder::saveAll_damagedFolderAsTheOptionsShowIt() {
+    WiredFixture f;
+    QVERIFY(QDir().mkpath(f.ctx.folders.documents));
+    f.settings.SetValue(u"Set"_s, u"ATsv"_s, true);
+    f.settings.SetValue(u"Set"_s, u"ATd"_s, u"all cards"_s);
+    f.Register({WithTime(Employee(101, 'A', 0, 1, u"青木"_s), 16, 10800)});
+    {
+        auto w = f.Start();
+        QCOMPARE(w->Admin()->OptionsLogic()->Set().saveAllFolder, f.ctx.folders.documents);
+        w->close();
+    }
+    QCOMPARE(QDir(f.ctx.folders.documents).entryList({u"*.csv"_s}, QDir::Files),
+             QStringList{u"261216.csv"_s});
+    QVERIFY(!QFileInfo::exists(QDir(f.ctx.folders.data).filePath(u"all cards"_s)));
+    QVERIFY(!f.LoggedOperations().contains(u"全タイムカードの保存フォルダが有りません。"_s));
 }
 
 void TestCardFilesRecorder::deletion_saveFirstThroughTheDialog() {

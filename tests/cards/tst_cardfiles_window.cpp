@@ -50,7 +50,7 @@ struct WindowFixture : CardsFixture {
     }
     std::unique_ptr<TfTCR> CardWindow() {
         return std::make_unique<TfTCR>(
-            state, log, CardWindowServices{settings, messages, help, clipboard, &files}, &view);
+            state, log, CardWindowServices{settings, set, messages, help, clipboard, &files}, &view);
     }
     QStringList Lines(const QString& path) const {
         QFile f(path);
@@ -153,7 +153,7 @@ void TestCardFilesWindow::exportFile() {
     QFETCH(QString, message);
     QFETCH(bool, error);
     WindowFixture f;
-    f.settings.SetValue(u"Set"_s, u"ATI"_s, textDefault);
+    f.set.textExtension = textDefault;
     // A plain file where the dialog's answer expects a folder.
     QFile blocker(QDir(f.docs).filePath(u"not a folder"_s));
     QVERIFY(blocker.open(QIODevice::WriteOnly));

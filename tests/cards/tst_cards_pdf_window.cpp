@@ -80,7 +80,7 @@ void TestCardsPdfWindow::shownCardWithPendingCorrections() {
     march.Time(2, 5) = 11800;
     march.Time(1, 2) = 10830;
     f.state.mode = Mode::Admin;
-    TfTCR w(f.state, f.log, CardWindowServices{f.settings, f.messages, f.help, f.clipboard},
+    TfTCR w(f.state, f.log, CardWindowServices{f.settings, f.set, f.messages, f.help, f.clipboard},
             &f.view);
     w.SetPdfPathChooser(f.Chooser());
     QVERIFY(w.Prepare());

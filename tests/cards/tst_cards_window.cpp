@@ -52,7 +52,7 @@ struct WindowFixture : CardsFixture {
     using CardsFixture::CardsFixture;
     std::unique_ptr<TfTCR> CardWindow() {
         return std::make_unique<TfTCR>(state, log,
-                                       CardWindowServices{settings, messages, help, clipboard},
+                                       CardWindowServices{settings, set, messages, help, clipboard},
                                        &view);
     }
     std::unique_ptr<TLogs> LogWindow() {
@@ -589,7 +589,7 @@ void TestCardsWindow::logs_usableBesideTheCardWindow() {
     auto logs = f.LogWindow();
     f.state.mode = Mode::Admin;
     auto w = std::make_unique<TfTCR>(
-        f.state, f.log, CardWindowServices{f.settings, f.messages, f.help, f.clipboard},
+        f.state, f.log, CardWindowServices{f.settings, f.set, f.messages, f.help, f.clipboard},
         &f.view, &mainWindow);
     w->SetLogWindow(logs.get());
     QVERIFY(Open(*w));
