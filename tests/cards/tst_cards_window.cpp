@@ -1,3 +1,4 @@
+#include "ApplyCut.h"
 #include "CardsFixture.h"
 #include "cards/CardCellPainter.h"
 #include "cards/CardGridView.h"
@@ -181,16 +182,7 @@ void TestCardsWindow::story_requestAppliedAndRestart() {
     QCOMPARE(log.Entries().size(), f.log.Entries().size() + 1);
 }
 
-// Where an apply is cut short: the card file cannot be saved; the program is killed after
-// the card was saved, before the log; or killed after both.
-enum ApplyCut { CardFails, KilledAfterCard, KilledAfterLog };
-
-void TestCardsWindow::apply_cardFirstThenLog_data() {
-    QTest::addColumn<int>("cut");
-    QTest::newRow("card cannot be saved") << int(CardFails);
-    QTest::newRow("killed after the card") << int(KilledAfterCard);
-    QTest::newRow("killed after the log") << int(KilledAfterLog);
-}
+void TestCardsWindow::apply_cardFirstThenLog_data() { AddApplyCutRows(); }
 
 void TestCardsWindow::apply_cardFirstThenLog() {
     QFETCH(int, cut);
@@ -203,35 +195,21 @@ void TestCardsWindow::apply_cardFirstThenLog() {
     TypeInto(*w, 2, row, u"0900"_s);
     TypeInto(*w, 6, row, u"会議"_s);
     QCOMPARE(w->Correction().Candidates(), 2);
-    const QString card = CardFileName(105);
-    const QByteArray cardBefore = f.DataFileBytes(card);
-    const QByteArray logBefore = f.DataFileBytes(kLogFileName);
-    const QStringList entriesBefore = f.log.Entries();
-    QVERIFY(!logBefore.isEmpty());
-    if (cut == CardFails)
-        QVERIFY(f.BlockWithFolder(card));
-    if (cut == KilledAfterCard)
-        f.KillBeforeLogWrites();
+    const ApplyCutRig rig(f, cut);
+    QVERIFY(rig.ready);
 
     QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
     if (cut == CardFails) {
         // Nothing of the apply reached the log; the cells stay blue; the box says why.
-        QCOMPARE(f.messages.shown.size(), 2);
-        QVERIFY2(f.messages.shown[1].text.startsWith(
-                     u"TC105.dat に保存出来ないため、訂正を行いませんでした。\n"
-                     u"青の訂正データは、そのまま残っています。\n\n"_s),
-                 qPrintable(f.messages.shown[1].text));
-        QVERIFY(!f.messages.shown[1].text.endsWith(u'\n')); // the system's own words follow
-        QCOMPARE(f.messages.shown[1].kind, MsgKind::Error);
-        QCOMPARE(f.messages.shown[1].helpContext, 150);
-        QCOMPARE(f.log.Entries(), entriesBefore);
-        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
+        rig.CheckRefused(f, f.messages.shown, 150);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w->Correction().Mark(2, row), CardMark::Candidate);
         QCOMPARE(w->Correction().Mark(6, row), CardMark::Candidate);
         QCOMPARE(CardCellText(f.state, 2, row), QString());
         QVERIFY(w->Action(u"ActKosin"_s)->isEnabled());
         // Once the card can be saved, the same blue cells apply.
-        QVERIFY(f.Unblock(card, cardBefore));
+        QVERIFY(f.Unblock(rig.card, rig.cardBefore));
         QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(f.messages.shown.size(), 3);
     }
@@ -240,16 +218,9 @@ void TestCardsWindow::apply_cardFirstThenLog() {
 
     // Killed here, the window never closes: the next start reads card and log from disk.
     const AfterRestart after(f);
-    QVERIFY(after.cardRead);
+    rig.CheckAfterRestart(f, after, 2);
     QCOMPARE(after.Cell(2, row), u"09:00"_s);
     QCOMPARE(after.Cell(6, row), u"会議"_s);
-    QVERIFY2(after.appliedNotOnCard.isEmpty(), qPrintable(after.appliedNotOnCard.join(u'|')));
-    if (cut == KilledAfterCard) {
-        QVERIFY(after.applied.isEmpty());
-        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
-    } else {
-        QCOMPARE(after.applied.size(), 2);
-    }
 }
 
 void TestCardsWindow::editing_keysAndRules() {

@@ -1,5 +1,6 @@
 // The file correction window TFdata offscreen: the open dialog, the marks on the grid, the
 // commands by their keys, the closing question, the person panel, fonts and placement.
+#include "ApplyCut.h"
 #include "CardCsvFixture.h"
 #include "base/Settings.h"
 #include "cards/CardGridView.h"
@@ -195,16 +196,7 @@ void TestFileCorrectionWindow::marksKeysAndApplying() {
     QCOMPARE(disk.Card().Current().remarksColumn[1], QString());
 }
 
-// Where an apply is cut short: the card file cannot be saved; the program is killed after
-// the card was saved, before the log; or killed after both.
-enum ApplyCut { CardFails, KilledAfterCard, KilledAfterLog };
-
-void TestFileCorrectionWindow::apply_cardFirstThenLog_data() {
-    QTest::addColumn<int>("cut");
-    QTest::newRow("card cannot be saved") << int(CardFails);
-    QTest::newRow("killed after the card") << int(KilledAfterCard);
-    QTest::newRow("killed after the log") << int(KilledAfterLog);
-}
+void TestFileCorrectionWindow::apply_cardFirstThenLog_data() { AddApplyCutRows(); }
 
 void TestFileCorrectionWindow::apply_cardFirstThenLog() {
     QFETCH(int, cut);
@@ -215,34 +207,21 @@ void TestFileCorrectionWindow::apply_cardFirstThenLog() {
     QVERIFY(Open(f, *w));
     const int r5 = f.Row(Mar(5)), r2 = f.Row(Mar(2));
     QCOMPARE(w->Correction().Candidates(), 2);
-    const QString card = CardFileName(105);
-    const QByteArray cardBefore = f.DataFileBytes(card);
-    const QByteArray logBefore = f.DataFileBytes(kLogFileName);
-    const QStringList entriesBefore = f.log.Entries();
-    QVERIFY(!logBefore.isEmpty());
-    if (cut == CardFails)
-        QVERIFY(f.BlockWithFolder(card));
-    if (cut == KilledAfterCard)
-        f.KillBeforeLogWrites();
+    const ApplyCutRig rig(f, cut);
+    QVERIFY(rig.ready);
 
     Key(w.get(), Qt::Key_T, Qt::ControlModifier);
     if (cut == CardFails) {
         // Nothing of the apply reached the log; the cells stay blue; the box says why.
-        QCOMPARE(f.messages.shown.size(), 2);
-        QVERIFY2(f.messages.shown[1].text.startsWith(
-                     u"TC105.dat に保存出来ないため、訂正を行いませんでした。\n"
-                     u"青の訂正データは、そのまま残っています。\n\n"_s),
-                 qPrintable(f.messages.shown[1].text));
-        QCOMPARE(f.messages.shown[1].kind, MsgKind::Error);
-        QCOMPARE(f.messages.shown[1].helpContext, 160);
-        QCOMPARE(f.log.Entries(), entriesBefore);
-        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
+        rig.CheckRefused(f, f.messages.shown, 160);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(w->Grid()->MarkAt(3, r5), CardMark::Candidate);
         QCOMPARE(w->Grid()->MarkAt(6, r2), CardMark::Candidate);
         QCOMPARE(CardCellText(f.state, 3, r5), u"18:00"_s);
         QVERIFY(w->Action(u"ActFTeisei"_s)->isEnabled());
         // Once the card can be saved, the same blue cells apply.
-        QVERIFY(f.Unblock(card, cardBefore));
+        QVERIFY(f.Unblock(rig.card, rig.cardBefore));
         Key(w.get(), Qt::Key_T, Qt::ControlModifier);
         QCOMPARE(f.messages.shown.size(), 3);
     }
@@ -251,16 +230,9 @@ void TestFileCorrectionWindow::apply_cardFirstThenLog() {
 
     // Killed here, the window never closes: the next start reads card and log from disk.
     const AfterRestart after(f);
-    QVERIFY(after.cardRead);
+    rig.CheckAfterRestart(f, after, 2);
     QCOMPARE(after.Cell(3, r5), u"18:30"_s);
     QCOMPARE(after.Cell(6, r2), QString());
-    QVERIFY2(after.appliedNotOnCard.isEmpty(), qPrintable(after.appliedNotOnCard.join(u'|')));
-    if (cut == KilledAfterCard) {
-        QVERIFY(after.applied.isEmpty());
-        QCOMPARE(f.DataFileBytes(kLogFileName), logBefore);
-    } else {
-        QCOMPARE(after.applied.size(), 2);
-    }
 }
 
 void TestFileCorrectionWindow::closing_data() {
