@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QWidget>
 
@@ -42,13 +43,15 @@ public:
 private:
     const QIcon& Icon() {
         if (!made_) {
-            icon_ = style_->standardIcon(which_);
+            // The style that made the icon may have been replaced since: the program's own.
+            const QStyle* style = style_ ? style_.data() : QApplication::style();
+            icon_ = style->standardIcon(which_);
             made_ = true;
         }
         return icon_;
     }
 
-    const QStyle* style_;
+    QPointer<const QStyle> style_;
     QStyle::StandardPixmap which_;
     QIcon icon_;
     bool made_ = false;
