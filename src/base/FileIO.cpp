@@ -113,17 +113,28 @@ QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpressio
     return removed;
 }
 
-std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error) {
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, qint64 maxBytes,
+                                        const QString& tooLarge) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
         return std::nullopt;
     }
-    QByteArray bytes = file.readAll();
+    // One byte more than allowed tells a file that is too large, whatever its size claims
+    // (a pipe or a special file claims none).
+    QByteArray bytes = file.read(maxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         if (error)
             *error = file.errorString();
+        return std::nullopt;
+    }
+    if (bytes.size() > maxBytes) {
+        if (error)
+            *error = !tooLarge.isEmpty()
+                         ? tooLarge
+                         : u"ファイルが大きすぎます（%1 MB を超えています）。"_s.arg(
+                               maxBytes / (1024 * 1024));
         return std::nullopt;
     }
     return bytes;

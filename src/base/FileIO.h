@@ -45,8 +45,16 @@ SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes);
 QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpression& saved,
                                   const QRegularExpression& replaced);
 
-// Reads a whole file; nullopt (and the system's text in *error) when it cannot be read.
-std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr);
+// The largest file the program reads whole unless told otherwise: the largest file a backup
+// may hold. Every data, text and template file of an installation is far smaller.
+inline constexpr qint64 kReadFileMaxBytes = 16 * 1024 * 1024;
+
+// Reads a whole file; nullopt (and the system's text in *error) when it cannot be read. A
+// file of more than maxBytes is refused unread, whatever its size claims, with tooLarge (or a
+// text of ours naming the limit) as its reason.
+std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr,
+                                        qint64 maxBytes = kReadFileMaxBytes,
+                                        const QString& tooLarge = {});
 
 // Text files: code page 932 without byte-order mark, CR LF after every line.
 QByteArray EncodeTextLines(const QStringList& lines);

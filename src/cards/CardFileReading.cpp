@@ -37,28 +37,16 @@ QString LineStart(const QStringList& fields, int n) {
 std::optional<CardFileData> ReadCardFile(const QString& path, QString* error) {
     const QFileInfo info(path);
     const QString name = info.fileName();
-    QByteArray bytes;
-    {
-        QFile file(path);
-        QString why;
-        if (!file.open(QIODevice::ReadOnly)) {
-            why = file.errorString();
-        } else {
-            // One byte more than allowed tells a file that is too large, whatever its size
-            // claims.
-            bytes = file.read(kCardFileMaxBytes + 1);
-            if (file.error() != QFileDevice::NoError)
-                why = file.errorString();
-            else if (bytes.size() > kCardFileMaxBytes)
-                why = u"タイムカードファイルにしては大きすぎます（1 MB を超えています）。"_s;
-        }
-        if (!why.isEmpty()) {
-            if (error)
-                *error = name + u" が開けません。\n\n"_s + why;
-            return std::nullopt;
-        }
+    QString why;
+    const std::optional<QByteArray> bytes = ReadFileBytes(
+        path, &why, kCardFileMaxBytes,
+        u"タイムカードファイルにしては大きすぎます（1 MB を超えています）。"_s);
+    if (!bytes) {
+        if (error)
+            *error = name + u" が開けません。\n\n"_s + why;
+        return std::nullopt;
     }
-    std::optional<CardFileData> file = ParseCardFile(path, bytes, error);
+    std::optional<CardFileData> file = ParseCardFile(path, *bytes, error);
     if (file) {
         const QDateTime modified = info.lastModified();
         file->modified = modified.isValid() ? DateTimeToValue(modified) : 0.0;

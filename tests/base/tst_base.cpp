@@ -35,6 +35,7 @@ private slots:
     void replaceFile_failureLeavesOldFile();
     void fullDisk_systemsText();
     void writerLeftovers_onlyOurs();
+    void readFile_tooLargeRefusedUnread();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -284,6 +285,30 @@ void TestUiCore::writerLeftovers_onlyOurs() {
     expected = others + QStringList{u"TC102.dat.AbC123"_s, u"TC103.dat.AbC123"_s};
     expected.sort();
     QCOMPARE(rest, expected);
+}
+
+// A file larger than the reader takes is refused with the limit named, whatever it holds; at
+// the limit it is read whole. A text file goes through the same reader.
+void TestUiCore::readFile_tooLargeRefusedUnread() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.dat"_s);
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.resize(kReadFileMaxBytes + 1)); // sparse: no disk space taken
+    f.close();
+    QString error;
+    QVERIFY(!ReadFileBytes(path, &error));
+    QCOMPARE(error, u"ファイルが大きすぎます（16 MB を超えています）。"_s);
+    error.clear();
+    QVERIFY(!ReadTextFile(path, &error));
+    QCOMPARE(error, u"ファイルが大きすぎます（16 MB を超えています）。"_s);
+    QVERIFY(!ReadFileBytes(path, &error, 100, u"大きすぎる"_s));
+    QCOMPARE(error, u"大きすぎる"_s);
+
+    QVERIFY(f.resize(kReadFileMaxBytes));
+    const auto whole = ReadFileBytes(path, &error);
+    QVERIFY(whole);
+    QCOMPARE(whole->size(), kReadFileMaxBytes);
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
