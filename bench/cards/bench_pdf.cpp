@@ -14,8 +14,6 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
@@ -66,9 +64,7 @@ QByteArray FloorPdf(const CardPages& pages, const QDate& printed) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    writer.setResolution(254);
+    SetUpCardPdfWriter(writer);
     QFont font(u"ＭＳ ゴシック"_s);
     font.setPixelSize(38);
     const QRawFont raw = QRawFont::fromFont(font);

@@ -470,14 +470,18 @@ bool CardPages::Paint(QPagedPaintDevice& device, int from, int to) const {
     return p.end();
 }
 
+void SetUpCardPdfWriter(QPdfWriter& writer) {
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    writer.setResolution(kResolution);
+}
+
 QByteArray CardPages::Pdf() const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    writer.setResolution(kResolution);
+    SetUpCardPdfWriter(writer);
     writer.setTitle(u"タイムカード"_s);
     writer.setCreator(u"ポントレック"_s);
     Paint(writer); // without pages: one blank page

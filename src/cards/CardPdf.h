@@ -16,8 +16,13 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 
 enum class CardPdfMonth { Previous, Current };
+
+// The paper of the card PDF: A4 portrait, no margins of the writer's own (the page keeps
+// its own), at the resolution the page is drawn in.
+void SetUpCardPdfWriter(QPdfWriter& writer);
 
 // The grid rows (first, last) of a month of the card.
 std::pair<int, int> CardPdfRows(const RecorderState& s, CardPdfMonth month);
