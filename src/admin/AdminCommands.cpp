@@ -135,10 +135,8 @@ TfKey* AdminCommands::KeyList() {
     return keyList_.get();
 }
 
-void AdminCommands::AddCellDialog() { cellDlgAdded_ = true; }
-
 TfCell* AdminCommands::CellDialog() {
-    if (!cellDlg_ && cellDlgAdded_) {
+    if (!cellDlg_) {
         RecorderContext& ctx = host_.Context();
         cellDlg_ = new TfCell(host_.State(), *host_.Board(), *ctx.fonts, *ctx.messages, ctx.help,
                               host_.Window());
@@ -239,10 +237,8 @@ void AdminCommands::ApplyMainWindowOptions(const MainWindowOptions& options) {
     host_.ShowCommandButton(u"ActHTMLsave"_s, options.htmlButtonVisible);
 }
 
-void AdminCommands::AddPasswordDialog() { passwordDlgAdded_ = true; }
-
 TPassWordDlg* AdminCommands::PasswordDialog() {
-    if (!passwordDlg_ && passwordDlgAdded_) {
+    if (!passwordDlg_) {
         RecorderContext& ctx = host_.Context();
         passwordDlg_ = new TPassWordDlg(host_.State().master, ctx.folders.data, ctx.messages,
                                         ctx.help, host_.Window());
@@ -250,10 +246,8 @@ TPassWordDlg* AdminCommands::PasswordDialog() {
     return passwordDlg_;
 }
 
-void AdminCommands::AddAboutDialog() { aboutDlgAdded_ = true; }
-
 TAboutDlg* AdminCommands::AboutDialog() {
-    if (!aboutDlg_ && aboutDlgAdded_) {
+    if (!aboutDlg_) {
         RecorderContext& ctx = host_.Context();
         aboutDlg_ = new TAboutDlg(ctx.version, ctx.notice, ctx.homePage, host_.Window());
     }

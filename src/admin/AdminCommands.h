@@ -51,10 +51,6 @@ public:
     void AddKeyList();
     // The roster and its dialog.
     void AddEntryDialog();
-    // The cell settings dialog; its font chooser comes with the context.
-    void AddCellDialog();
-    void AddPasswordDialog();
-    void AddAboutDialog();
 
     // Hands the word lists of the memo and remarks columns to receive now and whenever the
     // options change them (the card window's drop-downs).
@@ -94,7 +90,7 @@ public:
     void UpdateCommands() override;
 
     Roster* RosterLogic() const { return roster_.get(); }
-    // Each dialog and the key list: made at the first call once added.
+    // Each dialog: made at the first call (the key list once added).
     TEntryDlg* EntryDialog();
     TPassWordDlg* PasswordDialog();
     TAboutDlg* AboutDialog();
@@ -127,11 +123,8 @@ private:
     std::unique_ptr<Roster> roster_;
     TEntryDlg* entryDlg_ = nullptr;
     TfCell* cellDlg_ = nullptr;
-    bool cellDlgAdded_ = false;
     TPassWordDlg* passwordDlg_ = nullptr;
-    bool passwordDlgAdded_ = false;
     TAboutDlg* aboutDlg_ = nullptr;
-    bool aboutDlgAdded_ = false;
     std::unique_ptr<Options> options_;
     TSettei* settei_ = nullptr;
     std::function<void(TSettei&)> optionsDialogMade_;

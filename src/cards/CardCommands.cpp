@@ -51,8 +51,6 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
     log_ = std::make_unique<CorrectionLog>(host_.State(), *ctx.clock, ctx.folders.data);
     log_->Start();
     files_ = std::make_unique<CardFiles>(host_.State(), *log_, *ctx.clock, set_);
-    dialogs_ = ctx.files;
-    launcher_ = ctx.launcher;
     connect(host_.Action(u"ActZenTC"_s), &QAction::triggered, this,
             [this] { BrowseCards(CardExportRange::PreviousMonth); });
     connect(host_.Action(u"ActKonTC"_s), &QAction::triggered, this,
@@ -69,7 +67,7 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
         LogWindow()->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
-    pdfChooser_ = PdfChooserOver(*dialogs_, ctx.folders.documents);
+    pdfChooser_ = PdfChooserOver(*ctx.files, ctx.folders.documents);
     for (const auto& [name, month] : {std::pair{u"ActZenPDF", CardPdfMonth::Previous},
                                       std::pair{u"ActKonPDF", CardPdfMonth::Current}})
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
@@ -109,7 +107,6 @@ CardCommands::~CardCommands() {
     logs_.reset();
 }
 
-void CardCommands::AddCardWindow() { cardWindowAdded_ = true; }
 
 TLogs* CardCommands::LogWindow() {
     if (!logs_) {
@@ -123,12 +120,12 @@ TLogs* CardCommands::LogWindow() {
 }
 
 TfTCR* CardCommands::CardWindow() {
-    if (!tftcr_ && cardWindowAdded_) {
+    if (!tftcr_) {
         RecorderContext& ctx = host_.Context();
         clipboard_ = std::make_unique<QtTextClipboard>();
         tftcr_ = new TfTCR(host_.State(), *log_,
                            CardWindowServices{*ctx.settings, set_, *ctx.messages, *ctx.help,
-                                              *clipboard_, dialogs_},
+                                              *clipboard_, ctx.files},
                            host_.View(), host_.Window());
         tftcr_->SetLogWindow(LogWindow());
         tftcr_->SetPdfPathChooser(pdfChooser_);
@@ -158,14 +155,12 @@ void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
         tftcr_->SetPdfPathChooser(pdfChooser_);
 }
 
-void CardCommands::AddFileCorrectionWindow() { fileWindowAdded_ = true; }
-
 TFdata* CardCommands::FileCorrectionWindow() {
-    if (!fdata_ && fileWindowAdded_) {
+    if (!fdata_) {
         RecorderContext& ctx = host_.Context();
         fdata_ = new TFdata(host_.State(), *log_,
                             FileCorrectionServices{*ctx.settings, *ctx.messages, *ctx.help,
-                                                   dialogs_, ctx.folders.documents},
+                                                   ctx.files, ctx.folders.documents},
                             host_.Window());
         fdata_->SetLogWindow(LogWindow());
     }
@@ -198,7 +193,7 @@ void CardCommands::BrowseCards(CardExportRange month) {
                                        MsgKind::Error, MsgOk, 95, host_.Window());
     }
     // A missing browse tool is not reported.
-    StartBrowseTool(*launcher_, QCoreApplication::applicationDirPath(), file);
+    StartBrowseTool(*host_.Context().launcher, QCoreApplication::applicationDirPath(), file);
 }
 
 void CardCommands::RunCardWindow() {

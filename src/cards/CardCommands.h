@@ -36,10 +36,6 @@ public:
     CardCommands(RecorderHost& host, const SetValues& set);
     ~CardCommands() override;
 
-    // The card window, at its place in the main window's order; it is made when first used
-    // (CardWindow()), as its controls, fonts and pictures would cost the start-up time of the
-    // first paint, and it keeps nothing that is read before then.
-    void AddCardWindow();
     // The word lists of the card window's drop-downs, now and after every change of them;
     // kept for the window until it is made.
     void SetCardWordLists(const QStringList& memoWords, const QStringList& remarksWords);
@@ -56,9 +52,6 @@ public:
     // ActZenTC, ActKonTC: TCJ00.csv of the month, then the browse tool.
     void BrowseCards(CardExportRange month);
 
-    // The file correction window, at its place in the main window's order (after the card
-    // window); made when first used, like the card window.
-    void AddFileCorrectionWindow();
     // What registering an employee from a card file needs of the roster; until set, a file
     // with an unknown name is only refused.
     void SetRosterHooks(RosterHooks hooks) { rosterHooks_ = std::move(hooks); }
@@ -97,11 +90,7 @@ private:
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
     std::unique_ptr<CardFiles> files_;
-    FileDialogService* dialogs_ = nullptr;
-    ProgramLauncher* launcher_ = nullptr;
     RosterHooks rosterHooks_;
-    bool cardWindowAdded_ = false;
-    bool fileWindowAdded_ = false;
     TfTCR* tftcr_ = nullptr;
     TFdata* fdata_ = nullptr;
     std::optional<std::pair<QStringList, QStringList>> wordLists_;

@@ -221,7 +221,7 @@ void TfTC::CreateSubWindows() {
                                     c, r, {e.displayName, e.keyText, e.legalName, e.memo});
                                 return RegisterOutcome{res.ok(), res.message};
                             }});
-    admin_->AddCellDialog(); // 5. cell settings.
+    // 5. cell settings (made at its first use).
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
     calendar_ = std::make_unique<CalendarCommands>(*this);
@@ -244,22 +244,17 @@ void TfTC::CreateSubWindows() {
         connect(&settei, &TSettei::Opened, html_.get(), &HtmlCommands::LoadOptionsPages);
         connect(&settei, &TSettei::Accepted, html_.get(), &HtmlCommands::ApplyOptionsPages);
     });
-    // 7. password dialog.
-    admin_->AddPasswordDialog();
+    // 7. password dialog (made at its first use).
     // 8. message dialog.
     tymsg_ = new TYMsg(ctx_.help, this);
     if (!punchDialog_)
         punchDialog_ = tymsg_;
     // 9. time card window (made at its first use).
     // Its drop-downs take the options' word lists, now and after every change of them.
-    cards_->AddCardWindow();
     admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
         cards_->SetCardWordLists(m, r);
     });
-    // 10. file correction (made at its first use).
-    cards_->AddFileCorrectionWindow();
-    // 11. version dialog.
-    admin_->AddAboutDialog();
+    // 10. file correction and 11. version dialog (made at their first use).
     modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get()};
 }
 

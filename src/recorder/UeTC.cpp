@@ -345,7 +345,6 @@ bool TfTC::Start() {
 void TfTC::RemoveLeftovers() {
     RemoveDataLeftovers(ctx_.folders);
     RemoveOutputLeftovers(html_->Output().Settings().outputPath, cards_->Files()->SaveAllFolder());
-    leftoversRemoved_ = true;
 }
 
 void TfTC::ShowModePanel(Mode m) {

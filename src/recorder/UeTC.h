@@ -45,7 +45,6 @@ public:
     bool Start();
     // The sweep of writers' temporaries, kLeftoverSweepDelayMs after a start.
     static constexpr int kLeftoverSweepDelayMs = 2000;
-    bool LeftoversRemoved() const { return leftoversRemoved_; }
 
     Mode CurrentMode() const { return state_.mode; }
     QTabWidget* Tabs() const { return tabs_; }
@@ -177,7 +176,6 @@ private:
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
-    bool leftoversRemoved_ = false;
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;

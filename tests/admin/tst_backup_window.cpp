@@ -6,6 +6,7 @@
 #include "cards/LogFile.h"
 #include "support/TfTCFixture.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QDirIterator>
 #include <QMap>
@@ -192,7 +193,9 @@ void TestBackupWindow::startAfterKilledRestore() {
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     QCOMPARE(parent, (QStringList{u"Backup"_s, u"DAT"_s, u"Share"_s}));
     // The temporaries go once the window is up.
-    QTRY_VERIFY_WITH_TIMEOUT(w->LeftoversRemoved(), TfTC::kLeftoverSweepDelayMs + 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::none_of(ours.cbegin(), ours.cend(),
+                                          [](const QString& p) { return QFileInfo::exists(p); }),
+                             TfTC::kLeftoverSweepDelayMs + 5000);
     for (const QString& path : ours)
         QVERIFY2(!QFileInfo::exists(path), qPrintable(path));
     for (const QString& path : others)
