@@ -482,23 +482,37 @@ void TestBackup::killAtEachStep() {
         QVERIFY(!RecoveryLogText(rec).isEmpty());
 }
 
-// The same with a real kill -9: a child process runs the restore and kills itself after the
-// rename; the next start finds the backup's data whole.
-void TestBackup::realKillAfterEachRename_data() {
+// The four renames of a restore, a row each.
+void AddRenameStepRows() {
     QTest::addColumn<QString>("step");
     for (const char* step : {"DAT aside", "DAT in place", "Share aside", "Share in place"})
         QTest::newRow(step) << QString::fromLatin1(step);
 }
 
+// A backup of the rig written to its out folder, then a punch and a word list changed
+// since: the zip's path.
+QString BackupThenChange(Rig& r) {
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    if (!WriteBackup(r.places.data, r.places.share, zipPath).ok())
+        return {};
+    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    return zipPath;
+}
+
+// The same with a real kill -9: a child process runs the restore and kills itself after the
+// rename; the next start finds the backup's data whole.
+void TestBackup::realKillAfterEachRename_data() {
+    AddRenameStepRows();
+}
+
 void TestBackup::realKillAfterEachRename() {
     QFETCH(QString, step);
     Rig r;
-    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
-    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
     const FileMap newData = r.Data();
     const FileMap newShare = r.Share();
-    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
-    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    const QString zipPath = BackupThenChange(r);
+    QVERIFY(!zipPath.isEmpty());
     QVERIFY(r.Data() != newData && r.Share() != newShare);
 
     const pid_t child = fork();
@@ -526,18 +540,14 @@ void TestBackup::realKillAfterEachRename() {
 // A rename that the system refuses: the restore takes back what it did and says so; the
 // data are as they were, with no working folder left.
 void TestBackup::failAtEachRename_data() {
-    QTest::addColumn<QString>("step");
-    for (const char* step : {"DAT aside", "DAT in place", "Share aside", "Share in place"})
-        QTest::newRow(step) << QString::fromLatin1(step);
+    AddRenameStepRows();
 }
 
 void TestBackup::failAtEachRename() {
     QFETCH(QString, step);
     Rig r;
-    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
-    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath).ok());
-    r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
-    SaveTextFile(QDir(r.places.share).filePath(u"WordsL.dat"_s), {u"代休"_s});
+    const QString zipPath = BackupThenChange(r);
+    QVERIFY(!zipPath.isEmpty());
     const FileMap oldData = r.Data();
     const FileMap oldShare = r.Share();
     const RestoreResult res = RestoreBackup(zipPath, r.places, Rig::At(10, 9, 10), LogDecodes,
