@@ -208,6 +208,12 @@ void Options::SetHtml(const HtmlSettings& html) {
     ApplyMainWindowOptions();
 }
 
+QString Options::PunchSound(bool clockIn) const {
+    if (!set_.sound)
+        return {};
+    return clockIn ? set_.clockInSound : set_.clockOutSound;
+}
+
 MainWindowOptions Options::MainWindow() const {
     MainWindowOptions o;
     o.htmlButtonVisible = set_.html.ShowButton();

@@ -94,6 +94,8 @@ public:
     void Start(MainWindowOptionsView* view, KeyboardState* keyboard);
 
     const SetValues& Set() const { return set_; }
+    // The WAV file a punch plays (clock-in or clock-out); empty while sounds are off.
+    QString PunchSound(bool clockIn) const;
     // The HTML output reads its settings here; its pages change them through SetHtml.
     const HtmlSettings& Html() const { return set_.html; }
     WorkingPaths CommittedPaths() const;

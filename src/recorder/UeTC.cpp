@@ -570,11 +570,10 @@ void TfTC::OpenCard(int) {
 }
 
 void TfTC::PlaySound(bool clockIn) {
-    // The sound settings belong to the options: on/off and the two WAV files.
     const Options* options = admin_ ? admin_->OptionsLogic() : nullptr;
-    if (!ctx_.sound || !options || !options->Set().sound)
-        return;
-    ctx_.sound->Play(clockIn ? options->Set().clockInSound : options->Set().clockOutSound);
+    const QString wav = options ? options->PunchSound(clockIn) : QString();
+    if (ctx_.sound && !wav.isEmpty())
+        ctx_.sound->Play(wav);
 }
 
 void TfTC::ReportSaveError(const QString& error) {

@@ -42,6 +42,7 @@ private slots:
     void wordListWriteFailureIsReportedAndRetried();
     void mainWindowOptions_data();
     void mainWindowOptions();
+    void punchSound();
     void numLockAtStart_data();
     void numLockAtStart();
 };
@@ -439,6 +440,25 @@ void TestOptions::mainWindowOptions() {
     QCOMPARE(view2.applied.last(), expected);
     QCOMPARE(SetValues::Read(f.settings, f.folders.documents).html.outputPath, u"/www/x.html"_s);
     QCOMPARE(SetValues::Read(f.settings, f.folders.documents).html.convertEncoding, false);
+}
+
+// A punch plays its own file while sounds are on, nothing while they are off, and follows OK.
+void TestOptions::punchSound() {
+    OptionsFixture f;
+    SetValues v = SetValues::Defaults(f.folders.documents);
+    v.sound = true;
+    v.clockInSound = u"/snd/in.wav"_s;
+    v.clockOutSound = u"/snd/out.wav"_s;
+    v.Write(f.settings);
+    Options o(*f.state, f.settings, f.folders, f.HolidayData());
+    o.Start(nullptr, nullptr);
+    QCOMPARE(o.PunchSound(true), u"/snd/in.wav"_s);
+    QCOMPARE(o.PunchSound(false), u"/snd/out.wav"_s);
+    OptionsInput in = o.CurrentInput();
+    in.sound = false;
+    o.ApplyOptions(in, o.CommittedPaths());
+    QCOMPARE(o.PunchSound(true), QString());
+    QCOMPARE(o.PunchSound(false), QString());
 }
 
 void TestOptions::numLockAtStart_data() {
