@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -115,28 +116,50 @@ QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpressio
 
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, qint64 maxBytes,
                                         const QString& tooLarge) {
+    const auto fail = [error](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    const auto refuse = [&] {
+        return fail(!tooLarge.isEmpty()
+                        ? tooLarge
+                        : u"ファイルが大きすぎます（%1 MB を超えています）。"_s.arg(
+                              maxBytes / (1024 * 1024)));
+    };
+    // Unbuffered: the bytes go straight into the array returned, not through QFile's buffer.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return fail(file.errorString());
+    // The buffer follows what the file holds, never the limit: a card is read into a few
+    // kilobytes, however much the reader would accept. A file with a size gets that size and
+    // one byte more, where the read that finds the end lands; a pipe, a device or a file of
+    // the system that claims no size is read in chunks that grow with what arrives. Either
+    // way the count of bytes actually read decides, so a file that grows while it is read is
+    // still refused past the limit.
+    constexpr qint64 kChunk = 64 * 1024;
+    const qint64 claimed = file.isSequential() ? 0 : file.size();
+    if (claimed > maxBytes)
+        return refuse();
+    QByteArray bytes;
+    bytes.resize(qsizetype(claimed > 0 ? claimed + 1 : std::min(kChunk, maxBytes + 1)));
+    qint64 done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            if (done > maxBytes)
+                return refuse();
+            bytes.resize(qsizetype(std::min(std::max(done * 2, done + kChunk), maxBytes + 1)));
+        }
+        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return fail(file.errorString());
+        if (n == 0)
+            break;
+        done += n;
     }
-    // One byte more than allowed tells a file that is too large, whatever its size claims
-    // (a pipe or a special file claims none).
-    QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    if (bytes.size() > maxBytes) {
-        if (error)
-            *error = !tooLarge.isEmpty()
-                         ? tooLarge
-                         : u"ファイルが大きすぎます（%1 MB を超えています）。"_s.arg(
-                               maxBytes / (1024 * 1024));
-        return std::nullopt;
-    }
+    if (done > maxBytes)
+        return refuse();
+    bytes.truncate(qsizetype(done));
     return bytes;
 }
 

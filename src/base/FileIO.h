@@ -50,8 +50,10 @@ QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpressio
 inline constexpr qint64 kReadFileMaxBytes = 16 * 1024 * 1024;
 
 // Reads a whole file; nullopt (and the system's text in *error) when it cannot be read. A
-// file of more than maxBytes is refused unread, whatever its size claims, with tooLarge (or a
-// text of ours naming the limit) as its reason.
+// file of more than maxBytes is refused, with tooLarge (or a text of ours naming the limit) as
+// its reason: unread when its size says so, else once it has brought one byte more than the
+// limit (a pipe, a device, a file that grows). What it allocates follows what the file holds,
+// never the limit.
 std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error = nullptr,
                                         qint64 maxBytes = kReadFileMaxBytes,
                                         const QString& tooLarge = {});

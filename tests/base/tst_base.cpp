@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 class TestUiCore : public QObject {
@@ -36,6 +39,10 @@ private slots:
     void fullDisk_systemsText();
     void writerLeftovers_onlyOurs();
     void readFile_tooLargeRefusedUnread();
+    void readFile_bufferFollowsTheFile();
+    void readFile_withoutSize_data();
+    void readFile_withoutSize();
+    void readFile_endlessDeviceRefused();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -309,6 +316,66 @@ void TestUiCore::readFile_tooLargeRefusedUnread() {
     const auto whole = ReadFileBytes(path, &error);
     QVERIFY(whole);
     QCOMPARE(whole->size(), kReadFileMaxBytes);
+}
+
+// The reader's buffer is the file's size, not its limit: a small file is read under a limit no
+// machine could allocate.
+void TestUiCore::readFile_bufferFollowsTheFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"TC101.dat"_s);
+    const QByteArray bytes = QByteArray(3000, 'c') + "end";
+    QVERIFY(SaveFileBytes(path, bytes));
+    QString error;
+    const auto read = ReadFileBytes(path, &error, qint64(1) << 40);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(*read, bytes);
+}
+
+// A pipe claims no size: it is read in chunks to its end, and refused once it brings more
+// than the limit.
+void TestUiCore::readFile_withoutSize_data() {
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("empty") << 0 << 1000 << true;
+    QTest::newRow("many chunks") << 300001 << 1000000 << true;
+    QTest::newRow("at the limit") << 200000 << 200000 << true;
+    QTest::newRow("one byte past") << 200001 << 200000 << false;
+}
+
+void TestUiCore::readFile_withoutSize() {
+    QFETCH(int, size);
+    QFETCH(int, limit);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"pipe"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i)
+        bytes[i] = char(i * 7 % 251);
+    // The writer gives the pipe exactly these bytes and closes it: the reader sees its end.
+    std::thread writer([&] {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            out.write(bytes);
+    });
+    QString error;
+    const auto got = ReadFileBytes(path, &error, limit, u"大きすぎる"_s);
+    writer.join();
+    QCOMPARE(got.has_value(), read);
+    if (read)
+        QCOMPARE(*got, bytes);
+    else
+        QCOMPARE(error, u"大きすぎる"_s);
+}
+
+// A device that never ends is refused at the limit instead of being read forever.
+void TestUiCore::readFile_endlessDeviceRefused() {
+    if (!QFileInfo(u"/dev/zero"_s).isReadable())
+        QSKIP("no /dev/zero");
+    QString error;
+    QVERIFY(!ReadFileBytes(u"/dev/zero"_s, &error, 1024 * 1024));
+    QCOMPARE(error, u"ファイルが大きすぎます（1 MB を超えています）。"_s);
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
