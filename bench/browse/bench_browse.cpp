@@ -93,8 +93,7 @@ int main(int argc, char* argv[]) {
     const double emptyMs = bench::MedianMs(21, [&] { open(empty); });
     const double fullMs = bench::MedianMs(21, [&] { open(full); });
     std::printf("open empty card file          %8.3f ms\n", emptyMs);
-    std::printf("open 108 employees x 31 days  %8.3f ms  (%.2fx, target <= 1.5x)\n", fullMs,
-                fullMs / emptyMs);
+    std::printf("open 108 employees x 31 days  %8.3f ms\n", fullMs);
 
     const QString table = dir.filePath(u"hyo.csv"_s);
     if (!SaveTextFile(table, Table(1000)))
@@ -105,7 +104,8 @@ int main(int argc, char* argv[]) {
     if (t.HasErrors())
         return 3;
     std::printf("read 1000-line table bytes    %8.3f ms\n", readMs);
-    std::printf("LoadTable 1000 lines          %8.3f ms  (%.2fx, target <= 3x)\n", loadMs,
-                loadMs / readMs);
+    std::printf("LoadTable 1000 lines          %8.3f ms\n", loadMs);
+    std::printf("bench_browse open ratio %.2f (target <= 1.5)\n", fullMs / emptyMs);
+    std::printf("bench_browse LoadTable ratio %.2f (target <= 3)\n", loadMs / readMs);
     return 0;
 }

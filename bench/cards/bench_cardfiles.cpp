@@ -60,8 +60,7 @@ int main(int argc, char* argv[]) {
     });
     std::printf("TCJ00.csv of 108 full cards: %lld bytes, %lld lines\n", (long long)bytes.size(),
                 (long long)bytes.count("\r\n"));
-    std::printf("write TCJ00.csv %.3f ms; LoadCard x108 + bare write %.3f ms; ratio %.2f "
-                "(target <= 3)\n",
-                hand, base, hand / base);
+    std::printf("write TCJ00.csv %.3f ms; LoadCard x108 + bare write %.3f ms\n", hand, base);
+    std::printf("bench_cardfiles TCJ00.csv ratio %.2f (target <= 3)\n", hand / base);
     return sink < 0;
 }

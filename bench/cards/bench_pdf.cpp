@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -140,7 +142,9 @@ int main(int argc, char** argv) {
             !unreadable.isEmpty())
             std::exit(1);
     };
-    const auto measure = [&](const char* what) {
+    // The figures, printed last: the ratio to the floor, and the time a page against 2 ms.
+    std::vector<std::pair<QByteArray, double>> ratios, pageBudgets;
+    const auto measure = [&](const char* what, const char* name) {
         writeFloor(); // warm: fonts found, files cached
         writePdf();
         const double floorCpu = MedianCpuMs(kRounds, writeFloor);
@@ -153,8 +157,10 @@ int main(int argc, char** argv) {
                     pdfCpu / bench::kEmployees);
         std::printf("  ratio card PDF / floor: %.2f (target at most 1.5; under 2 ms a page)\n",
                     pdfCpu / floorCpu);
+        ratios.emplace_back(name, pdfCpu / floorCpu);
+        pageBudgets.emplace_back(name, pdfCpu / bench::kEmployees / 2.0);
     };
-    measure("full cards (two pairs every day, a memo and a remark every day):");
+    measure("full cards (two pairs every day, a memo and a remark every day):", "full");
 
     // What both need: every card loaded, its grid filled and its spans added up.
     const double loadCpu = MedianCpuMs(kRounds, [&] {
@@ -179,8 +185,12 @@ int main(int argc, char** argv) {
         if (!s.card.SaveCard().ok)
             return 1;
     }
-    measure("ordinary month:");
+    measure("ordinary month:", "ordinary");
     if (argc > 1)
         std::printf("PDFs kept: %s, %s\n", qPrintable(pdfPath), qPrintable(floorPath));
+    for (const auto& [name, r] : ratios)
+        std::printf("bench_pdf %s card/floor ratio %.2f (target <= 1.5)\n", name.constData(), r);
+    for (const auto& [name, r] : pageBudgets)
+        std::printf("bench_pdf %s page/2ms ratio %.2f (target <= 1)\n", name.constData(), r);
     return 0;
 }

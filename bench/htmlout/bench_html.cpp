@@ -136,7 +136,7 @@ int main(int argc, char* argv[]) {
                 (long long)QFileInfo(page).size());
     const double a = bench::Median(offTimes), b = bench::Median(onTimes);
     std::printf("punch through the main window: automatic HTML off %.3f ms, on %.3f ms, "
-                "ratio %.2f (target <= 1.5)\n",
+                "ratio %.2f\n",
                 a, b, b / a);
 
     // The output alone (snapshot, conversion, encoding, the file replaced) against a bare card
@@ -177,5 +177,6 @@ int main(int argc, char* argv[]) {
     }
     std::printf("of which making the page (no file): %.3f ms (%lld bytes)\n", bench::Median(makes),
                 (long long)(size / (5 * n)));
+    std::printf("bench_html punch with the page ratio %.2f (target <= 1.5)\n", b / a);
     return 0;
 }

@@ -44,8 +44,7 @@ int main(int argc, char* argv[]) {
         for (int n = 101; n <= 208; ++n)
             sink += b.LoadCard(n);
     });
-    std::printf("load 108 cards: LoadCard %.3f ms, raw read %.3f ms, ratio %.2f (target <= 3)\n",
-                load, raw, load / raw);
+    std::printf("load 108 cards: LoadCard %.3f ms, raw read %.3f ms\n", load, raw);
 
     const QByteArray bytes = EncodeCard(bench::FullCard(150));
     const QString path = QDir(dir.path()).filePath(u"TC150.dat"_s);
@@ -58,7 +57,8 @@ int main(int argc, char* argv[]) {
     CardBuffer one(dir.path());
     one.Put(bench::FullCard(150));
     const double save = bench::MedianMs(101, [&] { sink += one.SaveCard().ok; });
-    std::printf("save one card: SaveCard %.3f ms, bare QSaveFile %.3f ms, ratio %.2f (target <= 1.5)\n",
-                save, bare, save / bare);
+    std::printf("save one card: SaveCard %.3f ms, bare QSaveFile %.3f ms\n", save, bare);
+    std::printf("bench_store load ratio %.2f (target <= 3)\n", load / raw);
+    std::printf("bench_store save ratio %.2f (target <= 1.5)\n", save / bare);
     return sink > 0 ? 0 : 1;
 }

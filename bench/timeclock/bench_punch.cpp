@@ -99,8 +99,8 @@ int main(int argc, char* argv[]) {
                 (long long)qtKeys.size());
     const double punch = median(punches), bare = median(bares);
     std::printf("punch through the window: %.3f ms (of which repainting %.3f ms), bare QSaveFile "
-                "write: %.3f ms, ratio %.2f (target <= 2)\n",
-                punch, median(paints), bare, punch / bare);
+                "write: %.3f ms\n",
+                punch, median(paints), bare);
 
     // The same punches straight into the engine: no key event, no window.
     {
@@ -147,7 +147,9 @@ int main(int argc, char* argv[]) {
         out.commit();
     }
     const double raw = double(t.nsecsElapsed()) / 1e6;
-    std::printf("month change of 108 cards: %.2f ms, raw read and write: %.2f ms, ratio %.2f "
-                "(target <= 3)\n", monthChange, raw, monthChange / raw);
+    std::printf("month change of 108 cards: %.2f ms, raw read and write: %.2f ms\n", monthChange,
+                raw);
+    std::printf("bench_punch punch ratio %.2f (target <= 2)\n", punch / bare);
+    std::printf("bench_punch month change ratio %.2f (target <= 3)\n", monthChange / raw);
     return 0;
 }
