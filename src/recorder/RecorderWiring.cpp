@@ -126,12 +126,22 @@ void TfTC::BuildMenus() {
 }
 
 QWidget* TfTC::BuildAdminTab() {
-    auto* page = new QWidget;
+    adminPage_ = new QWidget;
     // The captions were made for the side panel's default width of 161 pixels in the
     // workplace's small proportional Gothic.
     QFont small(u"ＭＳ Ｐゴシック"_s);
     small.setPixelSize(10);
-    page->setFont(small);
+    adminPage_->setFont(small);
+    // The groups stay hidden until the tab is first shown (eventFilter): the tab widget asks
+    // every page for its sizes, and those of twenty buttons in a font of their own would load
+    // that font and lay out every caption at start, for a tab no one sees before entering
+    // admin mode. A hidden widget counts for nothing in its page's sizes.
+    auto* outer = new QVBoxLayout(adminPage_);
+    outer->setContentsMargins(0, 0, 0, 0);
+    adminGroups_ = new QWidget(adminPage_);
+    adminGroups_->hide();
+    outer->addWidget(adminGroups_);
+    QWidget* page = adminGroups_;
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(2, 2, 2, 2);
     v->setSpacing(2);
@@ -181,7 +191,7 @@ QWidget* TfTC::BuildAdminTab() {
         ++i;
     }
     v->addStretch(1);
-    return page;
+    return adminPage_;
 }
 
 // The windows around the main window, made once, in this order: each may read what the ones

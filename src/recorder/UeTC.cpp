@@ -519,6 +519,12 @@ void TfTC::HandleKey(int virtualKey, bool shift, bool alt) {
 }
 
 bool TfTC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == adminPage_ && event->type() == QEvent::Show && adminGroups_->isHidden()) {
+        // Laid out at once, before the page is drawn or anyone reads its buttons.
+        adminGroups_->show();
+        adminPage_->layout()->activate();
+        return false;
+    }
     if (watched == dayPanel_ && event->type() == QEvent::MouseButtonRelease) {
         Action(u"ActCalender"_s)->trigger();
         return true;

@@ -188,6 +188,9 @@ private:
     QLabel* weekLabel_ = nullptr;
     QLabel* status_[3] = {};
     QToolButton* groupHeaders_[3] = {};
+    // The admin tab's page, and its groups, hidden until the page is first shown.
+    QWidget* adminPage_ = nullptr;
+    QWidget* adminGroups_ = nullptr;
     // The command buttons of the mode panel, and which of them an option hides.
     QHash<QString, QPushButton*> commandButtons_;
     QSet<QString> hiddenButtons_;
