@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace bench {
@@ -18,6 +19,16 @@ template <typename F> double MedianMs(int rounds, F f) {
     }
     std::sort(t.begin(), t.end());
     return t[t.size() / 2];
+}
+
+// Processor time of the calling thread for one run of f, in milliseconds: for work that
+// only computes, where wall time would also count whatever else the machine runs.
+template <typename F> double ThreadCpuMs(F f) {
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    f();
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    return double(b.tv_sec - a.tv_sec) * 1e3 + double(b.tv_nsec - a.tv_nsec) / 1e6;
 }
 
 inline double Median(std::vector<double> v) {
