@@ -32,11 +32,17 @@ for f in bench/*/bench_*.cpp; do
     benchmarks+=("$(basename "${f%.cpp}")")
 done
 
-# Builds what is missing: the benchmarks and the program the yardstick starts.
+# Builds what is missing: the benchmarks and the program the yardstick starts. A benchmark
+# the build leaves out (PONTREC_EXCLUDE) is reported as not built.
 if [ ! -f build/build.ninja ]; then
     bash scripts/build.sh || exit 2
 else
-    cmake --build build --parallel 2 --target Pontrec "${benchmarks[@]}" >/dev/null || {
+    targets=$(cmake --build build --target help 2>/dev/null | sed -n 's/^\([A-Za-z_]*\): phony$/\1/p')
+    wanted=()
+    for t in Pontrec "${benchmarks[@]}"; do
+        grep -qx "$t" <<< "$targets" && wanted+=("$t")
+    done
+    cmake --build build --parallel 2 --target "${wanted[@]}" >/dev/null || {
         echo "bench.sh: the build failed (cmake --build build)" >&2
         exit 2
     }
