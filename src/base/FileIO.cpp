@@ -9,8 +9,13 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -127,18 +132,30 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, qin
                         : u"ファイルが大きすぎます（%1 MB を超えています）。"_s.arg(
                               maxBytes / (1024 * 1024)));
     };
-    // Unbuffered: the bytes go straight into the array returned, not through QFile's buffer.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return fail(file.errorString());
+    // Straight through the system's calls: the file opened, its size asked once, read into
+    // the array returned, closed. Every card of the board comes through here at start-up and
+    // one at every punch; QFile would first build its own picture of the path and ask for
+    // the size three times. The system's words are those QFile would give.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    const struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(qt_error_string(errno));
+    if (S_ISDIR(st.st_mode))
+        return fail(qt_error_string(EISDIR));
     // The buffer follows what the file holds, never the limit: a card is read into a few
     // kilobytes, however much the reader would accept. A file with a size gets that size and
     // one byte more, where the read that finds the end lands; a pipe, a device or a file of
     // the system that claims no size is read in chunks that grow with what arrives. Either
     // way the count of bytes actually read decides, so a file that grows while it is read is
     // still refused past the limit.
-    constexpr qint64 kChunk = 64 * 1024;
-    const qint64 claimed = file.isSequential() ? 0 : file.size();
+    constexpr qint64 kChunk = 16 * 1024;
+    const qint64 claimed = S_ISREG(st.st_mode) ? qint64(st.st_size) : 0;
     if (claimed > maxBytes)
         return refuse();
     QByteArray bytes;
@@ -150,9 +167,12 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, qin
                 return refuse();
             bytes.resize(qsizetype(std::min(std::max(done * 2, done + kChunk), maxBytes + 1)));
         }
-        const qint64 n = file.read(bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return fail(file.errorString());
+        const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(qt_error_string(errno));
+        }
         if (n == 0)
             break;
         done += n;
@@ -160,6 +180,8 @@ std::optional<QByteArray> ReadFileBytes(const QString& path, QString* error, qin
     if (done > maxBytes)
         return refuse();
     bytes.truncate(qsizetype(done));
+    if (claimed == 0)
+        bytes.squeeze(); // chunks may have grown well past what came
     return bytes;
 }
 

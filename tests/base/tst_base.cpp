@@ -43,6 +43,7 @@ private slots:
     void readFile_withoutSize_data();
     void readFile_withoutSize();
     void readFile_endlessDeviceRefused();
+    void readFile_unreadableSaysWhy();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -376,6 +377,16 @@ void TestUiCore::readFile_endlessDeviceRefused() {
     QString error;
     QVERIFY(!ReadFileBytes(u"/dev/zero"_s, &error, 1024 * 1024));
     QCOMPARE(error, u"ファイルが大きすぎます（1 MB を超えています）。"_s);
+}
+
+// A missing file and a folder are not read as empty: each is refused with the system's reason.
+void TestUiCore::readFile_unreadableSaysWhy() {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.filePath(u"none.dat"_s), dir.path()}) {
+        QString error;
+        QVERIFY2(!ReadFileBytes(path, &error), qPrintable(path));
+        QVERIFY2(!error.isEmpty(), qPrintable(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
