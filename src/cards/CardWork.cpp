@@ -42,7 +42,7 @@ MonthWork ComputeMonthWork(const CardGrid& grid, int first, int last, int todayR
 }
 
 int TodayRow(const RecorderState& s) {
-    return s.calendar.prevDays + s.calendar.day;
+    return s.calendar.LastTimeRow();
 }
 
 QString HoursText(int minutes) {

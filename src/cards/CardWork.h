@@ -27,7 +27,8 @@ struct MonthWork {
 // has seven columns, 4/5.
 MonthWork ComputeMonthWork(const CardGrid& grid, int first, int last, int todayRow);
 
-// The grid row of today: the previous month's days, then today's day of the month.
+// The grid row of today (CalendarValues::LastTimeRow: 0 while today lies before the cards'
+// months).
 int TodayRow(const RecorderState& s);
 
 // Minutes as h:mm, the hours in full past 24 (249:09).

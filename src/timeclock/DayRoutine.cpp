@@ -35,12 +35,14 @@ int MidnightIntervalMs(const QDateTime& now) {
     return int(std::llround((1.0 - fraction) * 86400000.0)) + 50;
 }
 
-void SetCalendarValues(RecorderState& s, const QDate& today) {
-    CalendarValues& c = s.calendar;
-    c.today = today;
-    c.year = today.year();
-    c.month = today.month();
-    c.day = today.day();
+namespace {
+int MonthIndex(int year, int month) { return year * 12 + (month - 1); }
+
+bool MasterHoldsMonth(const TTCH& m) { return m.year > 0 && m.month >= 1 && m.month <= 12; }
+
+void SetMonths(CalendarValues& c, int year, int month) {
+    c.year = year;
+    c.month = month;
     c.firstDay = QDate(c.year, c.month, 1);
     c.daysInMonth = DaysInMonth(c.year, c.month);
     c.prevYear = c.month == 1 ? c.year - 1 : c.year;
@@ -49,18 +51,48 @@ void SetCalendarValues(RecorderState& s, const QDate& today) {
     c.prevDays = DaysInMonth(c.prevYear, c.prevMonth);
 }
 
-namespace {
 void ClearMonth(TTCB& m) {
     m = TTCB{};
 }
 } // namespace
 
-void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
-    const int year = s.calendar.year, month = s.calendar.month;
-    const bool nextMonth = (year == s.master.year && month == s.master.month + 1) ||
-                           (year == s.master.year + 1 && month == 1 && s.master.month == 12);
-    s.master.year = quint16(year);
-    s.master.month = quint16(month);
+void SetCalendarValues(RecorderState& s, const QDate& today) {
+    CalendarValues& c = s.calendar;
+    c.today = today;
+    c.day = today.day();
+    if (MasterHoldsMonth(s.master))
+        SetMonths(c, s.master.year, s.master.month);
+    else
+        SetMonths(c, today.year(), today.month());
+}
+
+MonthShift PlanMonthShift(const TTCH& master, const QDate& today) {
+    MonthShift shift;
+    shift.year = today.year();
+    shift.month = today.month();
+    const int to = MonthIndex(shift.year, shift.month);
+    if (!MasterHoldsMonth(master)) {
+        // A new installation: no month is held yet, nothing leaves.
+        shift.due = true;
+        return shift;
+    }
+    const int from = MonthIndex(master.year, master.month);
+    if (to <= from)
+        return shift;
+    shift.due = true;
+    shift.nextMonth = to == from + 1;
+    const QDate current(master.year, master.month, 1);
+    shift.leaving << current.addMonths(-1);
+    if (!shift.nextMonth)
+        shift.leaving << current;
+    return shift;
+}
+
+bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hooks) {
+    if (!shift.due)
+        return false;
+    s.master.year = quint16(shift.year);
+    s.master.month = quint16(shift.month);
     if (const SaveResult r = SaveMaster(s.card.Folder(), s.master); !r)
         hooks.ReportError(r.error);
     for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
@@ -72,7 +104,7 @@ void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
             continue;
         }
         CardRecord& card = s.card.Card();
-        if (nextMonth) {
+        if (shift.nextMonth) {
             card.Previous() = card.Current();
         } else {
             ClearMonth(card.Previous());
@@ -86,6 +118,7 @@ void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
             s.card.Clear(); // the file still holds the old months; read it again next time
         }
     }
+    return true;
 }
 
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view) {
@@ -113,19 +146,27 @@ void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view) {
 
 DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                     BoardView* view) {
-    SetCalendarValues(s, now.date());
-    const DayPanel panel = DayPanelFor(now.date(), hooks);
-    hooks.ComputeMonthMarks(s);
-    if (s.calendar.month != s.master.month || s.calendar.year != s.master.year) {
-        MonthChange(s, hooks);
-        hooks.PruneLog(s.calendar.prevFirstDay);
+    // A clock set back leaves today where it was: the flags of today's columns, and the
+    // rows that are past, stay those of the later day.
+    QDate today = now.date();
+    if (s.calendar.today.isValid() && s.calendar.today > today)
+        today = s.calendar.today;
+    if (const MonthShift shift = PlanMonthShift(s.master, today); shift.due) {
+        // The holiday marks the shifted cards get are those of the new months.
+        SetCalendarValues(s, today);
+        SetMonths(s.calendar, shift.year, shift.month);
+        hooks.ComputeMonthMarks(s);
+        if (MonthChange(s, shift, hooks))
+            hooks.PruneLog(s.calendar.prevFirstDay);
     }
+    SetCalendarValues(s, today);
+    hooks.ComputeMonthMarks(s);
     ResetStaleStates(s, now, view);
-    return panel;
+    return DayPanelFor(now.date(), hooks);
 }
 
 bool DayHasTurned(const RecorderState& s, const QDateTime& now) {
-    return s.calendar.today.isValid() && now.isValid() && now.date() != s.calendar.today;
+    return s.calendar.today.isValid() && now.isValid() && now.date() > s.calendar.today;
 }
 
 DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,

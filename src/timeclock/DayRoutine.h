@@ -5,6 +5,7 @@
 #include "timeclock/Board.h"
 
 #include <QColor>
+#include <QList>
 #include <QStringList>
 
 // What the day routine asks of the holidays, the log and the card files. The defaults do
@@ -34,19 +35,39 @@ DayPanel DayPanelFor(const QDate& today, const DayRoutineHooks& hooks);
 // Milliseconds from now until 50 ms after the next midnight.
 int MidnightIntervalMs(const QDateTime& now);
 
-// The calendar values of today (year, month, day, the month's first day and length, and the
-// previous month's).
+// The calendar values of today: today's date and day, and the months the cards hold (the
+// master's month and the one before; today's month when the master holds none yet).
 void SetCalendarValues(RecorderState& s, const QDate& today);
-// Sets the calendar values for now, shifts the cards when a new month began, resets stale
-// states and recounts. Returns the day panel to show.
+
+// A month shift of every card, decided before anything is written: the month the cards move
+// to and what leaves them. Whatever has to keep the leaving months can do so from the cards
+// as they still are, before MonthChange clears anything.
+struct MonthShift {
+    bool due = false;
+    int year = 0, month = 0; // the cards' new current month
+    // Exactly the next month: the current month becomes the previous one. Otherwise (more
+    // than a month passed) both months are cleared.
+    bool nextMonth = false;
+    // The first days of the months whose data leave the cards, oldest first.
+    QList<QDate> leaving;
+};
+// The shift a day routine on today has to make. Only forward: a clock set back to an
+// earlier month shifts nothing, so no month a card holds is ever cleared because of it.
+MonthShift PlanMonthShift(const TTCH& master, const QDate& today);
+
+// Sets the calendar values, shifts the cards when a new month began, resets stale states and
+// recounts. The day routine's today does not go back with the clock (today's column flags
+// stay those of the later day); the day panel returned is the clock's date.
 DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                     BoardView* view);
-// Moves every card by a month (or clears both months when now is not exactly the next
-// month) and stores today's month in the master file.
-void MonthChange(RecorderState& s, DayRoutineHooks& hooks);
+// Carries out a planned shift: the master's month first, then every card in use (the
+// current month into the previous one, or both cleared), holiday marks put in. The calendar
+// values must already be those of the new months. True when the master's month moved.
+bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hooks);
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view);
-// Whether the date of now is another than the day the day routine last noted: the day has
-// turned (or the clock went back) and the routine has not run for it yet.
+// Whether the clock's date is later than the day the day routine last turned to: the day
+// has to turn. A clock set back is not a new day, and coming forward again to a day already
+// turned does not turn it twice.
 bool DayHasTurned(const RecorderState& s, const QDateTime& now);
 // Midnight: clears today's column flags, then the day routine.
 DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,

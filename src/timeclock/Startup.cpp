@@ -2,6 +2,7 @@
 
 #include "store/ValueStream.h"
 #include "timeclock/Board.h"
+#include "timeclock/DayRoutine.h"
 
 #include <QDir>
 #include <cmath>
@@ -36,6 +37,8 @@ StartupResult LoadInstallation(RecorderState& s, const QDateTime& now) {
     } catch (const ValueReadError& e) {
         return {StartupStatus::MasterUnreadable, e.Text()};
     }
+    // The months the cards hold, so that each card's today is found in its own row.
+    SetCalendarValues(s, now.date());
     for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
         if (!s.master.InUse(n))
             continue;

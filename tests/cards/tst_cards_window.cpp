@@ -632,7 +632,7 @@ void TestCardsWindow::monthChangedWhileOpen() {
     // month and the buffer is left with another employee's card.
     f.SetToday(QDate(2012, 4, 1));
     DayRoutineHooks hooks;
-    MonthChange(f.state, hooks);
+    MonthChange(f.state, PlanMonthShift(f.state.master, QDate(2012, 4, 1)), hooks);
     QCOMPARE(int(f.state.card.Card().header.employeeNo), 106);
     const auto onDisk = [&](int n) {
         CardBuffer disk(f.tmp.path());
