@@ -55,6 +55,8 @@ private slots:
     void listing();
 
     void correction_inquiryThenApply();
+    void correction_requestsSurviveAKill_data();
+    void correction_requestsSurviveAKill();
     void correction_marks_data();
     void correction_marks();
     void correction_heldBackAndDeleted();
@@ -579,7 +581,9 @@ void TestCardsLogic::correction_inquiryThenApply() {
     admin.Open(CardWindowMode::Correction);
     QCOMPARE(admin.Mark(2, today), CardMark::Candidate);
     QCOMPARE(grid.Cell(2, today), u"08:30"_s);
-    QVERIFY(f.Corrections().isEmpty()); // the requests now live in the window
+    // The request stays in the log while the window shows it: a kill now loses nothing.
+    const QStringList request = f.Corrections();
+    QCOMPARE(request.size(), 1);
     QCOMPARE(admin.KosinQuestion(),
              u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )： 1 セル\n"
              u"訂正無し( 紫 )： 0 セル\nエラー　( 赤 )： 0 セル"_s);
@@ -588,12 +592,59 @@ void TestCardsLogic::correction_inquiryThenApply() {
     QCOMPARE(int(f.state.card.Card().Current().Time(1, 6)), 10830);
     QCOMPARE(ValueToDateTime(f.state.card.Card().header.lastPunch),
              QDateTime(QDate(2012, 3, 6), QTime(8, 30)));
-    QCOMPARE(f.Corrections(), QStringList{Entry(u"1052012/03/06 火2"_s, 2, u""_s, u"08:30"_s,
-                                                u"120306101530"_s)});
+    const QString applied =
+        Entry(u"1052012/03/06 火2"_s, 2, u""_s, u"08:30"_s, u"120306101530"_s);
+    QCOMPARE(f.Corrections(), request + QStringList{applied});
     QVERIFY(admin.Close().ok);
+    QCOMPARE(f.Corrections(), QStringList{applied}); // the closing took the request out
     CardBuffer fresh(f.tmp.path());
     QVERIFY(fresh.Ensure(105));
     QCOMPARE(int(fresh.Card().Current().Time(1, 6)), 10830);
+}
+
+void TestCardsLogic::correction_requestsSurviveAKill_data() {
+    QTest::addColumn<bool>("correction");
+    QTest::newRow("inquiry: a new request") << false;
+    QTest::newRow("correction: applied, held back") << true;
+}
+
+void TestCardsLogic::correction_requestsSurviveAKill() {
+    // Requests waiting in TC300.dat stay there while the card window shows them: a kill at
+    // any moment, the window open for minutes included, leaves each one as it was or as the
+    // closing wrote it.
+    QFETCH(bool, correction);
+    CardsFixture f;
+    f.log.Start();
+    const int today = f.TodayRow(), fifth = f.Row(QDate(2012, 3, 5));
+    const int remarks = f.state.LastColumn();
+    f.log.AddCorrectionEntry(kKindRequest, 2, today, u"08:30"_s);
+    f.log.AddCorrectionEntry(kKindRequest, remarks, fifth, u"出張"_s);
+    f.clock.Advance(60 * 1000);
+    KillPoints kills(f);
+    const QStringList before = kills.Requests(0);
+    QCOMPARE(before.size(), 2);
+
+    CardGrid grid;
+    CardCorrection c(f.state, f.log, grid);
+    c.Open(correction ? CardWindowMode::Correction : CardWindowMode::Inquiry);
+    kills.Take(); // killed while the window is open
+    QCOMPARE(kills.disks.size(), 2);
+    QCOMPARE(kills.disks[1].log, kills.disks[0].log); // the opening wrote nothing
+    QCOMPARE(grid.Cell(2, today), u"08:30"_s);
+    c.SetCorrection(3, today, u"17:30"_s);
+    if (correction) {
+        c.Hazusu(remarks, fifth); // held back, kept as a request
+        QCOMPARE(c.Kosin().cells, 2);
+        QCOMPARE(int(f.state.card.Card().Current().Time(1, 6)), 10830);
+    }
+    QVERIFY(c.Close().ok);
+    kills.Take();
+    const QStringList after = kills.Requests(kills.disks.size() - 1);
+    QCOMPARE(after.size(), correction ? 1 : 3);
+    QVERIFY(after.last().endsWith(correction ? u"\t[]\t出張"_s : u"\t[]\t17:30"_s));
+    kills.CheckEach(before, after);
+    // Applying wrote the card and the log; the closing one write of the log, then the card.
+    QCOMPARE(kills.disks.size(), correction ? 5 : 4);
 }
 
 void TestCardsLogic::correction_marks_data() {
@@ -672,7 +723,13 @@ void TestCardsLogic::correction_heldBackAndDeleted() {
     again.Open(CardWindowMode::Inquiry);
     QCOMPARE(again.Mark(3, row), CardMark::OnHold);
     QCOMPARE(again.Mark(2, row + 1), CardMark::Unchanged);
-    QCOMPARE(f.Corrections().size(), 2);
+    QCOMPARE(f.Corrections()[1], Entry(u"1052012/03/05 月3"_s, 1, u"18:00"_s, u"19:00"_s));
+    // Closed without a change, it is the one request still: written back in its place.
+    f.clock.Advance(60 * 1000);
+    QVERIFY(again.Close().ok);
+    QCOMPARE(f.Corrections().size(), 3);
+    QCOMPARE(f.Corrections()[1],
+             Entry(u"1052012/03/05 月3"_s, 1, u"18:00"_s, u"19:00"_s, u"120306091630"_s));
 }
 
 void TestCardsLogic::correction_editableRows() {
