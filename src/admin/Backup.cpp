@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -209,6 +210,21 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
                 file.setFileTime(f.modified, QFileDevice::FileModificationTime);
         }
     }
+    // The staged folders hold their files on the disk before the marker names them: the
+    // deepest folders first, the staged folder itself last.
+    QStringList folders{dir.absolutePath()};
+    for (const BackupFile& f : files) {
+        // Every folder between the file and the staged folder, each holding the next.
+        for (QString parent = QFileInfo(dir.filePath(f.name)).absolutePath();
+             parent.size() > folders[0].size() && !folders.contains(parent);
+             parent = QFileInfo(parent).absolutePath())
+            folders << parent;
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(folders))
+        if (!SyncFolder(folder, error))
+            return false;
     return true;
 }
 

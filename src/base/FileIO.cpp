@@ -8,8 +8,12 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +57,21 @@ SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
     if (!file.commit())
         return Failed(path, file.errorString());
     return {};
+}
+
+bool SyncFolder(const QString& path, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int failure = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            failure = errno;
+        ::close(fd);
+    }
+    if (failure != 0 && error)
+        *error = QDir::toNativeSeparators(path) + u": "_s +
+                 QString::fromLocal8Bit(std::strerror(failure));
+    return failure == 0;
 }
 
 SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {

@@ -29,6 +29,12 @@ QString SystemErrorText(const SaveResult& result);
 // old content goes.
 SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
 
+// Forces a folder's own entries to the disk: the files and folders made, renamed or removed
+// in it. A rename reaches the disk only with its folder, so a power cut after this cannot
+// bring back what the folder held before. False, and the system's text in *error, when it
+// fails.
+bool SyncFolder(const QString& path, QString* error = nullptr);
+
 // For a file the program makes again from its state at every change and that others read
 // while it runs (the board's web page): the new content replaces the old one whole, so a
 // reader sees the old file or the new one and never part of either, but it is left to the

@@ -36,6 +36,7 @@ private slots:
     void fullDisk_systemsText();
     void writerLeftovers_onlyOurs();
     void readFile_tooLargeRefusedUnread();
+    void syncFolder();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -309,6 +310,20 @@ void TestUiCore::readFile_tooLargeRefusedUnread() {
     const auto whole = ReadFileBytes(path, &error);
     QVERIFY(whole);
     QCOMPARE(whole->size(), kReadFileMaxBytes);
+}
+
+void TestUiCore::syncFolder() {
+    // A folder's entries forced to the disk; what is no folder says why, with its path.
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(SyncFolder(dir.path(), &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(!SyncFolder(dir.filePath(u"missing"_s), &error));
+    QVERIFY2(error.startsWith(QDir::toNativeSeparators(dir.filePath(u"missing"_s)) + u": "_s) &&
+                 error.size() > dir.filePath(u"missing"_s).size() + 2,
+             qPrintable(error));
+    QVERIFY(SaveFileBytes(dir.filePath(u"file"_s), "x"));
+    QVERIFY(!SyncFolder(dir.filePath(u"file"_s), &error));
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)
