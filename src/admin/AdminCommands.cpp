@@ -70,8 +70,8 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     connect(host_.Action(u"ActRestore"_s), &QAction::triggered, this, [this] {
         if (host_.State().mode == Mode::Admin) {
             BackupRunner* b = Backup();
-            if (b && b->RunRestore(host_.Window()))
-                ReloadAfterRestore();
+            if (const QString zip = b ? b->RunRestore(host_.Window()) : QString(); !zip.isEmpty())
+                ReloadAfterRestore(zip);
         }
         host_.SuppressInputMethod();
     });
@@ -263,7 +263,7 @@ bool AdminCommands::AskPassword() {
     return ok;
 }
 
-void AdminCommands::ReloadAfterRestore() {
+void AdminCommands::ReloadAfterRestore(const QString& zip) {
     RecorderState& s = host_.State();
     RecorderContext& ctx = host_.Context();
     const QDateTime now = ctx.clock->Now();
@@ -278,7 +278,7 @@ void AdminCommands::ReloadAfterRestore() {
     RecountBoard(s, host_.View());
     SetCalendarValues(s, now.date());
     if (reloadOthers_)
-        reloadOthers_();
+        reloadOthers_(zip);
     if (options_) {
         options_->ReloadWordLists();
         options_->ApplyMainWindowOptions(); // the help caption follows the master

@@ -76,16 +76,18 @@ public:
     // one, the log file of a backup is taken as it is.
     void SetLogFileCheck(LogFileCheck check) { logCheck_ = std::move(check); }
     // What the other modules read anew once the data were restored from a backup (the log,
-    // the holidays); run after the master file and the cards are read again, before the day
-    // routine.
-    void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
+    // the holidays), told the zip restored from; run after the master file and the cards are
+    // read again, before the day routine.
+    void SetReloadAfterRestore(std::function<void(const QString& zip)> reload) {
+        reloadOthers_ = std::move(reload);
+    }
     // The backup and restore commands, from their module at the first call (nullptr, after
     // telling the user, when the module does not load).
     BackupRunner* Backup();
     // After a restore: the master file and every card read again, the board laid out and
     // counted anew, the other modules' data and the word lists read again, the day routine,
-    // the commands.
-    void ReloadAfterRestore();
+    // the commands. zip: the backup restored from.
+    void ReloadAfterRestore(const QString& zip);
 
     void UpdateCommands() override;
 
@@ -134,6 +136,6 @@ private:
     std::function<void()> optionsRunner_;
     std::unique_ptr<BackupRunner> backup_;
     LogFileCheck logCheck_;
-    std::function<void()> reloadOthers_;
+    std::function<void(const QString& zip)> reloadOthers_;
     std::function<bool(TfCell&)> cellRunner_;
 };

@@ -12,7 +12,7 @@ public:
     explicit ZipBackupCommands(std::unique_ptr<BackupCommands> commands)
         : commands_(std::move(commands)) {}
     bool RunBackup(QWidget* over) override { return commands_->RunBackup(over); }
-    bool RunRestore(QWidget* over) override { return commands_->RunRestore(over); }
+    QString RunRestore(QWidget* over) override { return commands_->RunRestore(over); }
 
 private:
     std::unique_ptr<BackupCommands> commands_;
@@ -21,7 +21,7 @@ private:
 
 class ZipBackupModule : public QObject, public BackupModule {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/1")
+    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/2")
     Q_INTERFACES(BackupModule)
 public:
     std::unique_ptr<BackupRunner>

@@ -206,11 +206,11 @@ void TfTC::CreateSubWindows() {
         return cards_->SaveCardForDeletion();
     };
     admin_->SetLogFileCheck(LogFileDecodes);
-    admin_->SetReloadAfterRestore([this] {
+    admin_->SetReloadAfterRestore([this](const QString& zip) {
         cards_->Log()->ReloadLogFile();
-        // The restored log says when its data came back: punches made since the backup are
-        // gone, and whoever reads the log later must be able to see why.
-        cards_->Log()->AddOperationEntry(u"バックアップから復元"_s);
+        // The restored log says when its data came back and from which backup: punches made
+        // since the backup are gone, and whoever reads the log later must be able to see why.
+        cards_->Log()->AddOperationEntry(u"バックアップから復元："_s + QDir::toNativeSeparators(zip));
         calendar_->HolidayData().LoadHolidays(BothParts);
     });
     // A card file may register the employee it names.

@@ -124,7 +124,8 @@ void TestBackupCommands::restore() {
     else if (chosen == u"damaged"_s)
         r.dialogs.answers = {damaged};
     r.messages.answers = answers;
-    QCOMPARE(r.commands.RunRestore(nullptr), restored);
+    // The zip restored from, which the log names; nothing when the data stayed.
+    QCOMPARE(r.commands.RunRestore(nullptr), restored ? good : QString());
     QList<MsgKind> shown;
     for (const ShownMessage& m : r.messages.shown) {
         shown << m.kind;
