@@ -154,6 +154,7 @@ private slots:
     void dayTurnsBehindQuestion();
     void clockSetBack_data();
     void clockSetBack();
+    void earlierRowNeverOverwritten();
     void derivePunchState_data();
     void derivePunchState();
     void correctionState();
@@ -700,6 +701,24 @@ void TestPunch::clockSetBack() {
     r.SetClock(QDateTime(right.date().addDays(1), QTime(0, 0, 0, 50)));
     QCOMPARE(r.s->todayFlags[101], quint8(0));
     QCOMPARE(MonthBytes(r.Disk(101)), MonthBytes(a));
+}
+
+void TestPunch::earlierRowNeverOverwritten() {
+    // One pair a day: the 10th is complete when the clock, set back from the 11th, brings a
+    // clock-out onto it. Its own row has no free column: refused, nothing written.
+    Rig r(false, 0);
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 10, 9, 0));
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 10, 18, 0));
+    r.SetClock(At(2026, 12, 11, 0, 5));
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 11, 0, 5));
+    const QByteArray card = EncodeCard(r.Disk(101));
+    r.SetClock(At(2026, 12, 10, 23, 58));
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 10, 23, 59));
+    QCOMPARE(r.ui.told.size(), 1);
+    QCOMPARE(r.ui.told[0].line1, u"12/10 の欄は既に記録済みです。入力が無かったことにします。"_s);
+    QCOMPARE(EncodeCard(r.Disk(101)), card);
+    QCOMPARE(r.s->punchState[101], quint8(1));
+    QCOMPARE(r.s->undo.column, 1); // the clock-in of the 11th stays the one to take back
 }
 
 void TestPunch::derivePunchState_data() {
