@@ -597,10 +597,13 @@ void TestTfTC::clockSetBackOverMonthEnd() {
              u"パソコンの日付（2026/10/15）が、タイムカードの月（2026/11・2026/12）にないため、"
              u"記録しません。\nパソコンの日付を確認してください。"_s);
     QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
-    const QStringList log = w->Cards()->Log()->Entries();
-    QVERIFY2(log.last().endsWith(u"青木 さんの退勤を記録しませんでした：パソコンの日付 2026/10/15 "
+    // The log keeps its entries in time order: this one is stamped with the PC's wrong date.
+    const QStringList refused =
+        w->Cards()->Log()->Entries().filter(u"を記録しませんでした"_s);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].endsWith(u"\t青木 さんの退勤を記録しませんでした：パソコンの日付 2026/10/15 "
                                  u"10:00 が、タイムカードの期間 2026/11/01〜2026/12/31 の外です。"_s),
-             qPrintable(log.last()));
+             qPrintable(refused[0]));
 
     // Right again: no second turn of the day, no second save-all, and A clocks out.
     at(2026, 12, 1, 0, 10);
