@@ -36,7 +36,7 @@ QString Summary(const DayWork& d) {
 
 class TestWorktime : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void days_data();
     void days();
     void spans_data();
@@ -83,8 +83,7 @@ void TestWorktime::days_data() {
     // A clock-out with no clock-in of its own: a forgotten clock-in, a day worked.
     row("clock-out only", {u"- 17:00"_s}, {u"-/wm"_s});
     row("clock-in only, a day over", {u"08:30 -"_s, u""_s}, {u"-/wm"_s, u"-/"_s});
-    row("first clock-out missing, second pair whole", {u"08:30 - 13:00 17:00"_s},
-        {u"4:00/wm"_s});
+    row("first clock-out missing, second pair whole", {u"08:30 - 13:00 17:00"_s}, {u"4:00/wm"_s});
     row("clock-out of the next day 24 hours or more later",
         {u"08:00 -"_s, u"- 17:00"_s, u"22:00 -"_s, u"- 22:00"_s},
         {u"-/wm"_s, u"-/wm"_s, u"-/wm"_s, u"-/wm"_s});
@@ -98,8 +97,8 @@ void TestWorktime::days_data() {
     // Still open: nothing after the clock-in, less than 24 hours ago.
     row("today's open pair", {u"08:30 -"_s}, {u"-/w"_s}, 0, u"09:15"_s);
     row("today's second pair open", {u"08:30 12:00 13:00 -"_s}, {u"3:30/w"_s}, 0, u"15:00"_s);
-    row("last night's clock-in before its morning", {u"22:00 -"_s, u""_s}, {u"-/w"_s, u"-/"_s},
-        1, u"03:00"_s);
+    row("last night's clock-in before its morning", {u"22:00 -"_s, u""_s}, {u"-/w"_s, u"-/"_s}, 1,
+        u"03:00"_s);
     row("yesterday's clock-in 24 hours on", {u"08:30 -"_s, u""_s}, {u"-/wm"_s, u"-/"_s}, 1,
         u"08:30"_s);
     row("yesterday's clock-in a minute short of 24 hours", {u"08:30 -"_s, u""_s},
