@@ -2,6 +2,8 @@
 
 #include "cards/CardPdf.h"
 
+#include <QChildEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +12,31 @@
 #include <QPrinterInfo>
 
 using namespace Qt::StringLiterals;
+
+PrintPaperWatch::PrintPaperWatch(QDialog& dialog) : dialog_(dialog) {
+    dialog.installEventFilter(this);
+    for (QDialog* properties : dialog.findChildren<QDialog*>(Qt::FindDirectChildrenOnly))
+        properties->installEventFilter(this);
+}
+
+bool PrintPaperWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &dialog_ && event->type() == QEvent::ChildAdded) {
+        // Watched from its making on: it is not a dialog yet while it is being made.
+        static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+    } else if (watched != &dialog_ && event->type() == QEvent::Show && !shown_ &&
+               qobject_cast<QDialog*>(watched)) {
+        shown_ = true;
+        // The paper list of the properties' page tab, by its name in Qt's dialog; properties
+        // without one are left as they are.
+        auto* sizes = watched->findChild<QComboBox*>(u"pageSizeCombo"_s);
+        for (int i = 0; sizes && i < sizes->count(); ++i)
+            if (sizes->itemData(i).value<QPageSize>().id() == QPageSize::A4) {
+                sizes->setCurrentIndex(i);
+                break;
+            }
+    }
+    return false;
+}
 
 PrintOutcome QtCardPrinter::Print(QWidget* over, const CardPages& pages, const PrintJob& job) {
     // No printer at all: the dialog would offer nothing but a file, under a name and in a
@@ -37,8 +64,11 @@ PrintOutcome QtCardPrinter::Print(QWidget* over, const CardPages& pages, const P
         QPrintDialog dialog(&printer, over);
         dialog.setWindowTitle(u"タイムカードの印刷"_s);
         dialog.setMinMax(1, pages.PageCount());
+        const PrintPaperWatch paper(dialog);
         if (dialog.exec() != QDialog::Accepted)
             return {PrintOutcome::Cancelled, {}};
+        if (!paper.PropertiesShown())
+            printer.setPageLayout(a4);
     }
     const bool range = printer.printRange() == QPrinter::PageRange;
     PdfGlyphText glyphText;

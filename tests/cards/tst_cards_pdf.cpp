@@ -6,6 +6,10 @@
 #include "cards/CardPrint.h"
 #include "ui/Fonts.h"
 
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPageSize>
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -48,6 +52,7 @@ class TestCardsPdf : public QObject {
     void threeEmployeesMonth();
     void printedAsThePdf();
     void noPrinterNoDialog();
+    void printPaperWatch();
     void unreadableCardLeftOut();
     void writeFailure();
 };
@@ -522,6 +527,42 @@ void TestCardsPdf::noPrinterNoDialog() {
     const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"山田"_s, f.tmp.path()});
     QCOMPARE(out.result, PrintOutcome::NoPrinter);
     QVERIFY(QDir(f.tmp.path()).entryList({u"*.pdf"_s}).isEmpty());
+}
+
+void TestCardsPdf::printPaperWatch() {
+    // Printer properties as the print dialog makes them: a dialog of its own inside it, with
+    // a paper list named pageSizeCombo, opened on the queue's default paper (Letter here).
+    const auto properties = [](QDialog& print) {
+        auto* dialog = new QDialog(&print);
+        auto* page = new QGroupBox(dialog);
+        auto* sizes = new QComboBox(page);
+        sizes->setObjectName(u"pageSizeCombo"_s);
+        for (const auto id : {QPageSize::Letter, QPageSize::A4, QPageSize::A5})
+            sizes->addItem(QPageSize(id).name(), QVariant::fromValue(QPageSize(id)));
+        return std::pair{dialog, sizes};
+    };
+    const auto paper = [](QComboBox* sizes) {
+        return sizes->currentData().value<QPageSize>().id();
+    };
+
+    // Made with the print dialog and never shown: the printer gets A4 after the dialog.
+    QDialog print;
+    const auto [early, earlySizes] = properties(print);
+    PrintPaperWatch watch(print);
+    QVERIFY(!watch.PropertiesShown());
+    QCOMPARE(paper(earlySizes), QPageSize::Letter);
+
+    // Made when another printer is chosen, then shown: they open on A4, and the paper the
+    // user picks there stays, also when they are shown again.
+    delete early;
+    const auto [later, sizes] = properties(print);
+    later->show();
+    QVERIFY(watch.PropertiesShown());
+    QCOMPARE(paper(sizes), QPageSize::A4);
+    sizes->setCurrentIndex(2);
+    later->hide();
+    later->show();
+    QCOMPARE(paper(sizes), QPageSize::A5);
 }
 
 void TestCardsPdf::unreadableCardLeftOut() {
