@@ -492,6 +492,10 @@ void TestCardsPdf::threeEmployeesMonth() {
 void TestCardsPdf::printedAsThePdf() {
     CardsFixture f(true);
     const QList<int> order = ThreeEmployees(f);
+    // A character past the BMP: the printer's file has it in its text too.
+    QVERIFY(f.state.card.Ensure(105));
+    f.state.card.Card().header.legalName = u"𠮷田 太郎"_s;
+    QVERIFY(f.state.card.SaveCard());
     const CardPages pages = CollectCardPages(f.state, CardPdfMonth::Current, order, f.clock.Now());
     QCOMPARE(pages.PageCount(), 3);
     const QString pdf = f.tmp.filePath(u"cards.pdf"_s), printed = f.tmp.filePath(u"printed.pdf"_s);
@@ -502,6 +506,7 @@ void TestCardsPdf::printedAsThePdf() {
     const QList<QStringList> expected = PdfPages(pdf);
     QCOMPARE(expected.size(), 3);
     QCOMPARE(PdfPages(printed), expected);
+    QVERIFY(expected[0].join(u'\n').contains(u"𠮷田 太郎"_s));
     // A4 portrait, as the PDF.
     QProcess info;
     info.start(u"pdfinfo"_s, {printed});
