@@ -67,15 +67,14 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
         LogWindow()->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
-    pdfChooser_ = PdfChooserOver(*ctx.files, ctx.folders.documents);
+    pdfChooser_ = PdfChooserOver(*ctx.files);
     for (const auto& [name, month] : {std::pair{u"ActZenPDF", CardPdfMonth::Previous},
                                       std::pair{u"ActKonPDF", CardPdfMonth::Current}})
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = month] {
                     if (logs_)
                         logs_->close();
-                    ExportAllCardsPdf(host_.Window(), host_.State(), m, *host_.Context().messages,
-                                      pdfChooser_);
+                    ExportAllCardsPdf(host_.Window(), host_.State(), m, Output());
                     host_.SuppressInputMethod();
                 });
     // The print support library comes with the printer's module, loaded at the first print.
@@ -87,10 +86,16 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
                 [this, m = month] {
                     if (logs_)
                         logs_->close();
-                    PrintAllCards(host_.Window(), host_.State(), m, *host_.Context().messages,
-                                  *printer_);
+                    PrintAllCards(host_.Window(), host_.State(), m, Output());
                     host_.SuppressInputMethod();
                 });
+}
+
+CardOutput CardCommands::Output() {
+    RecorderContext& ctx = host_.Context();
+    // The administrator's files of every card start in the documents folder.
+    return CardOutput{*ctx.messages, pdfChooser_, printer_, ctx.folders.documents,
+                      ctx.clock->Now()};
 }
 
 CardCommands::~CardCommands() {

@@ -60,8 +60,8 @@ public:
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
-    // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
-    // documents folder unless replaced.
+    // The save dialog of the PDF commands, here and in the card window; the Qt dialog unless
+    // replaced.
     void SetPdfPathChooser(PdfPathChooser choose);
     // The printer of the print commands, here and in the card window; the system's print
     // dialog and printers unless replaced.
@@ -83,6 +83,8 @@ public:
 
 private:
     void CorrectSelectedCard();
+    // What the PDF and print commands of every card use, now.
+    CardOutput Output();
 
     RecorderHost& host_;
     const SetValues& set_;

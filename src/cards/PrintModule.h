@@ -27,7 +27,7 @@ class ModuleCardPrinter : public CardPrinter {
 public:
     explicit ModuleCardPrinter(ModuleLoader& modules, QString pdfFile = {});
     ~ModuleCardPrinter() override;
-    PrintOutcome Print(QWidget* over, const CardPages& pages, const QString& jobName) override;
+    PrintOutcome Print(QWidget* over, const CardPages& pages, const PrintJob& job) override;
 
 private:
     ModuleLoader& modules_;

@@ -111,6 +111,7 @@ private:
     void SetCommandIcons();
     void BuildMenus();
     void SetExportCaptions();
+    CardOutput Output();
     bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
                          CardExportRange range, const UseStoredValue& useStored);
     // The editing of cells (CardCellEditing.cpp).
