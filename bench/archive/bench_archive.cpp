@@ -1,7 +1,7 @@
 // The archive of a 108-employee workplace over years: the size of a month's snapshot, the
 // time to write one, to list and check every month kept, and the backup of it all. Full
 // cards (two pairs, memo and remarks on every day) make every figure an upper bound.
-//   bench_archive [months = 120]
+//   bench_archive [months = 120] [folder: where to leave the installation and its archive]
 #include "BenchRecorder.h"
 #include "admin/Backup.h"
 #include "archive/KeptMonths.h"
@@ -21,7 +21,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int months = argc > 1 ? std::atoi(argv[1]) : 120;
     QTemporaryDir tmp;
-    const QString data = tmp.filePath(u"Pontrec/DAT"_s);
+    const QDir root(argc > 2 ? QString::fromLocal8Bit(argv[2]) : tmp.path());
+    const QString data = root.filePath(u"Pontrec/DAT"_s);
     const QString archive = ArchiveFolderFor(data);
     bench::WriteInstallation(data, 2017, 1);
     RecorderState s(data);
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < months; ++i, month = month.addMonths(1)) {
         s.master.year = quint16(month.year());
         s.master.month = quint16(month.month());
+        SaveMaster(data, s.master); // as the shift before it wrote it
         t.start();
         const KeepResult r = KeepMonths(archive, s, {month});
         const qint64 ms = t.elapsed();
@@ -65,7 +67,7 @@ int main(int argc, char** argv) {
 
     const QString zip = tmp.filePath(u"b.zip"_s);
     t.start();
-    const BackupResult b = WriteBackup(data, tmp.filePath(u"Pontrec/Share"_s), zip, archive);
+    const BackupResult b = WriteBackup(data, root.filePath(u"Pontrec/Share"_s), zip, archive);
     std::printf("backup: %lld ms, zip %.1f MB (%s)\n", t.elapsed(),
                 double(QFileInfo(zip).size()) / 1048576.0, b.ok() ? "ok" : "failed");
     t.start();
