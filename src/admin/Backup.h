@@ -68,13 +68,14 @@ struct BackupContents {
 
 // What a restore takes from a zip at most. The data and share folders are well under a few
 // MB: the master file and 108 cards of a few KB each, the log, a month's TCJ00.csv and some
-// small text files. The archive grows by one month a month: for 108 employees a snapshot is
-// 112 files and about 0.4 MB (cards of 1.5 to 2 KB, a CSV of about 1.7 KB per employee, the
-// sums), so ten years are about 13,500 files and 50 MB, and a deleted employee adds a folder
-// of 4 files and about 6 KB. The limits hold ten years with every employee replaced once a
-// year (about 19,000 entries, 57 MB) with a margin of more than two and a half times in
-// entries and four times in bytes, and they keep a crafted zip (a few hundred KB that unpack
-// to GBs) from filling the memory or the disk before anything is checked.
+// small text files. The archive grows by one month a month: for 108 employees with full
+// cards (two pairs, memo and remarks every day) a snapshot is 111 files and 440 KB (cards of
+// 2.4 KB, a CSV of 186 KB, the sums), so ten years are 13,320 files and 52 MB
+// (bench_archive), and a deleted employee adds a folder of 4 files and about 7 KB. Ten years
+// with every employee replaced once a year come to about 19,000 entries and 60 MB; the limits
+// leave a margin of more than two and a half times in entries and four times in bytes, and
+// they keep a crafted zip (a few hundred KB that unpack to GBs) from filling the memory or
+// the disk before anything is checked.
 struct RestoreLimits {
     qint64 entries = 50000;                  // files and folders in the zip
     qint64 entryBytes = 16LL * 1024 * 1024;  // one file, unpacked
