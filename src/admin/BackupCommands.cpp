@@ -33,7 +33,7 @@ bool BackupCommands::RunBackup(QWidget* over) {
                        MsgKind::Error, MsgOk | MsgHelp, kBackupHelpContext, over);
         return false;
     }
-    const BackupResult r = WriteBackup(places_.data, places_.share, path);
+    const BackupResult r = WriteBackup(places_.data, places_.share, path, places_.archive);
     messages_.Show(BackupMessage(r), r.ok() ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);
     return r.ok();

@@ -3,6 +3,7 @@
 #include "admin/BackupModule.h"
 
 #include "admin/BackupCommands.h"
+#include "base/Folders.h"
 
 #include <QObject>
 
@@ -29,7 +30,8 @@ public:
                          const QString& documents, Clock& clock, MessageService& messages,
                          FileDialogService& dialogs, LogFileCheck logCheck) override {
         return std::make_unique<ZipBackupCommands>(std::make_unique<BackupCommands>(
-            BackupPlaces{dataFolder, shareFolder, SafetyFolderFor(dataFolder)}, documents, clock,
+            BackupPlaces{dataFolder, shareFolder, SafetyFolderFor(dataFolder),
+                         ArchiveFolderFor(dataFolder)}, documents, clock,
             messages, dialogs, std::move(logCheck)));
     }
 };

@@ -66,6 +66,10 @@ void TfTC::CatchUpDay(const QDateTime& now) {
         return;
     if (DayHasTurned(state_, now))
         TurnDay(now);
+    else if (!state_.monthShiftStopped.isEmpty())
+        // A month shift that stopped (its months could not be kept) is tried again at every
+        // check, so that the cards move on as soon as it can be done.
+        RunDayRoutine();
     else if (now.isValid() && now.date() != panelDate_)
         // The clock was set back over midnight, or came forward again to a day already
         // turned: the panel shows the clock's date, and nothing else changes.

@@ -18,6 +18,7 @@
 #include <vector>
 
 class AdminCommands;
+class ArchiveCommands;
 class BoardGrid;
 class CalendarCommands;
 class CardCommands;
@@ -61,6 +62,7 @@ public:
     CardCommands* Cards() const { return cards_.get(); }
     CalendarCommands* Calendar() const { return calendar_.get(); }
     HtmlCommands* Html() const { return html_.get(); }
+    ArchiveCommands* Archive() const { return archive_.get(); }
 
     // The mode commands.
     void SetMode(Mode m);
@@ -173,6 +175,7 @@ private:
     std::unique_ptr<AdminCommands> admin_;
     std::unique_ptr<CalendarCommands> calendar_;
     std::unique_ptr<HtmlCommands> html_;
+    std::unique_ptr<ArchiveCommands> archive_;
     std::vector<CommandModule*> modules_;
 
     Mode panelMode_ = Mode::ClockIn;

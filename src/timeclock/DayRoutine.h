@@ -8,8 +8,10 @@
 #include <QList>
 #include <QStringList>
 
-// What the day routine asks of the holidays, the log and the card files. The defaults do
-// nothing, as with the holiday mark option off and no log.
+struct MonthShift;
+
+// What the day routine asks of the holidays, the log, the archive and the card files. The
+// defaults do nothing, as with the holiday mark option off, no log and no archive.
 class DayRoutineHooks {
 public:
     virtual ~DayRoutineHooks() = default;
@@ -20,6 +22,16 @@ public:
     virtual void PruneLog(const QDate& /*keep from*/) {}
     // A card could not be saved or loaded during the month change.
     virtual void ReportError(const QString&) {}
+    // Keeps the months about to leave the cards (shift.leaving), from the cards as they
+    // still are, before anything of the shift is written. Empty when they are kept; else
+    // why not: the shift then stops and nothing is cleared.
+    virtual QString KeepLeavingMonths(const RecorderState&, const MonthShift&) { return {}; }
+    // The month shift stopped (why: the text the user is shown, also for every punch of the
+    // new month meanwhile), or, with an empty text, went ahead after a stop.
+    virtual void MonthShiftStopped(const QString& /*why*/) {}
+    // Called after each step of the shift that changes the disk, with the step's name; false
+    // makes it fail there, as a failing disk would. Tests also stop there by throwing.
+    virtual bool ShiftStep(const QString& /*step*/) { return true; }
 };
 
 struct DayPanel {
@@ -60,10 +72,23 @@ MonthShift PlanMonthShift(const TTCH& master, const QDate& today);
 // stay those of the later day); the day panel returned is the clock's date.
 DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                     BoardView* view);
-// Carries out a planned shift: the master's month first, then every card in use (the
-// current month into the previous one, or both cleared), holiday marks put in. The calendar
-// values must already be those of the new months. True when the master's month moved.
+// Carries out a planned shift: the leaving months kept first (KeepLeavingMonths), then every
+// card in use shifted (the current month into the previous one, or both cleared, holiday
+// marks put in) and the master's month moved. The calendar values must already be those of
+// the new months. True when the master's month moved; false when nothing changed (then
+// s.monthShiftStopped says why, and a later day routine tries again).
+//
+// The new cards and the new master are written beside the old ones first
+// ("TC<n>.dat.shifting", the master's last), then renamed into place, the master last: a
+// kill before the master's new file is whole leaves every card as it was (the shift is
+// planned again), one after it is finished by FinishMonthShift at the next start.
 bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hooks);
+// At start-up, before the master is read: finishes a shift cut short after its new master
+// was written, or removes what one cut short before that left. A text for the operation log
+// when there was something to do, else empty.
+QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks = nullptr);
+// The name a shift writes the new content of a data file under before its rename.
+QString ShiftingName(const QString& fileName);
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view);
 // Whether the clock's date is later than the day the day routine last turned to: the day
 // has to turn. A clock set back is not a new day, and coming forward again to a day already

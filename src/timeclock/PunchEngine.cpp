@@ -40,6 +40,17 @@ bool PunchEngine::EarlierDay(const QDate& date) const {
 
 void PunchEngine::RefuseOffCards(int n, const QDateTime& now) {
     const CalendarValues& c = s_.calendar;
+    if (c.DayOf(now.date()).place == CardDay::After && !s_.monthShiftStopped.isEmpty()) {
+        // The new month has begun but the cards could not move to it: the reason is the
+        // one the shift gave, so that nobody is told the clock is wrong when it is not.
+        ui_.Tell({PunchHeader(n), s_.monthShiftStopped, QString()});
+        ui_.LogOperation(s_.names[n] + u" さんの"_s +
+                         (s_.mode == Mode::ClockIn ? u"出勤"_s : u"退勤"_s) +
+                         u"を記録しませんでした（"_s + now.toString(u"yyyy/MM/dd HH:mm"_s) +
+                         u"）："_s + QString(s_.monthShiftStopped).replace(u'\n', u' '));
+        ui_.SuppressInputMethod();
+        return;
+    }
     const QString date = now.date().toString(u"yyyy/MM/dd"_s);
     const QString months = c.prevFirstDay.toString(u"yyyy/MM"_s) + u"・"_s +
                            c.firstDay.toString(u"yyyy/MM"_s);

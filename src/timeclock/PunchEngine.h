@@ -64,7 +64,8 @@ private:
     Overnight ResolveOvernight(int n, int t, const QDateTime& now, QString* confirmed,
                                QDateTime* answered, int* writtenColumn, QDate* writtenDate);
     // A press whose date is on neither month of the cards (the PC's clock far behind):
-    // refused with a box that says why, and logged; nothing is written.
+    // refused with a box that says why, and logged; nothing is written. A date after them
+    // while the month shift is stopped is refused with the shift's reason.
     void RefuseOffCards(int n, const QDateTime& now);
     // Whether a date is a day before today: the clock was set back over midnight.
     bool EarlierDay(const QDate& date) const;

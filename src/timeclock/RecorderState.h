@@ -107,6 +107,10 @@ public:
     UndoTarget undo;
     RepeatGuard repeat;
     QDateTime now; // the current date-time as last noted
+    // Why the month shift that is due did not happen (the months leaving the cards could not
+    // be kept, or the shifted cards not written): the cards keep their months meanwhile, and
+    // a punch of the new month is refused with this text. Empty while no shift waits.
+    QString monthShiftStopped;
 
     // In-memory master data.
     std::array<int, kMaxKeyCode + 1> keyOwner{};

@@ -126,6 +126,7 @@ private slots:
     void dayTurnedWhileAsleep_data();
     void dayTurnedWhileAsleep();
     void clockSetBackOverMonthEnd();
+    void monthShiftStoppedUntilKept();
     void unansweredBoxesClose();
     void rareNameCharacterDrawn();
     void programServices();
@@ -1026,6 +1027,53 @@ void TestTfTC::passwordDialog_settings() {
     QCOMPARE(messages.Texts().last(), u"今後は、パスワード無しの運用となります。"_s);
     LoadMaster(tmp.path(), back);
     QVERIFY(back.password.isEmpty());
+}
+
+void TestTfTC::monthShiftStoppedUntilKept() {
+    // The archive cannot be written (a file stands where its folder belongs): the month does
+    // not turn, a box and the log say why, a punch of the new month is refused with the same
+    // words; once the archive can be written the next day check keeps October and turns.
+    Fixture f;
+    CardRecord a = Employee(101, 'A', 0, 1, u"青木"_s);
+    a.Previous().Time(1, 5) = 10830;
+    f.Register({a, Employee(102, 'B', 0, 2, u"井上"_s)});
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    m.month = 11;
+    QVERIFY(SaveMaster(f.ctx.folders.data, m).ok);
+    QVERIFY(SaveFileBytes(f.ctx.folders.archive, "not a folder").ok);
+    const QByteArray card = f.Bytes(u"TC101.dat"_s), master = f.Bytes(u"TC100.dat"_s);
+    f.clock.Set(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    auto w = f.Start();
+    for (const char16_t* timer : {u"DayCheckTimer", u"MidnightTimer"})
+        w->findChild<QTimer*>(QString::fromUtf16(timer))->stop();
+    QTRY_COMPARE(f.dialog.told.size(), 1);
+    const QString why = f.dialog.told[0].line1;
+    QVERIFY2(why.startsWith(u"タイムカードの月替わり（2026/12 へ）を止めています。\n過去のタイムカード 2026-10 を保管できません："_s),
+             qPrintable(why));
+    QCOMPARE(f.dialog.told[0].header, u"タイムカードの月替わり"_s);
+    QVERIFY(w->Cards()->Log()->Entries().filter(u"を止めています。"_s).size() == 1);
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    QCOMPARE(f.Bytes(u"TC100.dat"_s), master);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(f.dialog.told.size(), 2);
+    QCOMPARE(f.dialog.told[1].line1, why);
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    // Tried again at every check, told once.
+    w->CheckTheDay();
+    QCOMPARE(f.dialog.told.size(), 2);
+    QVERIFY(QFile::remove(f.ctx.folders.archive));
+    w->CheckTheDay();
+    QVERIFY(QFileInfo(f.ctx.folders.archive + u"/2026-10/TC101.dat"_s).isFile());
+    QCOMPARE(w->State().master.month, quint16(12));
+    QVERIFY(w->Cards()->Log()->Entries().filter(u"止めていた月替わりを行いました。"_s).size() == 1);
+    f.clock.Set(QDateTime(QDate(2026, 12, 1), QTime(8, 1)));
+    QTest::keyClick(w.get(), Qt::Key_A);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().Current().Time(1, 1), quint16(10801));
+    QCOMPARE(f.dialog.told.size(), 2);
 }
 
 QTEST_MAIN(TestTfTC)
