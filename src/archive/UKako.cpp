@@ -201,12 +201,12 @@ QDialog* TKako::ShowCard() {
     return dialog;
 }
 
-CardPages TKako::MonthPages() const {
-    CardPages pages(ctx_.clock->Now().date());
+CardPages TKako::MonthPages(const QDateTime& now) const {
+    CardPages pages(now);
     auto scratch = std::make_unique<RecorderState>(QString());
     CardGrid grid;
     for (const KeptCard& k : month_.cards) {
-        PutKeptCard(*scratch, k, ctx_.clock->Now().date());
+        PutKeptCard(*scratch, k, now.date());
         BuildCardLayout(grid, *scratch);
         FillCardGrid(grid, *scratch);
         pages.Add(*scratch, grid,
@@ -216,35 +216,25 @@ CardPages TKako::MonthPages() const {
     return pages;
 }
 
+CardOutput TKako::Output(CardPrinter* printer) const {
+    return CardOutput{*ctx_.messages, PdfChooserOver(*ctx_.files), printer,
+                      ctx_.folders.documents, ctx_.clock->Now()};
+}
+
 bool TKako::SavePdf() {
     if (month_.cards.isEmpty())
         return false;
-    const QString path = PdfChooserOver(*ctx_.files, ctx_.folders.documents)(
-        this, u"タイムカード "_s + MonthText() + u".pdf"_s);
-    if (path.isEmpty())
-        return false;
-    const SaveResult r = SaveFileBytes(path, MonthPages().Pdf());
-    const QString file = QFileInfo(path).fileName();
-    if (!r) {
-        ctx_.messages->Show(file + u" に保存出来ません。\n\n"_s + SystemErrorText(r),
-                            MsgKind::Error, MsgOk | MsgHelp, kHelp, this);
-        return false;
-    }
-    ctx_.messages->Show(u"タイムカード\n\n"_s + file + u" 作成完。"_s, MsgKind::Information,
-                        MsgOk | MsgHelp, kHelp, this);
-    return true;
+    const CardOutput out = Output(nullptr);
+    return SaveCardPagesPdf(this, MonthPages(out.now), u"タイムカード "_s + MonthText(), QString(),
+                            out);
 }
 
 bool TKako::Print() {
     if (month_.cards.isEmpty())
         return false;
-    const PrintOutcome o = printer_().Print(this, MonthPages(), u"タイムカード "_s + MonthText());
-    if (o.result == PrintOutcome::Failed) {
-        ctx_.messages->Show(u"印刷できません。\n\n"_s + o.error, MsgKind::Error, MsgOk | MsgHelp,
-                            kHelp, this);
-        return false;
-    }
-    return o.result == PrintOutcome::Printed;
+    const CardOutput out = Output(&printer_());
+    return PrintCardPages(this, MonthPages(out.now), u"タイムカード "_s + MonthText(), QString(),
+                          out);
 }
 
 bool TKako::OpenInBrowseTool() {

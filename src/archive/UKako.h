@@ -5,7 +5,7 @@
 #pragma once
 
 #include "archive/KeptMonths.h"
-#include "cards/CardPdf.h"
+#include "cards/CardPdfExport.h"
 
 #include <QDialog>
 #include <functional>
@@ -45,7 +45,8 @@ private:
     void ChooseMonth();
     void UpdateButtons();
     // A page of every card of the month.
-    CardPages MonthPages() const;
+    CardPages MonthPages(const QDateTime& now) const;
+    CardOutput Output(CardPrinter* printer) const;
     QString MonthText() const;
 
     RecorderState& live_;

@@ -27,15 +27,17 @@ bool Write(QWidget* over, const QString& path, const QByteArray& bytes, const QS
     return true;
 }
 
-// Asks for the file and writes the pages into it.
-bool SavePdf(QWidget* over, const CardPages& pages, const QString& name, const QString& note,
-             const CardOutput& out) {
+} // namespace
+
+bool SaveCardPagesPdf(QWidget* over, const CardPages& pages, const QString& name,
+                      const QString& note, const CardOutput& out) {
     const QString path = out.choose ? out.choose(over, out.folder, name + u".pdf"_s) : QString();
     if (path.isEmpty())
         return false;
     return Write(over, path, pages.Pdf(), note, out.messages);
 }
 
+namespace {
 // The shown card's page: what the grid shows, pending corrections in their colours, except
 // that a text that is no time is never applied: the paper shows what the card holds there.
 CardPages ShownCardPages(const RecorderState& s, const CardGrid& grid,
@@ -80,8 +82,10 @@ QString UnreadableNote(const QList<int>& unreadable) {
     return u"\n\n読めないため、次のタイムカードは入っていません。\n"_s + files.join(u' ');
 }
 
-bool Print(QWidget* over, const CardPages& pages, const QString& name, const QString& note,
-           const CardOutput& out) {
+} // namespace
+
+bool PrintCardPages(QWidget* over, const CardPages& pages, const QString& name,
+                    const QString& note, const CardOutput& out) {
     if (!out.printer)
         return false;
     const PrintOutcome result = out.printer->Print(over, pages, PrintJob{name, out.folder});
@@ -93,7 +97,7 @@ bool Print(QWidget* over, const CardPages& pages, const QString& name, const QSt
                               MsgKind::Confirmation, MsgYes | MsgNo, kCardInquiryHelp,
                               over) != MsgYes)
             return false;
-        return SavePdf(over, pages, name, note, out);
+        return SaveCardPagesPdf(over, pages, name, note, out);
     }
     if (result.result == PrintOutcome::Failed) {
         out.messages.Show(u"タイムカードを印刷出来ません。\n\n"_s + result.error, MsgKind::Error,
@@ -105,7 +109,6 @@ bool Print(QWidget* over, const CardPages& pages, const QString& name, const QSt
                           kCardInquiryHelp, over);
     return result.result == PrintOutcome::Printed;
 }
-} // namespace
 
 PdfPathChooser PdfChooserOver(FileDialogService& dialogs) {
     return [&dialogs](QWidget* parent, const QString& folder, const QString& proposedName) {
@@ -122,7 +125,7 @@ PdfPathChooser PdfChooserOver(FileDialogService& dialogs) {
 bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& grid,
                         const CardCorrection& correction, CardPdfMonth month,
                         const CardOutput& out) {
-    return SavePdf(over, ShownCardPages(s, grid, correction, month, out.now),
+    return SaveCardPagesPdf(over, ShownCardPages(s, grid, correction, month, out.now),
                    ShownCardName(s, month), QString(), out);
 }
 
@@ -141,7 +144,7 @@ bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month, cons
 
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
                     const CardCorrection& correction, CardPdfMonth month, const CardOutput& out) {
-    return Print(over, ShownCardPages(s, grid, correction, month, out.now), ShownCardName(s, month),
+    return PrintCardPages(over, ShownCardPages(s, grid, correction, month, out.now), ShownCardName(s, month),
                  QString(), out);
 }
 
@@ -151,5 +154,5 @@ bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, const Ca
         return false;
     QList<int> unreadable;
     const CardPages pages = CollectCardPages(s, month, employees, out.now, &unreadable);
-    return Print(over, pages, AllCardsName(s, month), UnreadableNote(unreadable), out);
+    return PrintCardPages(over, pages, AllCardsName(s, month), UnreadableNote(unreadable), out);
 }

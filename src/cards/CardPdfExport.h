@@ -33,6 +33,14 @@ struct CardOutput {
     QDateTime now;
 };
 
+// Pages made elsewhere (a month of the archive): the save dialog proposes name + ".pdf" in
+// out.folder; the print tells of a missing printer first and offers the PDF. note is added to
+// the message of success.
+bool SaveCardPagesPdf(QWidget* over, const CardPages& pages, const QString& name,
+                      const QString& note, const CardOutput& out);
+bool PrintCardPages(QWidget* over, const CardPages& pages, const QString& name,
+                    const QString& note, const CardOutput& out);
+
 // The card shown in a card window, one month: what its grid shows, pending corrections in their
 // colours beside the stored values they replace, except cells whose text is no time, which
 // print their stored value. The figures are those of the card as stored.

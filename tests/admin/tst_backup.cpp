@@ -69,7 +69,7 @@ struct BoardSnapshot {
 struct Rig {
     QTemporaryDir tmp;
     BackupPlaces places{tmp.filePath(u"Pontrec/DAT"_s), tmp.filePath(u"Pontrec/Share"_s),
-                        tmp.filePath(u"Pontrec/Backup"_s)};
+                        tmp.filePath(u"Pontrec/Backup"_s), QString()};
     QString out = tmp.filePath(u"USB"_s);
     std::unique_ptr<RecorderState> s;
     SilentUi ui;

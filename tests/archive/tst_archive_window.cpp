@@ -14,10 +14,11 @@
 namespace {
 class RecordingPrinter : public CardPrinter {
 public:
-    QStringList jobs;
+    QStringList jobs, folders;
     QList<int> pages;
-    PrintOutcome Print(QWidget*, const CardPages& p, const QString& job) override {
-        jobs << job;
+    PrintOutcome Print(QWidget*, const CardPages& p, const PrintJob& job) override {
+        jobs << job.name;
+        folders << job.fileFolder;
         pages << p.PageCount();
         return {PrintOutcome::Printed, QString()};
     }
@@ -138,6 +139,7 @@ void TestArchiveWindow::pdfPrintAndBrowseTool() {
     QVERIFY(w.window->Print());
     QCOMPARE(w.printer.jobs, QStringList{u"タイムカード 2026年10月分"_s});
     QCOMPARE(w.printer.pages, QList<int>{3});
+    QCOMPARE(w.printer.folders, QStringList{w.ctx.folders.documents});
     // The browse tool opens the month as it was kept.
     QVERIFY(w.window->OpenInBrowseTool());
     QFile tcj(QDir(w.rig.data).filePath(u"TCJ00.csv"_s));
