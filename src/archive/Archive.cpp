@@ -198,12 +198,32 @@ KeepResult KeepMonths(const QString& archiveFolder, const RecorderState& s,
         const QString name = MonthFolderName(month);
         if (QFileInfo::exists(archive.filePath(name))) {
             // Written before a shift that was cut short, or kept from a restored backup:
-            // never written twice. One that is no longer whole is said so.
+            // never written twice.
             const FolderCheck c = CheckKeptFolder(archive.filePath(name));
-            result.notes << (c.ok() ? u"過去のタイムカード %1 は保管済みです。"_s.arg(name)
-                                    : u"過去のタイムカード %1 は保管済みですが、壊れています："_s.arg(
-                                          name) + FolderCheckText(c));
-            continue;
+            if (c.ok()) {
+                result.notes << u"過去のタイムカード %1 は保管済みです。"_s.arg(name);
+                continue;
+            }
+            // One that is no longer whole does not keep the month: it is set aside (never
+            // removed, and no longer read as the month), and the month is kept anew from the
+            // cards, which still hold it.
+            QString aside = name + u".破損"_s;
+            for (int i = 2; QFileInfo::exists(archive.filePath(aside)); ++i)
+                aside = name + u".破損-"_s + QString::number(i);
+            QString error;
+            if (!QDir(archiveFolder).rename(name, aside))
+                error = QDir::toNativeSeparators(archive.filePath(name)) +
+                        u" の名前を変更できません。"_s;
+            else
+                SyncFolder(archiveFolder, &error);
+            if (!error.isEmpty()) {
+                result.ok = false;
+                result.error = u"過去のタイムカード %1 を保管できません："_s.arg(name) + error;
+                return result;
+            }
+            result.notes << u"過去のタイムカード %1 は壊れていたため %2 に移し、タイムカードから保管し直します："_s
+                                    .arg(name, aside) +
+                                FolderCheckText(c);
         }
         QString error;
         QStringList notInCsv;

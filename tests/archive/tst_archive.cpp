@@ -12,6 +12,7 @@ private slots:
     void deletedCard();
     void damagedFolder_data();
     void damagedFolder();
+    void damagedSnapshotSetAside();
     void threeMonthEnds();
 };
 
@@ -281,6 +282,34 @@ void TestArchive::damagedFolder() {
     QCOMPARE(m.damage, text);
     QVERIFY(m.cards.isEmpty());
     QVERIFY(MonthBrowseBytes(m).isEmpty());
+}
+
+void TestArchive::damagedSnapshotSetAside() {
+    // A month's folder is there when the month leaves, but not whole (a disk fault, or a
+    // restored backup that carried it so): the month is kept anew from the cards, and the
+    // damaged folder stays beside it under another name.
+    Rig rig;
+    const QByteArray csv = rig.AllCardsCsv(CardExportRange::PreviousMonth);
+    const QString damaged = rig.Snapshot(u"2026-09"_s);
+    QVERIFY(QDir().mkpath(damaged));
+    QFile junk(QDir(damaged).filePath(u"TC101.dat"_s));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write("half a card");
+    junk.close();
+
+    rig.Midnight(QDate(2026, 11, 1));
+    QCOMPARE(rig.s->master.month, quint16(11));
+    QVERIFY(CheckKeptFolder(rig.Snapshot(u"2026-09"_s)).ok());
+    QCOMPARE(FilesOf(rig.Snapshot(u"2026-09"_s)).at(u"2026-09.csv"_s), csv);
+    CheckWithSha256sum(rig.Snapshot(u"2026-09"_s));
+    QCOMPARE(FilesOf(QDir(rig.archive).filePath(u"2026-09.破損"_s)).at(u"TC101.dat"_s),
+             QByteArray("half a card"));
+    QCOMPARE(rig.hooks.notes.size(), 1);
+    QVERIFY(rig.hooks.notes.first().contains(u"2026-09.破損"_s));
+    // The set-aside folder is no month of its own.
+    const QList<KeptMonth> months = ListKeptMonths(rig.archive, *rig.s);
+    QCOMPARE(months.size(), 3);
+    QVERIFY(!months.last().damaged);
 }
 
 void TestArchive::threeMonthEnds() {
