@@ -40,14 +40,14 @@ bool SavePdf(QWidget* over, const CardPages& pages, const QString& name, const Q
 // that a text that is no time is never applied: the paper shows what the card holds there.
 CardPages ShownCardPages(const RecorderState& s, const CardGrid& grid,
                          const CardCorrection& correction, CardPdfMonth month,
-                         const QDateTime& now) {
+                         const QDateTime& now, const WorkBasis& basis) {
     CardGrid shown = grid;
     const auto [first, last] = CardPdfRows(s, month);
     for (int r = first; r <= last; ++r)
         for (int c = 1; c < grid.ColumnCount(); ++c)
             if (correction.Mark(c, r) == CardMark::Invalid)
                 shown.SetCell(c, r, CardCellText(s, c, r));
-    CardPages pages(now);
+    CardPages pages(now, basis);
     pages.Add(s, shown, month, [&correction](int c, int r) {
         const CardMark m = correction.Mark(c, r);
         return m == CardMark::Invalid ? CardMark::Unchanged : m;
@@ -122,7 +122,7 @@ PdfPathChooser PdfChooserOver(FileDialogService& dialogs) {
 bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& grid,
                         const CardCorrection& correction, CardPdfMonth month,
                         const CardOutput& out) {
-    return SavePdf(over, ShownCardPages(s, grid, correction, month, out.now),
+    return SavePdf(over, ShownCardPages(s, grid, correction, month, out.now, out.basis),
                    ShownCardName(s, month), QString(), out);
 }
 
@@ -135,13 +135,13 @@ bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month, cons
     if (path.isEmpty())
         return false;
     QList<int> unreadable;
-    const QByteArray bytes = CardsPdf(s, month, employees, out.now, &unreadable);
+    const QByteArray bytes = CardsPdf(s, month, employees, out.now, out.basis, &unreadable);
     return Write(over, path, bytes, UnreadableNote(unreadable), out.messages);
 }
 
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
                     const CardCorrection& correction, CardPdfMonth month, const CardOutput& out) {
-    return Print(over, ShownCardPages(s, grid, correction, month, out.now), ShownCardName(s, month),
+    return Print(over, ShownCardPages(s, grid, correction, month, out.now, out.basis), ShownCardName(s, month),
                  QString(), out);
 }
 
@@ -150,6 +150,6 @@ bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, const Ca
     if (ReportEmptyBoard(over, employees, out.messages))
         return false;
     QList<int> unreadable;
-    const CardPages pages = CollectCardPages(s, month, employees, out.now, &unreadable);
+    const CardPages pages = CollectCardPages(s, month, employees, out.now, out.basis, &unreadable);
     return Print(over, pages, AllCardsName(s, month), UnreadableNote(unreadable), out);
 }

@@ -31,6 +31,8 @@ struct CardOutput {
     // The moment of printing: the date in the footer, and the moment a clock-in with nothing
     // after it is still open at.
     QDateTime now;
+    // The rules and earlier months of the figures.
+    WorkBasis basis;
 };
 
 // The card shown in a card window, one month: what its grid shows, pending corrections in their

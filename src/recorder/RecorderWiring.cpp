@@ -5,6 +5,7 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/Roster.h"
+#include "admin/ShukeiSettings.h"
 #include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
@@ -116,10 +117,12 @@ void TfTC::BuildMenus() {
     add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog", u"ActZenPDF", u"ActKonPDF",
              u"ActZenPrint", u"ActKonPrint"});
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
+    tc->addSeparator();
+    add(tc, {u"ActShukei"});
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
-    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore",
-              u"ActStsBarV"});
+    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActShukeiSettei",
+              u"ActBackup", u"ActRestore", u"ActStsBarV"});
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
@@ -191,12 +194,17 @@ QWidget* TfTC::BuildAdminTab() {
 // time card window and the file correction window (their "SubWnd" values are read when they
 // are made and written at exit as before).
 void TfTC::CreateSubWindows() {
-    // 1. options dialog: the "Set" values, the word lists, the main window's options.
+    // 1. options dialog: the "Set" values, the word lists, the main window's options; and the
+    //    settings of the payroll figures (section "Shukei").
     admin_ = std::make_unique<AdminCommands>(*this);
     admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
+    admin_->AddShukeiSettings();
     admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
-    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set());
+    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set(),
+                                            admin_->ShukeiLogic()->Rules());
+    // The payroll figures count the months before the cards' two once the archive hands them
+    // in here: cards_->SetEarlierMonths(<the archive's months>).
     // 4. group and employee dialog.
     admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
