@@ -48,7 +48,7 @@ QStringList Headings() {
 }
 
 QList<qreal> Widths() {
-    QList<qreal> w{120, 400, 560, 150, 170, 170, 150, 150, 150};
+    QList<qreal> w{120, 400, 540, 170, 170, 170, 150, 150, 170};
     qreal used = 0;
     for (const qreal x : w)
         used += x;
