@@ -84,8 +84,7 @@ int main(int argc, char* argv[]) {
             sink += cards.LoadCard(n);
         for (const YearMonth& ym : earlier) {
             CardBuffer b(FolderMonths::Folder(dir.path(), ym));
-            for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees;
-                 ++n)
+            for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees; ++n)
                 sink += b.LoadCard(n);
         }
     });

@@ -50,10 +50,10 @@ TShukeiSettei::TShukeiSettei(ShukeiSettings& settings, HelpService* help, QWidge
     setWindowTitle(u"集計の設定"_s);
 
     auto* work = new QGroupBox(u" 労働時間の集計 "_s);
-    cbxKyukei_ = new QCheckBox(
-        u" 出退勤が１組の日は、休憩を自動で差し引く。(&B)"_s);
+    cbxKyukei_ = new QCheckBox(u" 出退勤が１組の日は、休憩を自動で差し引く。(&B)"_s);
     cbxKyukei_->setObjectName(u"CBxKyukei"_s);
-    cbxKyukei_->setToolTip(u"6時間を超えると45分、8時間を超えると60分（労働基準法第34条の最低限）"_s);
+    cbxKyukei_->setToolTip(
+        u"6時間を超えると45分、8時間を超えると60分（労働基準法第34条の最低限）"_s);
     cbHoteiKyujitu_ = WeekdayBox(u"CBHoteiKyujitu"_s);
     cbShuKiten_ = WeekdayBox(u"CBShuKiten"_s);
     auto* wf = new QFormLayout(work);

@@ -38,8 +38,8 @@ MonthPunches CardMonths::Punches(int employeeNo, YearMonth month) {
     const bool isPrevious = month == previous;
     const int days = isPrevious ? calendar_.prevDays : calendar_.daysInMonth;
     // The card's own conversion, so that these figures pair what the printed card pairs.
-    const QList<DayPunches> both = CardPunches(*card, isPrevious ? days : 0, isPrevious ? 0 : days,
-                                               twoPairs_);
+    const QList<DayPunches> both =
+        CardPunches(*card, isPrevious ? days : 0, isPrevious ? 0 : days, twoPairs_);
     return {MonthPunches::Kept, both, {}};
 }
 
@@ -57,9 +57,6 @@ CardMonths RecorderCardMonths(RecorderState& s, MonthSource* earlier) {
 CardMonths BufferCardMonths(const RecorderState& s, MonthSource* earlier) {
     return CardMonths(
         s.calendar, s.master.twoPairs,
-        [&s](int n) -> const CardRecord* {
-            const CardRecord& c = s.card.Card();
-            return c.header.employeeNo == n ? &c : nullptr;
-        },
+        [&s](int n) -> const CardRecord* { return s.card.Holds(n) ? &s.card.Card() : nullptr; },
         earlier);
 }

@@ -9,8 +9,8 @@ MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDate
     const bool previous = first <= c.prevDays;
     CardMonths months = BufferCardMonths(s, basis.earlier);
     const EmployeeMonth e =
-        SummarizeEmployeeMonth(months, s.card.Card().header.employeeNo,
-                               CardYearMonth(c, previous), basis.rules, now, false);
+        SummarizeEmployeeMonth(months, s.card.Card().header.employeeNo, CardYearMonth(c, previous),
+                               basis.rules, now, false);
     MonthWork month;
     month.days = e.days.mid(0, last - first + 1);
     month.daysWorked = e.figures.daysWorked;

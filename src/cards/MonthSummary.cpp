@@ -60,27 +60,26 @@ QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) 
 }
 
 QStringList DayDetailHeadings() {
-    return {u"日付"_s,       u"組"_s,         u"拘束"_s,     u"休憩"_s,
-            u"労働"_s,       u"深夜"_s,       u"休日"_s,     u"時間外（日）"_s,
-            u"時間外（週）"_s, u"週の累計"_s, u"打刻漏れ"_s};
+    return {u"日付"_s, u"組"_s,           u"拘束"_s,         u"休憩"_s,     u"労働"_s,    u"深夜"_s,
+            u"休日"_s, u"時間外（日）"_s, u"時間外（週）"_s, u"週の累計"_s, u"打刻漏れ"_s};
 }
 
 QStringList DayDetailCells(const DayFigures& d) {
     static constexpr char16_t kWeekdays[] = u"月火水木金土日";
     const QString date =
         d.date.toString(u"MM/dd"_s) + u' ' + QChar(kWeekdays[d.date.dayOfWeek() - 1]);
-    if (d.pairs == 0)
-        return {date, QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                QString(), HoursText(d.weekRegular), d.missingPunch ? u"打刻漏れ"_s : QString()};
+    // A day without a pair shows only the week's time so far.
+    const bool any = d.pairs > 0;
+    const auto hours = [any](int minutes) { return any ? HoursText(minutes) : QString(); };
     return {date,
-            QString::number(d.pairs),
-            HoursText(d.span),
-            HoursText(d.breakMinutes),
-            HoursText(d.work),
-            HoursText(d.night),
-            HoursText(d.holiday),
-            HoursText(d.dailyOvertime),
-            HoursText(d.weeklyOvertime),
+            any ? QString::number(d.pairs) : QString(),
+            hours(d.span),
+            hours(d.breakMinutes),
+            hours(d.work),
+            hours(d.night),
+            hours(d.holiday),
+            hours(d.dailyOvertime),
+            hours(d.weeklyOvertime),
             HoursText(d.weekRegular),
             d.missingPunch ? u"打刻漏れ"_s : QString()};
 }
@@ -92,13 +91,19 @@ QStringList SummaryHeadings() {
 
 QStringList SummaryCells(const SummaryRow& row) {
     const MonthFigures& f = row.work.figures;
-    return {row.displayName,           QString::number(f.daysWorked), HoursText(f.work),
-            HoursText(f.overtime),     HoursText(f.night),            HoursText(f.holiday),
-            QString::number(f.missingDays), FlagsText(row.work.agreement)};
+    return {row.displayName,
+            QString::number(f.daysWorked),
+            HoursText(f.work),
+            HoursText(f.overtime),
+            HoursText(f.night),
+            HoursText(f.holiday),
+            QString::number(f.missingDays),
+            FlagsText(row.work.agreement)};
 }
 
 QStringList SummaryCsvLines(const MonthSummary& summary) {
-    QStringList lines{u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,深夜,休日,打刻漏れ,36協定"_s};
+    QStringList lines{
+        u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,深夜,休日,打刻漏れ,36協定"_s};
     for (const SummaryRow& row : summary.rows) {
         const MonthFigures& f = row.work.figures;
         lines << QStringList{QString::number(row.employeeNo),

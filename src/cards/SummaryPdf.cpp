@@ -84,20 +84,20 @@ QString WeekdayName(int day) {
 }
 } // namespace
 
-SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules,
-                           QDateTime printedAt)
+SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, QDateTime printedAt)
     : printedAt_(std::move(printedAt)) {
     heading_ << u"月次集計　"_s + YearMonthText(summary.month) + u"分"_s;
     const AgreementLimits& l = rules.limits;
     QString agreement = u"36協定：%1月起算、"_s.arg(rules.agreementStartMonth);
-    agreement += rules.specialClause
-                     ? u"特別条項あり（年%1時間、月%2時間超は年%3回まで）"_s.arg(l.specialYearOvertime)
-                           .arg(l.monthOvertime)
-                           .arg(l.monthsOverAllowed)
-                     : u"月%1時間・年%2時間"_s.arg(l.monthOvertime).arg(l.yearOvertime);
-    agreement += u"、時間外と休日労働 月%1時間未満・2～6か月平均%2時間以内"_s
-                     .arg(l.monthWithHoliday)
-                     .arg(l.averageWithHoliday);
+    agreement +=
+        rules.specialClause
+            ? u"特別条項あり（年%1時間、月%2時間超は年%3回まで）"_s.arg(l.specialYearOvertime)
+                  .arg(l.monthOvertime)
+                  .arg(l.monthsOverAllowed)
+            : u"月%1時間・年%2時間"_s.arg(l.monthOvertime).arg(l.yearOvertime);
+    agreement +=
+        u"、時間外と休日労働 月%1時間未満・2～6か月平均%2時間以内"_s.arg(l.monthWithHoliday)
+            .arg(l.averageWithHoliday);
     heading_ << u"休憩：%1　法定休日：%2　週の起算日：%3　%4"_s
                     .arg(rules.autoBreak ? u"1組の日は自動（6時間超45分、8時間超60分）"_s
                                          : u"自動で差し引かない"_s)
@@ -173,7 +173,7 @@ void SummaryPages::PaintPage(QPainter& p, int page) const {
             qreal base = top + kPad + fm.ascent();
             for (const QString& line : row.cells[c]) {
                 const qreal w = fm.horizontalAdvance(line);
-                const qreal tx = heading ? x + (widths[c] - w) / 2
+                const qreal tx = heading      ? x + (widths[c] - w) / 2
                                  : Numeric(c) ? x + widths[c] - kPad - w
                                               : x + kPad;
                 p.drawText(QPointF(tx, base), line);
@@ -222,9 +222,9 @@ void SummaryPages::PaintPage(QPainter& p, int page) const {
     p.drawText(QPointF(kLeft, kFooterBaseline),
                u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s));
     const QString pageText = u"%1 / %2"_s.arg(page + 1).arg(PageCount());
-    p.drawText(QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText),
-                       kFooterBaseline),
-               pageText);
+    p.drawText(
+        QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
+        pageText);
 }
 
 bool SummaryPages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText*) const {

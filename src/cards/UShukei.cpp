@@ -84,8 +84,7 @@ TShukei::TShukei(RecorderState& state, ShukeiServices services, std::function<Wo
     connect(csv, &QPushButton::clicked, this, &TShukei::SaveCsv);
     connect(print, &QPushButton::clicked, this, &TShukei::Print);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this,
-            [this] { services_.help.ShowHelp(kShukeiHelp); });
+    connect(help, &QPushButton::clicked, this, [this] { services_.help.ShowHelp(kShukeiHelp); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(csv);
     buttons->addWidget(print);
@@ -116,8 +115,7 @@ void TShukei::Prepare() {
     for (const YearMonth& m : months_)
         monthBox_->addItem(YearMonthText(m));
     // The previous month: the one whose wages are being made.
-    monthBox_->setCurrentIndex(
-        std::max(0, int(months_.indexOf(CardYearMonth(s_.calendar, true)))));
+    monthBox_->setCurrentIndex(std::max(0, int(months_.indexOf(CardYearMonth(s_.calendar, true)))));
     Summarize();
     table_->setFocus();
 }
@@ -194,8 +192,8 @@ bool TShukei::SaveCsv() {
                                 MsgKind::Error, MsgOk, kShukeiHelp, this);
         return false;
     }
-    services_.messages.Show(u"月次集計\n\n"_s + name + u" 作成完。"_s, MsgKind::Information,
-                            MsgOk, kShukeiHelp, this);
+    services_.messages.Show(u"月次集計\n\n"_s + name + u" 作成完。"_s, MsgKind::Information, MsgOk,
+                            kShukeiHelp, this);
     return true;
 }
 
@@ -209,7 +207,8 @@ bool TShukei::Print() {
         if (services_.messages.Show(u"使用できるプリンターがありません。\n\n"_s
                                     u"印刷の代わりに、PDFファイルに保存しますか？"_s,
                                     MsgKind::Confirmation, MsgYes | MsgNo, kShukeiHelp,
-                                    this) != MsgYes || !services_.files)
+                                    this) != MsgYes ||
+            !services_.files)
             return false;
         SaveFileRequest request;
         request.title = u"月次集計を、PDFで保存"_s;
@@ -231,8 +230,8 @@ bool TShukei::Print() {
         return true;
     }
     if (result.result == PrintOutcome::Failed) {
-        services_.messages.Show(u"月次集計を印刷出来ません。\n\n"_s + result.error,
-                                MsgKind::Error, MsgOk, kShukeiHelp, this);
+        services_.messages.Show(u"月次集計を印刷出来ません。\n\n"_s + result.error, MsgKind::Error,
+                                MsgOk, kShukeiHelp, this);
         return false;
     }
     return result.result == PrintOutcome::Printed;

@@ -44,8 +44,8 @@ void AddWeeklyOvertime(QList<DayFigures>& days, const WorkRules& rules) {
             regular = 0;
         const int before = regular;
         regular += d.Regular();
-        d.weeklyOvertime = std::max(0, regular - kWeeklyLimitMinutes) -
-                           std::max(0, before - kWeeklyLimitMinutes);
+        d.weeklyOvertime =
+            std::max(0, regular - kWeeklyLimitMinutes) - std::max(0, before - kWeeklyLimitMinutes);
         d.weekRegular = regular;
     }
 }

@@ -28,8 +28,8 @@ struct DayFigures {
     // Overtime by the week: the part of the week's regular time (W - H - daily overtime) that
     // passes 40:00 on this day.
     int weeklyOvertime = 0;
-    int weekRegular = 0;   // the week's regular time through this day
-    bool worked = false;   // a day worked (出勤日数): a punch of its own
+    int weekRegular = 0;       // the week's regular time through this day
+    bool worked = false;       // a day worked (出勤日数): a punch of its own
     bool missingPunch = false; // 打刻漏れ
     int Overtime() const { return dailyOvertime + weeklyOvertime; }
     int Regular() const { return work - holiday - dailyOvertime; }

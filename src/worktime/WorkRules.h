@@ -8,9 +8,9 @@
 
 // The limits of a 36 agreement, in whole hours.
 struct AgreementLimits {
-    int monthOvertime = 45;        // 月45h超: the month's overtime over it
-    int yearOvertime = 360;        // 年360h超: the agreement year's overtime so far over it
-    int monthWithHoliday = 100;    // 月100h以上: the month's overtime and holiday work at it or over
+    int monthOvertime = 45;     // 月45h超: the month's overtime over it
+    int yearOvertime = 360;     // 年360h超: the agreement year's overtime so far over it
+    int monthWithHoliday = 100; // 月100h以上: the month's overtime and holiday work at it or over
     int averageWithHoliday = 80;   // 平均80h超: their average over 2 to 6 months over it
     int specialYearOvertime = 720; // with the special clause, 年720h超 in place of 年360h超
     // With the special clause, the months a year may go over monthOvertime; the one after

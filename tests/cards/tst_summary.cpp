@@ -172,7 +172,10 @@ struct SummaryFixture {
         state.card.Clear();
         window = std::make_unique<TShukei>(
             state, ShukeiServices{messages, help, &files, clock, tmp.filePath(u"docs"_s)},
-            [this] { return WorkBasis{rules, &earlier}; }, &mainWindow);
+            [this] {
+                return WorkBasis{rules, &earlier};
+            },
+            &mainWindow);
     }
     void Open() {
         window->Prepare();
@@ -234,9 +237,8 @@ void TestSummary::csvAgainstTheReference_data() {
         << QStringList{u"autobreak=0"_s, u"rest=6"_s, u"weekstart=1"_s, u"start=1"_s,
                        u"special=1"_s};
     QTest::newRow("November, other limits")
-        << u"2026-11"_s
-        << QStringList{u"m45=42"_s, u"y360=300"_s, u"m100=90"_s, u"a80=70"_s, u"special=1"_s,
-                       u"y720=600"_s, u"times=5"_s};
+        << u"2026-11"_s << QStringList{u"m45=42"_s,    u"y360=300"_s, u"m100=90"_s, u"a80=70"_s,
+                                       u"special=1"_s, u"y720=600"_s, u"times=5"_s};
 }
 
 void TestSummary::csvAgainstTheReference() {
@@ -248,7 +250,7 @@ void TestSummary::csvAgainstTheReference() {
         const int v = r.section(u'=', 1).toInt();
         WorkRules& w = f.rules;
         AgreementLimits& l = w.limits;
-        int* field = key == u"autobreak"_s  ? nullptr
+        int* field = key == u"autobreak"_s   ? nullptr
                      : key == u"rest"_s      ? &w.restDay
                      : key == u"weekstart"_s ? &w.weekStart
                      : key == u"start"_s     ? &w.agreementStartMonth
@@ -293,9 +295,9 @@ void TestSummary::monthsRowsAndDays() {
     QStringList months;
     for (int i = 0; i < box->count(); ++i)
         months << box->itemText(i);
-    QCOMPARE(months, (QStringList{u"2026年12月"_s, u"2026年11月"_s, u"2026年10月"_s,
-                                  u"2026年9月"_s, u"2026年8月"_s, u"2026年7月"_s, u"2026年6月"_s,
-                                  u"2026年5月"_s, u"2026年4月"_s}));
+    QCOMPARE(months, (QStringList{u"2026年12月"_s, u"2026年11月"_s, u"2026年10月"_s, u"2026年9月"_s,
+                                  u"2026年8月"_s, u"2026年7月"_s, u"2026年6月"_s, u"2026年5月"_s,
+                                  u"2026年4月"_s}));
     QCOMPARE(box->currentText(), u"2026年11月"_s);
     QCOMPARE(f.window->Summary().month, (YearMonth{2026, 11}));
 
@@ -327,12 +329,12 @@ void TestSummary::monthsRowsAndDays() {
             cells << (days->item(r, c) ? days->item(r, c)->text() : QString());
         return cells;
     };
-    QCOMPARE(rowTexts(5), (QStringList{u"11/06 金"_s, u"2"_s, u"11:00"_s, u"0:00"_s, u"11:00"_s,
-                                       u"0:00"_s, u"0:00"_s, u"3:00"_s, u"0:00"_s, u"33:32"_s,
-                                       QString()}));
-    QCOMPARE(rowTexts(6), (QStringList{u"11/07 土"_s, u"1"_s, u"10:00"_s, u"1:00"_s, u"9:00"_s,
-                                       u"0:00"_s, u"0:00"_s, u"1:00"_s, u"1:32"_s, u"41:32"_s,
-                                       QString()}));
+    QCOMPARE(rowTexts(5),
+             (QStringList{u"11/06 金"_s, u"2"_s, u"11:00"_s, u"0:00"_s, u"11:00"_s, u"0:00"_s,
+                          u"0:00"_s, u"3:00"_s, u"0:00"_s, u"33:32"_s, QString()}));
+    QCOMPARE(rowTexts(6),
+             (QStringList{u"11/07 土"_s, u"1"_s, u"10:00"_s, u"1:00"_s, u"9:00"_s, u"0:00"_s,
+                          u"0:00"_s, u"1:00"_s, u"1:32"_s, u"41:32"_s, QString()}));
     QCOMPARE(rowTexts(8).last(), u"打刻漏れ"_s);
     // The second row, and why it is flagged.
     t->selectRow(1);
@@ -394,8 +396,10 @@ void TestSummary::printed() {
     QCOMPARE(longText.size(), long_.PageCount());
     for (int i = 0; i < longText.size(); ++i) {
         const QString page = longText[i].join(u'\n');
-        QVERIFY2(page.contains(u"番号 表示名 書類上の氏名 出勤日数 労働時間 時間外 深夜 休日 打刻漏れ 36協定"_s),
-                 qPrintable(page));
+        QVERIFY2(
+            page.contains(
+                u"番号 表示名 書類上の氏名 出勤日数 労働時間 時間外 深夜 休日 打刻漏れ 36協定"_s),
+            qPrintable(page));
         QVERIFY(page.contains(u"%1 / %2"_s.arg(i + 1).arg(long_.PageCount())));
     }
 

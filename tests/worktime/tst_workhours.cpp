@@ -41,8 +41,8 @@ int Minutes(const QString& hm) {
 QString Figures(const DayFigures& d) {
     if (d.pairs == 0)
         return u"-"_s;
-    return QStringList{Hm(d.span), Hm(d.breakMinutes), Hm(d.work), Hm(d.night), Hm(d.holiday),
-                       Hm(d.Overtime())}
+    return QStringList{Hm(d.span),  Hm(d.breakMinutes), Hm(d.work),
+                       Hm(d.night), Hm(d.holiday),      Hm(d.Overtime())}
         .join(u' ');
 }
 
@@ -63,7 +63,9 @@ class FakeMonths : public MonthSource {
     QList<std::pair<int, int>> unreadable;
     QList<std::pair<int, int>> asked;
 
-    void Put(int n, YearMonth m, const QStringList& days) { months.insert({n, m.Index()}, Days(days)); }
+    void Put(int n, YearMonth m, const QStringList& days) {
+        months.insert({n, m.Index()}, Days(days));
+    }
     // The days of a month from its first, by day of the month ("d:punches").
     void PutDays(int n, YearMonth m, const QMap<int, QString>& days) {
         QList<DayPunches> list(m.Days());
@@ -126,7 +128,8 @@ void TestWorkHours::days_data() {
     row("8:00 exactly: 45 minutes", tue, {u"09:00 17:00"_s}, {u"8:00 0:45 7:15 0:00 0:00 0:00"_s});
     row("8:01: 60 minutes", tue, {u"09:00 17:01"_s}, {u"8:01 1:00 7:01 0:00 0:00 0:00"_s});
     // 11:00 less 1:00 is 10:00, of which 2:00 past the day's 8:00.
-    row("long day: daily overtime", tue, {u"08:00 19:00"_s}, {u"11:00 1:00 10:00 0:00 0:00 2:00"_s});
+    row("long day: daily overtime", tue, {u"08:00 19:00"_s},
+        {u"11:00 1:00 10:00 0:00 0:00 2:00"_s});
     row("9:00 exactly: 8:00, no overtime", tue, {u"09:00 18:00"_s},
         {u"9:00 1:00 8:00 0:00 0:00 0:00"_s});
     // Two pairs: the gap between them is the break.
@@ -190,9 +193,9 @@ void TestWorkHours::weeks_data() {
     QTest::addColumn<int>("weekStart");
     QTest::addColumn<QStringList>("weekly"); // each day's weekly overtime
     QTest::addColumn<QStringList>("total");  // each day's overtime, by the day and the week
-    const QDate sun(2026, 11, 1); // a Sunday
-    const QString eight = u"08:00 16:00"_s; // 8:00 less 0:45: 7:15
-    const QString nine = u"09:00 18:00"_s;  // 9:00 less 1:00: 8:00
+    const QDate sun(2026, 11, 1);            // a Sunday
+    const QString eight = u"08:00 16:00"_s;  // 8:00 less 0:45: 7:15
+    const QString nine = u"09:00 18:00"_s;   // 9:00 less 1:00: 8:00
     // Six days of 7:15: 36:15 by Friday, 43:30 on Saturday, which passes 40:00 by 3:30.
     QTest::newRow("six days, 40 hours passed on Saturday")
         << sun << QStringList{u""_s, eight, eight, eight, eight, eight, eight} << 7
@@ -205,8 +208,8 @@ void TestWorkHours::weeks_data() {
         << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"8:00"_s};
     // Monday's 10:00 is 2:00 over the day: only its 8:00 count toward the week.
     QTest::newRow("daily overtime is not counted again")
-        << sun
-        << QStringList{u""_s, u"08:00 19:00"_s, nine, nine, nine, nine, u"09:00 10:30"_s} << 7
+        << sun << QStringList{u""_s, u"08:00 19:00"_s, nine, nine, nine, nine, u"09:00 10:30"_s}
+        << 7
         << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"1:30"_s}
         << QStringList{u"0:00"_s, u"2:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"1:30"_s};
     // The rest day's 8:00 are holiday work: the five days of 8:00 do not pass 40:00.
@@ -217,10 +220,10 @@ void TestWorkHours::weeks_data() {
     // Mon..Sat again, the week starting on Monday: the same 48:00 in one week...
     QTest::newRow("week from Monday")
         << sun.addDays(1) << QStringList{nine, nine, nine, nine, nine, nine, u""_s, nine} << 1
-        << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"8:00"_s, u"0:00"_s,
-                       u"0:00"_s}
-        << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s, u"8:00"_s, u"0:00"_s,
-                       u"0:00"_s};
+        << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s,
+                       u"0:00"_s, u"8:00"_s, u"0:00"_s, u"0:00"_s}
+        << QStringList{u"0:00"_s, u"0:00"_s, u"0:00"_s, u"0:00"_s,
+                       u"0:00"_s, u"8:00"_s, u"0:00"_s, u"0:00"_s};
     // ...and from Wednesday: Mon and Tue belong to the week before, Wed..Sat make 32:00.
     QTest::newRow("week from Wednesday")
         << sun.addDays(1) << QStringList{nine, nine, nine, nine, nine, nine} << 3
@@ -271,64 +274,86 @@ void TestWorkHours::agreement_data() {
     QTest::newRow("45:01 is") << L{m(0, "45:01")} << false << QStringList{u"月45h超"_s};
     // April..August 63:00 and September 45:00: 360:00 in the agreement year, not over it;
     // March's 45:00 belong to the year before.
-    QTest::newRow("360:00 in the year is not over")
-        << L{Month({2026, 3}, u"45:00"_s), m(5, "63:00"), m(4, "63:00"), m(3, "63:00"),
-             m(2, "63:00"), m(1, "63:00"), m(0, "45:00")}
-        << false << QStringList{};
-    QTest::newRow("360:01 in the year is")
-        << L{Month({2026, 3}, u"45:00"_s), m(5, "63:01"), m(4, "63:00"), m(3, "63:00"),
-             m(2, "63:00"), m(1, "63:00"), m(0, "45:00")}
-        << false << QStringList{u"年360h超"_s};
-    QTest::newRow("100:00 with holiday work") << L{m(0, "40:00", "60:00")} << false
-                                               << QStringList{u"月100h以上"_s};
+    QTest::newRow("360:00 in the year is not over") << L{Month({2026, 3}, u"45:00"_s),
+                                                         m(5, "63:00"),
+                                                         m(4, "63:00"),
+                                                         m(3, "63:00"),
+                                                         m(2, "63:00"),
+                                                         m(1, "63:00"),
+                                                         m(0, "45:00")}
+                                                    << false << QStringList{};
+    QTest::newRow("360:01 in the year is") << L{Month({2026, 3}, u"45:00"_s),
+                                                m(5, "63:01"),
+                                                m(4, "63:00"),
+                                                m(3, "63:00"),
+                                                m(2, "63:00"),
+                                                m(1, "63:00"),
+                                                m(0, "45:00")}
+                                           << false << QStringList{u"年360h超"_s};
+    QTest::newRow("100:00 with holiday work")
+        << L{m(0, "40:00", "60:00")} << false << QStringList{u"月100h以上"_s};
     QTest::newRow("99:59 with holiday work") << L{m(0, "40:00", "59:59")} << false << QStringList{};
     // Two months of 80:00 average 80:00, not over it; one more minute is.
     QTest::newRow("average 80:00 over 2 months")
         << L{m(1, "40:00", "40:00"), m(0, "40:00", "40:00")} << false << QStringList{};
     QTest::newRow("average over 80 over 2 months")
-        << L{m(1, "40:00", "40:01"), m(0, "40:00", "40:00")} << false << QStringList{u"平均80h超"_s};
+        << L{m(1, "40:00", "40:01"), m(0, "40:00", "40:00")} << false
+        << QStringList{u"平均80h超"_s};
     // Five months at 80:00 exactly; the sixth a minute over: only the 6-month average is.
     QTest::newRow("average over 80 over 6 months only")
         << L{m(5, "40:00", "40:01"), m(4, "40:00", "40:00"), m(3, "40:00", "40:00"),
              m(2, "40:00", "40:00"), m(1, "40:00", "40:00"), m(0, "40:00", "40:00")}
         << false << QStringList{u"平均80h超"_s};
     // A month without data counts as 0: 95:00 after an empty month averages 47:30.
-    QTest::newRow("a month without data counts 0") << L{m(0, "45:00", "50:00")} << false
-                                                  << QStringList{};
+    QTest::newRow("a month without data counts 0")
+        << L{m(0, "45:00", "50:00")} << false << QStringList{};
     QTest::newRow("a month kept the month before")
-        << L{m(1, "40:00", "25:01"), m(0, "45:00", "50:00")} << false << QStringList{u"平均80h超"_s};
+        << L{m(1, "40:00", "25:01"), m(0, "45:00", "50:00")} << false
+        << QStringList{u"平均80h超"_s};
     // With the special clause: the 7th month over 45:00 in the agreement year.
     QTest::newRow("special: the 6th month over 45")
-        << L{m(5, "46:00"), m(4, "46:00"), m(3, "46:00"), m(2, "46:00"), m(1, "46:00"),
-             m(0, "46:00")}
+        << L{m(5, "46:00"), m(4, "46:00"), m(3, "46:00"),
+             m(2, "46:00"), m(1, "46:00"), m(0, "46:00")}
         << true << QStringList{};
     // October after six months over: its own month over makes the 7th.
-    QTest::newRow("special: the 7th month over 45")
-        << L{m(5, "46:00"), m(4, "46:00"), m(3, "46:00"), m(2, "46:00"), m(1, "46:00"),
-             m(0, "46:00"), Month(sep.Plus(1), u"45:01"_s)}
-        << true << QStringList{u"45h超7回目"_s};
+    QTest::newRow("special: the 7th month over 45") << L{m(5, "46:00"),
+                                                         m(4, "46:00"),
+                                                         m(3, "46:00"),
+                                                         m(2, "46:00"),
+                                                         m(1, "46:00"),
+                                                         m(0, "46:00"),
+                                                         Month(sep.Plus(1), u"45:01"_s)}
+                                                    << true << QStringList{u"45h超7回目"_s};
     // April at 45:00 exactly is not over: October is the 6th month over, not the 7th.
-    QTest::newRow("special: a month at 45:00 is not counted")
-        << L{m(5, "45:00"), m(4, "46:00"), m(3, "46:00"), m(2, "46:00"), m(1, "46:00"),
-             m(0, "46:00"), Month(sep.Plus(1), u"46:00"_s)}
-        << true << QStringList{};
-    QTest::newRow("special: a month under 45 after six over")
-        << L{m(5, "46:00"), m(4, "46:00"), m(3, "46:00"), m(2, "46:00"), m(1, "46:00"),
-             m(0, "46:00"), Month(sep.Plus(1), u"45:00"_s)}
-        << true << QStringList{};
+    QTest::newRow("special: a month at 45:00 is not counted") << L{m(5, "45:00"),
+                                                                   m(4, "46:00"),
+                                                                   m(3, "46:00"),
+                                                                   m(2, "46:00"),
+                                                                   m(1, "46:00"),
+                                                                   m(0, "46:00"),
+                                                                   Month(sep.Plus(1), u"46:00"_s)}
+                                                              << true << QStringList{};
+    QTest::newRow("special: a month under 45 after six over") << L{m(5, "46:00"),
+                                                                   m(4, "46:00"),
+                                                                   m(3, "46:00"),
+                                                                   m(2, "46:00"),
+                                                                   m(1, "46:00"),
+                                                                   m(0, "46:00"),
+                                                                   Month(sep.Plus(1), u"45:00"_s)}
+                                                              << true << QStringList{};
     // 720:00 in the agreement year is not over it, 720:01 is; the plain limits stay quiet.
     // Six months over 45:00 are allowed: no 45h超7回目 in September.
     QTest::newRow("special: 720:00 in the year")
-        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"), m(2, "120:00"),
-             m(1, "120:00"), m(0, "120:00")}
+        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"),
+             m(2, "120:00"), m(1, "120:00"), m(0, "120:00")}
         << true << QStringList{u"月100h以上"_s, u"平均80h超"_s};
     QTest::newRow("special: 720:01 in the year")
-        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"), m(2, "120:00"), m(1, "120:00"),
-             m(0, "120:01")}
+        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"),
+             m(2, "120:00"), m(1, "120:00"), m(0, "120:01")}
         << true << QStringList{u"年720h超"_s, u"月100h以上"_s, u"平均80h超"_s};
     QTest::newRow("without the clause: 720:00 is over 360")
-        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"), m(2, "120:00"), m(1, "120:00"),
-             m(0, "120:00")}
+        << L{m(5, "120:00"), m(4, "120:00"), m(3, "120:00"),
+             m(2, "120:00"), m(1, "120:00"), m(0, "120:00")}
         << false << QStringList{u"月45h超"_s, u"年360h超"_s, u"月100h以上"_s, u"平均80h超"_s};
 }
 
@@ -423,9 +448,8 @@ void TestWorkHours::nightAcrossTheMonthEnd() {
         months, 102, {2026, 9}, rules, QDateTime(QDate(2026, 10, 1), QTime(3, 0)), false);
     QCOMPARE(open.figures.missingDays, 0);
     QCOMPARE(open.figures.work, 0);
-    const EmployeeMonth late = SummarizeEmployeeMonth(months, 102, {2026, 9}, rules,
-                                                      QDateTime(QDate(2026, 10, 1), QTime(22, 0)),
-                                                      false);
+    const EmployeeMonth late = SummarizeEmployeeMonth(
+        months, 102, {2026, 9}, rules, QDateTime(QDate(2026, 10, 1), QTime(22, 0)), false);
     QCOMPARE(late.figures.missingDays, 1);
 }
 
@@ -443,8 +467,7 @@ void TestWorkHours::monthsFromTheSource() {
         months.PutDays(103, ym, days);
     }
     const WorkRules rules;
-    const EmployeeMonth e =
-        SummarizeEmployeeMonth(months, 103, {2026, 9}, rules, kLongAfter, true);
+    const EmployeeMonth e = SummarizeEmployeeMonth(months, 103, {2026, 9}, rules, kLongAfter, true);
     QCOMPARE(months.asked.first(), (std::pair{103, YearMonth{2026, 3}.Index()}));
     QCOMPARE(months.asked.last(), (std::pair{103, YearMonth{2026, 10}.Index()}));
     QCOMPARE(months.asked.size(), 8);
@@ -459,8 +482,7 @@ void TestWorkHours::monthsFromTheSource() {
         year += f.overtime;
     QCOMPARE(e.agreement.yearOvertime, year);
     QCOMPARE(e.agreement.sums[6], year);
-    QCOMPARE(e.agreement.flags,
-             (QStringList{u"月45h超"_s, u"年360h超"_s, u"平均80h超"_s}));
+    QCOMPARE(e.agreement.flags, (QStringList{u"月45h超"_s, u"年360h超"_s, u"平均80h超"_s}));
     // March belongs to the year before; January, with the agreement year from January,
     // brings in the months from January.
     WorkRules january;
