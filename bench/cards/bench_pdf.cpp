@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     const auto writePdf = [&] {
         s.card.Clear();
         QList<int> unreadable;
-        if (!SaveCardsPdf(pdfPath, s, CardPdfMonth::Current, employees, now, &unreadable) ||
+        if (!SaveCardsPdf(pdfPath, s, CardPdfMonth::Current, employees, now, {}, &unreadable) ||
             !unreadable.isEmpty())
             std::exit(1);
     };

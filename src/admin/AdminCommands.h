@@ -24,6 +24,8 @@ class TAboutDlg;
 class TEntryDlg;
 class TPassWordDlg;
 class TSettei;
+class TShukeiSettei;
+class ShukeiSettings;
 class TfCell;
 class TfKey;
 
@@ -46,6 +48,12 @@ public:
         optionsDialogMade_ = std::move(made);
     }
     Options* OptionsLogic() const { return options_.get(); }
+    // The settings of the payroll figures (section "Shukei"), read now; the time cards read
+    // them by reference, the dialog "集計の設定" changes them.
+    void AddShukeiSettings();
+    ShukeiSettings* ShukeiLogic() const { return shukei_.get(); }
+    // How the dialog "集計の設定" is run; the real modal dialog unless replaced.
+    void SetShukeiRunner(std::function<void()> runner) { shukeiRunner_ = std::move(runner); }
     // The key list: made at its first use (or at exit, to keep its place as ever), placed
     // where it stood last time or else beside where the main window stands now.
     void AddKeyList();
@@ -97,6 +105,7 @@ public:
     TPassWordDlg* PasswordDialog();
     TAboutDlg* AboutDialog();
     TSettei* OptionsDialog();
+    TShukeiSettei* ShukeiDialog();
     TfKey* KeyList();
     TfCell* CellDialog();
     const MainWindowOptions& ShownOptions() const { return shownOptions_; }
@@ -104,6 +113,7 @@ public:
 private:
     void RunRosterCommand(int mode);
     void RunOptions();
+    void RunShukeiSettings();
     void RunCellCommand();
     void ApplyMainWindowOptions(const MainWindowOptions& options) override;
 
@@ -129,6 +139,9 @@ private:
     TAboutDlg* aboutDlg_ = nullptr;
     std::unique_ptr<Options> options_;
     TSettei* settei_ = nullptr;
+    std::unique_ptr<ShukeiSettings> shukei_;
+    TShukeiSettei* shukeiDlg_ = nullptr;
+    std::function<void()> shukeiRunner_;
     std::function<void(TSettei&)> optionsDialogMade_;
     MainWindowOptions shownOptions_;
     std::function<bool()> passwordPrompt_;

@@ -16,7 +16,8 @@ std::span<const CommandDef> ArchiveCommands::Defs() {
     return defs;
 }
 
-ArchiveCommands::ArchiveCommands(RecorderHost& host) : host_(host) {
+ArchiveCommands::ArchiveCommands(RecorderHost& host)
+    : host_(host), months_(host.Context().folders.archive) {
     // The print support library comes with the printer's module, loaded at the first print.
     ownPrinter_ = std::make_unique<ModuleCardPrinter>(*host_.Context().modules);
     printer_ = ownPrinter_.get();
@@ -34,7 +35,9 @@ ArchiveCommands::~ArchiveCommands() {
 
 TKako* ArchiveCommands::Window() {
     if (!window_)
-        window_ = new TKako(host_.State(), host_.Context(),
-                            [this]() -> CardPrinter& { return *printer_; }, host_.Window());
+        window_ = new TKako(
+            host_.State(), host_.Context(), [this]() -> CardPrinter& { return *printer_; },
+            [this] { return basis_ ? basis_() : WorkBasis{WorkRules{}, &months_}; },
+            host_.Window());
     return window_;
 }

@@ -16,7 +16,8 @@ QDate CurrentMonthOf(const TTCH& m) {
     return QDate(m.year, m.month, 1);
 }
 
-// Where a month lies on cards kept with master; nullopt when they do not hold it.
+} // namespace
+
 std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month) {
     const QDate current = CurrentMonthOf(master);
     if (!current.isValid())
@@ -28,19 +29,14 @@ std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month) {
     return std::nullopt;
 }
 
+namespace {
 const QRegularExpression& CardName() {
     static const QRegularExpression re(u"^TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat$"_s);
     return re;
 }
 
-// A kept folder read back: its master and its cards, from the bytes the check read.
-struct KeptFolder {
-    FolderCheck check;
-    TTCH master;
-    QList<CardRecord> cards;
-    QStringList undecoded;
-    QMap<QString, QByteArray> files;
-};
+} // namespace
+
 KeptFolder ReadKeptFolder(const QString& folder) {
     KeptFolder k;
     k.check = CheckKeptFolder(folder, &k.files);
@@ -70,6 +66,7 @@ KeptFolder ReadKeptFolder(const QString& folder) {
     return k;
 }
 
+namespace {
 int CardFilesIn(const QString& folder) {
     int n = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files))

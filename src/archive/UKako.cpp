@@ -35,8 +35,10 @@ QString SizeText(qint64 bytes) {
 } // namespace
 
 TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinter&()> printer,
+             std::function<WorkBasis()> basis,
              QWidget* parent)
-    : QDialog(parent), live_(live), ctx_(ctx), printer_(std::move(printer)) {
+    : QDialog(parent), live_(live), ctx_(ctx), printer_(std::move(printer)),
+      basis_(std::move(basis)) {
     setObjectName(u"TKako"_s);
     setWindowTitle(u"過去のタイムカード"_s);
     months_ = new QTreeWidget;
@@ -202,7 +204,7 @@ QDialog* TKako::ShowCard() {
 }
 
 CardPages TKako::MonthPages(const QDateTime& now) const {
-    CardPages pages(now);
+    CardPages pages(now, basis_());
     auto scratch = std::make_unique<RecorderState>(QString());
     CardGrid grid;
     for (const KeptCard& k : month_.cards) {
@@ -218,7 +220,7 @@ CardPages TKako::MonthPages(const QDateTime& now) const {
 
 CardOutput TKako::Output(CardPrinter* printer) const {
     return CardOutput{*ctx_.messages, PdfChooserOver(*ctx_.files), printer,
-                      ctx_.folders.documents, ctx_.clock->Now()};
+                      ctx_.folders.documents, ctx_.clock->Now(), basis_()};
 }
 
 bool TKako::SavePdf() {

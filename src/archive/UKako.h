@@ -20,9 +20,10 @@ struct RecorderContext;
 class TKako : public QDialog {
     Q_OBJECT
 public:
-    // printer: where the month goes on paper (asked for at each print).
+    // printer: where the month goes on paper (asked for at each print); basis: what the
+    // printed cards' figures are computed with (asked for at each print).
     TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinter&()> printer,
-          QWidget* parent);
+          std::function<WorkBasis()> basis, QWidget* parent);
 
     // The months read anew (the window shows them as they are each time it opens).
     void Refresh();
@@ -52,6 +53,7 @@ private:
     RecorderState& live_;
     RecorderContext& ctx_;
     std::function<CardPrinter&()> printer_;
+    std::function<WorkBasis()> basis_;
     QList<KeptMonth> kept_;
     MonthCards month_;
     QTreeWidget* months_;

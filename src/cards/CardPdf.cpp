@@ -452,7 +452,7 @@ class SheetLayouter {
                 }
                 l_.cells.insert({pc, r}, block);
             }
-            const DayWork& day = s_.work.days.value(r - s_.first);
+            const DayFigures& day = s_.work.days.value(r - s_.first);
             const QString work = DayWorkText(day).replace(u' ', QChar::LineSeparator);
             if (work.contains(QChar::LineSeparator))
                 l_.cells.insert(
@@ -744,7 +744,7 @@ void CardPainter::Page(const CardSheet& sheet, int part, int number, int count,
             drawCell(PageColumn(c, lastColumn), r, top, grid.Cell(c, r), MarkColor(mark, Qt::black),
                      c >= 2 && c < lastColumn);
         }
-        const DayWork& day = sheet.work.days.value(r - first);
+        const DayFigures& day = sheet.work.days.value(r - first);
         drawCell(workColumn, r, top, DayWorkText(day), day.missingPunch ? kMissingColor : Qt::black,
                  true);
     }
@@ -762,29 +762,45 @@ void CardPainter::Page(const CardSheet& sheet, int part, int number, int count,
     p.drawRect(QRectF(kLeft, kTableTop, kRight - kLeft, bottom - kTableTop));
     p.drawLine(QPointF(kLeft, kTableTop + rowH), QPointF(kRight, kTableTop + rowH));
 
-    // The month's totals under the table: captions shaded, each followed by its value.
+    // The month's totals under the table: captions shaded, each followed by its value, in one
+    // row as wide as the table.
     const qreal totalsTop = bottom + kTotalsGap;
-    const QString values[] = {QString::number(sheet.work.daysWorked) + u"日"_s,
-                              HoursText(sheet.work.totalMinutes),
-                              QString::number(sheet.work.missingDays) + u"日"_s};
-    const QString captions[] = {u"出勤日数"_s, u"勤務時間合計"_s, u"打刻漏れ"_s};
-    const qreal captionW[] = {250, 330, 250}, valueW = 220;
+    const MonthWork& w = sheet.work;
+    const QString values[] = {QString::number(w.daysWorked) + u"日"_s, HoursText(w.totalMinutes),
+                              QString::number(w.missingDays) + u"日"_s, HoursText(w.overtime),
+                              HoursText(w.night), HoursText(w.holiday)};
+    const QString captions[] = {u"出勤日数"_s, u"勤務時間合計"_s, u"打刻漏れ"_s,
+                                u"時間外"_s,   u"深夜"_s,         u"休日"_s};
+    constexpr int kTotals = 6;
     // The totals keep the table's full type whatever the rows gave up for notes.
     const QFont totalsFont = GothicFont(kCellFont);
     const QFontMetricsF tfm(totalsFont);
+    // The value boxes are as wide as the widest value, and at least as "00:00"; the room left
+    // is shared out among the boxes.
+    qreal valueText = TextWidth(u"00:00"_s, totalsFont);
+    for (const QString& v : values)
+        valueText = std::max(valueText, TextWidth(v, totalsFont));
+    qreal texts = 0;
+    for (const QString& c : captions)
+        texts += TextWidth(c, totalsFont) + valueText;
+    const qreal room = kRight - kLeft - texts;
+    const qreal pad = std::min(kTextPad, room / (4 * kTotals));
+    const qreal share = (room - 4 * kTotals * pad) / (2 * kTotals);
     qreal x = kLeft;
     QList<QLineF> totalRules;
-    for (int i = 0; i < 3; ++i) {
-        p.fillRect(QRectF(x, totalsTop, captionW[i], kTotalsHeight), kHeadingFill);
+    for (int i = 0; i < kTotals; ++i) {
+        const qreal captionW = TextWidth(captions[i], totalsFont) + 2 * pad + share;
+        const qreal valueW = valueText + 2 * pad + share;
+        p.fillRect(QRectF(x, totalsTop, captionW, kTotalsHeight), kHeadingFill);
         const qreal textBase = totalsTop + (kTotalsHeight + tfm.ascent() - tfm.descent()) / 2;
-        DrawText(x + kTextPad, textBase, captions[i], totalsFont, Qt::black);
-        x += captionW[i];
+        DrawText(x + pad, textBase, captions[i], totalsFont, Qt::black);
+        x += captionW;
         totalRules << QLineF(x, totalsTop, x, totalsTop + kTotalsHeight);
-        const QColor color = i == 2 && sheet.work.missingDays > 0 ? kMissingColor : Qt::black;
+        const QColor color = i == 2 && w.missingDays > 0 ? kMissingColor : Qt::black;
         DrawText(x + (valueW - TextWidth(values[i], totalsFont)) / 2, textBase, values[i],
                  totalsFont, color);
         x += valueW;
-        if (i < 2)
+        if (i < kTotals - 1)
             totalRules << QLineF(x, totalsTop, x, totalsTop + kTotalsHeight);
     }
     p.setPen(QPen(kLineColor, 2));
@@ -812,8 +828,9 @@ QString CardPdfMonthText(const RecorderState& s, CardPdfMonth month) {
     return u"%1年%2月分"_s.arg(prev ? c.prevYear : c.year).arg(prev ? c.prevMonth : c.month);
 }
 
-CardPages::CardPages(QDateTime printedAt)
-    : printedAt_(std::move(printedAt)), shaper_(std::make_unique<CardTextShaper>()) {}
+CardPages::CardPages(QDateTime printedAt, WorkBasis basis)
+    : printedAt_(std::move(printedAt)), basis_(std::move(basis)),
+      shaper_(std::make_unique<CardTextShaper>()) {}
 CardPages::~CardPages() = default;
 CardPages::CardPages(CardPages&&) noexcept = default;
 CardPages& CardPages::operator=(CardPages&&) noexcept = default;
@@ -830,7 +847,7 @@ void CardPages::Add(const RecorderState& s, const CardGrid& grid, CardPdfMonth m
                     grid,
                     first,
                     last,
-                    CardMonthWork(s, first, last, printedAt_),
+                    CardMonthWork(s, first, last, printedAt_, basis_),
                     markOf,
                     {},
                     {},
@@ -909,8 +926,9 @@ QByteArray CardPages::Pdf() const {
 }
 
 CardPages CollectCardPages(RecorderState& s, CardPdfMonth month, const QList<int>& employees,
-                           const QDateTime& printedAt, QList<int>* unreadable) {
-    CardPages pages(printedAt);
+                           const QDateTime& printedAt, const WorkBasis& basis,
+                           QList<int>* unreadable) {
+    CardPages pages(printedAt, basis);
     CardGrid grid;
     BuildCardLayout(grid, s);
     for (const int n : employees) {
@@ -926,12 +944,12 @@ CardPages CollectCardPages(RecorderState& s, CardPdfMonth month, const QList<int
 }
 
 QByteArray CardsPdf(RecorderState& s, CardPdfMonth month, const QList<int>& employees,
-                    const QDateTime& printedAt, QList<int>* unreadable) {
-    return CollectCardPages(s, month, employees, printedAt, unreadable).Pdf();
+                    const QDateTime& printedAt, const WorkBasis& basis, QList<int>* unreadable) {
+    return CollectCardPages(s, month, employees, printedAt, basis, unreadable).Pdf();
 }
 
 SaveResult SaveCardsPdf(const QString& path, RecorderState& s, CardPdfMonth month,
                         const QList<int>& employees, const QDateTime& printedAt,
-                        QList<int>* unreadable) {
-    return SaveFileBytes(path, CardsPdf(s, month, employees, printedAt, unreadable));
+                        const WorkBasis& basis, QList<int>* unreadable) {
+    return SaveFileBytes(path, CardsPdf(s, month, employees, printedAt, basis, unreadable));
 }

@@ -7,6 +7,7 @@
 
 #include "base/FileIO.h"
 #include "cards/CardGrid.h"
+#include "cards/CardPrinter.h"
 #include "cards/CardWork.h"
 #include "cards/PdfUnicode.h"
 
@@ -53,11 +54,12 @@ struct CardSheet {
     int pageCount = 1; // the card's page, and a page for each part of notes that did not fit
 };
 
-class CardPages {
+class CardPages : public PrintPages {
   public:
     // printedAt: the moment of printing: the date in the footer (印刷日), and the moment a
     // clock-in with nothing after it is still open at (for 24 hours: not yet 打刻漏れ).
-    explicit CardPages(QDateTime printedAt);
+    // basis: the rules and earlier months the figures are computed with.
+    explicit CardPages(QDateTime printedAt, WorkBasis basis = {});
     ~CardPages();
     CardPages(CardPages&&) noexcept;
     CardPages& operator=(CardPages&&) noexcept;
@@ -68,37 +70,37 @@ class CardPages {
     void Add(const RecorderState& s, const CardGrid& grid, CardPdfMonth month,
              const CardMarkOf& markOf = {});
     // Every page: a card's page and its pages of notes, if any.
-    int PageCount() const;
+    int PageCount() const override;
     const QList<CardSheet>& Sheets() const { return sheets_; }
     const QDateTime& PrintedAt() const { return printedAt_; }
 
-    // Draws the pages from..to (counted from 1; to 0: to the end) on device, which is set up
-    // for its paper already: the A4 page scaled to fit the paper. False when the device
-    // cannot be painted on. glyphText: what the device's PDF lacks for the text of the
-    // glyphs drawn (AddPdfGlyphText), when it makes one.
+    // As PrintPages::Paint.
     bool Paint(QPagedPaintDevice& device, int from = 1, int to = 0,
-               PdfGlyphText* glyphText = nullptr) const;
+               PdfGlyphText* glyphText = nullptr) const override;
     // The pages as a PDF document, A4 portrait, every drawn character in its text; without
     // pages, one blank page.
     QByteArray Pdf() const;
 
   private:
     QDateTime printedAt_;
+    WorkBasis basis_;
     QList<CardSheet> sheets_;
     std::unique_ptr<CardTextShaper> shaper_;
 };
 
 // The cards of the employees listed, in that order, each loaded into the buffer in turn; one
 // page each. A card that cannot be read is left out and its number added to *unreadable.
-// printedAt: as for CardPages.
+// printedAt, basis: as for CardPages.
 CardPages CollectCardPages(RecorderState& s, CardPdfMonth month, const QList<int>& employees,
-                           const QDateTime& printedAt, QList<int>* unreadable = nullptr);
+                           const QDateTime& printedAt, const WorkBasis& basis = {},
+                           QList<int>* unreadable = nullptr);
 QByteArray CardsPdf(RecorderState& s, CardPdfMonth month, const QList<int>& employees,
-                    const QDateTime& printedAt, QList<int>* unreadable = nullptr);
+                    const QDateTime& printedAt, const WorkBasis& basis = {},
+                    QList<int>* unreadable = nullptr);
 // CardsPdf written to path.
 SaveResult SaveCardsPdf(const QString& path, RecorderState& s, CardPdfMonth month,
                         const QList<int>& employees, const QDateTime& printedAt,
-                        QList<int>* unreadable = nullptr);
+                        const WorkBasis& basis = {}, QList<int>* unreadable = nullptr);
 
 // "2012年3月分" for the month of a card.
 QString CardPdfMonthText(const RecorderState& s, CardPdfMonth month);

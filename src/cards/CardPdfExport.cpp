@@ -42,14 +42,14 @@ namespace {
 // that a text that is no time is never applied: the paper shows what the card holds there.
 CardPages ShownCardPages(const RecorderState& s, const CardGrid& grid,
                          const CardCorrection& correction, CardPdfMonth month,
-                         const QDateTime& now) {
+                         const QDateTime& now, const WorkBasis& basis) {
     CardGrid shown = grid;
     const auto [first, last] = CardPdfRows(s, month);
     for (int r = first; r <= last; ++r)
         for (int c = 1; c < grid.ColumnCount(); ++c)
             if (correction.Mark(c, r) == CardMark::Invalid)
                 shown.SetCell(c, r, CardCellText(s, c, r));
-    CardPages pages(now);
+    CardPages pages(now, basis);
     pages.Add(s, shown, month, [&correction](int c, int r) {
         const CardMark m = correction.Mark(c, r);
         return m == CardMark::Invalid ? CardMark::Unchanged : m;
@@ -125,7 +125,7 @@ PdfPathChooser PdfChooserOver(FileDialogService& dialogs) {
 bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& grid,
                         const CardCorrection& correction, CardPdfMonth month,
                         const CardOutput& out) {
-    return SaveCardPagesPdf(over, ShownCardPages(s, grid, correction, month, out.now),
+    return SaveCardPagesPdf(over, ShownCardPages(s, grid, correction, month, out.now, out.basis),
                    ShownCardName(s, month), QString(), out);
 }
 
@@ -138,13 +138,14 @@ bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month, cons
     if (path.isEmpty())
         return false;
     QList<int> unreadable;
-    const QByteArray bytes = CardsPdf(s, month, employees, out.now, &unreadable);
+    const QByteArray bytes = CardsPdf(s, month, employees, out.now, out.basis, &unreadable);
     return Write(over, path, bytes, UnreadableNote(unreadable), out.messages);
 }
 
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
                     const CardCorrection& correction, CardPdfMonth month, const CardOutput& out) {
-    return PrintCardPages(over, ShownCardPages(s, grid, correction, month, out.now), ShownCardName(s, month),
+    return PrintCardPages(over, ShownCardPages(s, grid, correction, month, out.now, out.basis),
+                          ShownCardName(s, month),
                  QString(), out);
 }
 
@@ -153,6 +154,6 @@ bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, const Ca
     if (ReportEmptyBoard(over, employees, out.messages))
         return false;
     QList<int> unreadable;
-    const CardPages pages = CollectCardPages(s, month, employees, out.now, &unreadable);
+    const CardPages pages = CollectCardPages(s, month, employees, out.now, out.basis, &unreadable);
     return PrintCardPages(over, pages, AllCardsName(s, month), UnreadableNote(unreadable), out);
 }

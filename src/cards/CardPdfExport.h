@@ -31,6 +31,8 @@ struct CardOutput {
     // The moment of printing: the date in the footer, and the moment a clock-in with nothing
     // after it is still open at.
     QDateTime now;
+    // The rules and earlier months of the figures.
+    WorkBasis basis;
 };
 
 // Pages made elsewhere (a month of the archive): the save dialog proposes name + ".pdf" in

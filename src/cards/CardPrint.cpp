@@ -1,6 +1,6 @@
 #include "cards/CardPrint.h"
 
-#include "cards/CardPdf.h"
+#include "base/FileIO.h"
 
 #include <QChildEvent>
 #include <QComboBox>
@@ -38,7 +38,7 @@ bool PrintPaperWatch::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-PrintOutcome QtCardPrinter::Print(QWidget* over, const CardPages& pages, const PrintJob& job) {
+PrintOutcome QtCardPrinter::Print(QWidget* over, const PrintPages& pages, const PrintJob& job) {
     // No printer at all: the dialog would offer nothing but a file, under a name and in a
     // folder of its own choosing. The caller says so and offers the PDF instead.
     if (pdfFile_.isEmpty() && QPrinterInfo::availablePrinterNames().isEmpty())
@@ -46,9 +46,9 @@ PrintOutcome QtCardPrinter::Print(QWidget* over, const CardPages& pages, const P
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(job.name);
     printer.setCreator(u"ポントレック"_s);
-    // A4 portrait unless the dialog is told otherwise; the page is drawn from the paper's
-    // corner, its own margins keeping clear of what printers cannot reach.
-    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+    // A4 in the pages' orientation unless the dialog is told otherwise; the page is drawn
+    // from the paper's corner, its own margins keeping clear of what printers cannot reach.
+    const QPageLayout a4(QPageSize(QPageSize::A4), pages.Orientation(), QMarginsF(0, 0, 0, 0),
                          QPageLayout::Millimeter);
     printer.setPageLayout(a4);
     printer.setFullPage(true);

@@ -13,7 +13,7 @@ class QtCardPrinter : public CardPrinter {
     // Prints into a PDF file through the same printer code, without asking: for trying the
     // printing where no printer may be used.
     explicit QtCardPrinter(QString pdfFile) : pdfFile_(std::move(pdfFile)) {}
-    PrintOutcome Print(QWidget* over, const CardPages& pages, const PrintJob& job) override;
+    PrintOutcome Print(QWidget* over, const PrintPages& pages, const PrintJob& job) override;
 
   private:
     QString pdfFile_;

@@ -2,21 +2,23 @@
 
 using namespace Qt::StringLiterals;
 
-MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDateTime& now) {
+MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDateTime& now,
+                        const WorkBasis& basis) {
     const CalendarValues& c = s.calendar;
-    // Grid row r is day r - 1 of the card's list: the previous month's days, then the
-    // current month's.
-    const QList<DayPunches> days =
-        CardPunches(s.card.Card(), c.prevDays, c.daysInMonth, s.master.twoPairs);
-    const PunchMoment moment{int(c.prevFirstDay.daysTo(now.date())),
-                             now.time().hour() * 60 + now.time().minute()};
-    const QList<DayWork> all = WorkByDay(days, PairPunches(days, moment));
+    // Grid rows 1..P are the previous month's days, the rows after them the current month's.
+    const bool previous = first <= c.prevDays;
+    CardMonths months = BufferCardMonths(s, basis.earlier);
+    const EmployeeMonth e =
+        SummarizeEmployeeMonth(months, s.card.Card().header.employeeNo, CardYearMonth(c, previous),
+                               basis.rules, now, false);
     MonthWork month;
-    month.days = all.mid(first - 1, last - first + 1);
-    const WorkTotals totals = SumWork(month.days);
-    month.daysWorked = totals.daysWorked;
-    month.totalMinutes = totals.minutes;
-    month.missingDays = totals.missingDays;
+    month.days = e.days.mid(0, last - first + 1);
+    month.daysWorked = e.figures.daysWorked;
+    month.totalMinutes = e.figures.work;
+    month.missingDays = e.figures.missingDays;
+    month.overtime = e.figures.overtime;
+    month.night = e.figures.night;
+    month.holiday = e.figures.holiday;
     return month;
 }
 
@@ -24,8 +26,8 @@ QString HoursText(int minutes) {
     return u"%1:%2"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
-QString DayWorkText(const DayWork& day) {
-    QString text = day.spans > 0 ? HoursText(day.minutes) : QString();
+QString DayWorkText(const DayFigures& day) {
+    QString text = day.pairs > 0 ? HoursText(day.work) : QString();
     if (day.missingPunch)
         text += (text.isEmpty() ? u""_s : u" "_s) + u"打刻漏れ"_s;
     return text;

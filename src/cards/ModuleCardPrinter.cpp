@@ -8,7 +8,7 @@ ModuleCardPrinter::ModuleCardPrinter(ModuleLoader& modules, QString pdfFile)
 
 ModuleCardPrinter::~ModuleCardPrinter() = default;
 
-PrintOutcome ModuleCardPrinter::Print(QWidget* over, const CardPages& pages,
+PrintOutcome ModuleCardPrinter::Print(QWidget* over, const PrintPages& pages,
                                       const PrintJob& job) {
     if (!printer_) {
         // Tried again at the next print: the user may have installed what was missing.

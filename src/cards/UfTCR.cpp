@@ -102,7 +102,7 @@ CardOutput TfTCR::Output() {
     // The card's PDF, saved or printed into a file, is proposed in the export folder, beside
     // the card's text and CSV files.
     return CardOutput{services_.messages, pdfChooser_, printer_, exportFolder_,
-                      log_.TheClock().Now()};
+                      log_.TheClock().Now(), basis_ ? basis_() : WorkBasis{}};
 }
 
 QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,

@@ -7,6 +7,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveCommands.h"
 #include "admin/Roster.h"
+#include "admin/ShukeiSettings.h"
 #include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
@@ -138,10 +139,12 @@ void TfTC::BuildMenus() {
     add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog", u"ActZenPDF", u"ActKonPDF",
              u"ActZenPrint", u"ActKonPrint", u"ActKako"});
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
+    tc->addSeparator();
+    add(tc, {u"ActShukei"});
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
-    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore",
-              u"ActStsBarV"});
+    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActShukeiSettei",
+              u"ActBackup", u"ActRestore", u"ActStsBarV"});
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
@@ -214,12 +217,15 @@ QWidget* TfTC::BuildAdminTab() {
 // time card window and the file correction window (their "SubWnd" values are read when they
 // are made and written at exit as before).
 void TfTC::CreateSubWindows() {
-    // 1. options dialog: the "Set" values, the word lists, the main window's options.
+    // 1. options dialog: the "Set" values, the word lists, the main window's options; and the
+    //    settings of the payroll figures (section "Shukei").
     admin_ = std::make_unique<AdminCommands>(*this);
     admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
+    admin_->AddShukeiSettings();
     admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
-    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set());
+    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set(),
+                                            admin_->ShukeiLogic()->Rules());
     // 4. group and employee dialog.
     admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
@@ -293,6 +299,10 @@ void TfTC::CreateSubWindows() {
     // 10. file correction and 11. version dialog (made at their first use); the window of
     // past time cards (made at its first use).
     archive_ = std::make_unique<ArchiveCommands>(*this);
+    // The payroll figures count the archive's months before the cards' two; a kept month's
+    // printed cards are figured as the cards' are.
+    cards_->SetEarlierMonths(archive_->Months());
+    archive_->SetWorkBasis([this] { return cards_->Basis(); });
     modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get(), archive_.get()};
 }
 
@@ -302,6 +312,8 @@ void TfTC::DestroySubWindows() {
     dayHooks_ = &defaultHooks_;
     // The options go last: the HTML output and the time cards read the settings they keep.
     html_.reset();
+    if (cards_)
+        cards_->SetEarlierMonths(nullptr);
     archive_.reset();
     delete tymsg_;
     tymsg_ = nullptr;

@@ -1,4 +1,6 @@
 #include "ArchiveRig.h"
+#include "archive/ArchiveMonths.h"
+#include "cards/CardMonths.h"
 
 
 class TestArchive : public QObject {
@@ -13,6 +15,7 @@ private slots:
     void damagedFolder_data();
     void damagedFolder();
     void damagedSnapshotSetAside();
+    void payrollFromTheArchive();
     void threeMonthEnds();
 };
 
@@ -310,6 +313,52 @@ void TestArchive::damagedSnapshotSetAside() {
     const QList<KeptMonth> months = ListKeptMonths(rig.archive, *rig.s);
     QCOMPARE(months.size(), 3);
     QVERIFY(!months.last().damaged);
+}
+
+void TestArchive::payrollFromTheArchive() {
+    // A month's payroll figures are the same whether the cards still hold it or it has left
+    // them for the archive.
+    Rig rig;
+    const QDateTime now = At(2026, 10, 31, 23, 0);
+    const WorkRules rules;
+    QList<EmployeeMonth> before;
+    {
+        CardMonths cards = RecorderCardMonths(*rig.s, nullptr);
+        for (const int n : {101, 103})
+            for (const YearMonth m : {YearMonth{2026, 9}, YearMonth{2026, 10}})
+                before << SummarizeEmployeeMonth(cards, n, m, rules, now, true);
+    }
+    QVERIFY(before.first().figures.work > 0);
+    rig.Midnight(QDate(2026, 12, 1));
+
+    ArchiveMonths archive(rig.archive);
+    QCOMPARE(archive.MonthsKept(), (QList<YearMonth>{{2026, 10}, {2026, 9}}));
+    CardMonths cards = RecorderCardMonths(*rig.s, &archive);
+    int i = 0;
+    for (const int n : {101, 103})
+        for (const YearMonth m : {YearMonth{2026, 9}, YearMonth{2026, 10}}) {
+            const EmployeeMonth after = SummarizeEmployeeMonth(cards, n, m, rules, now, true);
+            QVERIFY(after.unreadable.isEmpty());
+            QVERIFY(after.figures == before[i].figures);
+            QVERIFY(after.history == before[i].history);
+            ++i;
+        }
+    QCOMPARE(archive.Punches(150, {2026, 10}).status, MonthPunches::NotKept);
+    QCOMPARE(archive.Punches(101, {2026, 8}).status, MonthPunches::NotKept);
+
+    // A snapshot that no longer checks is not read: the month is named unreadable.
+    QFile f(QDir(rig.Snapshot(u"2026-09"_s)).filePath(u"TC101.dat"_s));
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    QVERIFY(f.seek(0));
+    f.write(bytes);
+    f.close();
+    ArchiveMonths damaged(rig.archive);
+    const MonthPunches p = damaged.Punches(101, {2026, 9});
+    QCOMPARE(p.status, MonthPunches::Unreadable);
+    QVERIFY(p.error.contains(u"2026-09"_s));
+    QCOMPARE(damaged.Punches(101, {2026, 10}).status, MonthPunches::Kept);
 }
 
 void TestArchive::threeMonthEnds() {

@@ -16,7 +16,7 @@ class RecordingPrinter : public CardPrinter {
 public:
     QStringList jobs, folders;
     QList<int> pages;
-    PrintOutcome Print(QWidget*, const CardPages& p, const PrintJob& job) override {
+    PrintOutcome Print(QWidget*, const PrintPages& p, const PrintJob& job) override {
         jobs << job.name;
         folders << job.fileFolder;
         pages << p.PageCount();
@@ -48,6 +48,7 @@ struct WindowRig {
         // September and October leave the cards at December 1st.
         rig.Midnight(QDate(2026, 12, 1));
         window = std::make_unique<TKako>(*rig.s, ctx, [this]() -> CardPrinter& { return printer; },
+                                         [] { return WorkBasis{}; },
                                          nullptr);
         window->Refresh();
     }

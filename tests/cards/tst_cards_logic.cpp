@@ -198,11 +198,12 @@ void TestCardsLogic::work_month_data() {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("daysWorked");
     QTest::addColumn<QString>("total");
-    // March 2012, every day 08:00-16:03 (8:03).
-    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"249:33"_s;
-    // April 2012 starts on a Sunday; weekdays 09:00-18:09 (9:09), today (the 30th) still in.
+    // March 2012, every day 08:00-16:03: 8:03 less the hour's break, 7:03.
+    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"218:33"_s;
+    // April 2012 starts on a Sunday; weekdays 09:00-18:09 (8:09 worked), today (the 30th)
+    // still in.
     QTest::newRow("starts on a Sunday") << QDate(2012, 4, 30) << false << 30 << 21
-                                        << u"183:00"_s;
+                                        << u"163:00"_s;
 }
 
 void TestCardsLogic::work_month() {
@@ -239,8 +240,8 @@ void TestCardsLogic::work_month() {
     QCOMPARE(HoursText(w.totalMinutes), total);
     QCOMPARE(w.missingDays, 0);
     // The first row is the 1st: a Sunday without work when the month starts on one.
-    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"8:03"_s);
-    QCOMPARE(DayWorkText(w.days.last()), previous ? u"8:03"_s : QString());
+    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"7:03"_s);
+    QCOMPARE(DayWorkText(w.days.last()), previous ? u"7:03"_s : QString());
 }
 
 void TestCardsLogic::work_acrossTheMonthEnd_data() {
@@ -275,18 +276,20 @@ void TestCardsLogic::work_acrossTheMonthEnd() {
     const QDateTime now(QDate(2012, 3, 6), QTime(10, 0));
     const CardRowRange fr = RowsOf(s, CardExportRange::PreviousMonth);
     const MonthWork february = CardMonthWork(s, fr.first, fr.last, now);
-    const int hours = inColumn == 3 ? 12 : 8;
-    QCOMPARE(DayWorkText(february.days.last()), u"%1:00"_s.arg(hours));
-    QCOMPARE(february.totalMinutes, hours * 60);
+    // One pair: 8:00 less 0:45; two pairs (08:00-12:00 too): 12:00, no automatic break.
+    const int minutes = inColumn == 3 ? 12 * 60 : 7 * 60 + 15;
+    QCOMPARE(DayWorkText(february.days.last()), HoursText(minutes));
+    QCOMPARE(february.totalMinutes, minutes);
+    QCOMPARE(february.night, 7 * 60);
     QCOMPARE(february.daysWorked, 1);
     QCOMPARE(february.missingDays, 0);
     // The 1st holds the night's morning only: no hours, no mark, not a day worked.
     const CardRowRange mr = RowsOf(s, CardExportRange::CurrentMonth);
     const MonthWork march = CardMonthWork(s, mr.first, mr.last, now);
     QCOMPARE(DayWorkText(march.days[0]), QString());
-    QCOMPARE(DayWorkText(march.days[1]), u"9:00"_s);
+    QCOMPARE(DayWorkText(march.days[1]), u"8:00"_s);
     QCOMPARE(march.daysWorked, 1);
-    QCOMPARE(march.totalMinutes, 9 * 60);
+    QCOMPARE(march.totalMinutes, 8 * 60);
     QCOMPARE(march.missingDays, 0);
 }
 

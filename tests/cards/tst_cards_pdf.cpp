@@ -25,6 +25,13 @@ QStringList Fields(const QString& line) {
     return line.trimmed().split(gap);
 }
 
+// The totals under the table: their captions and values hold no blanks, and the row sets them
+// closer than two blanks apart.
+QStringList TotalsFields(const QString& line) {
+    static const QRegularExpression blanks(u"\\s+"_s);
+    return line.trimmed().split(blanks);
+}
+
 bool HasPixel(const QImage& img, const QRect& area, bool (*test)(QColor)) {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -74,14 +81,16 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
     f.PutEmployee(107, u"佐藤"_s, 0, 2);
     const QList<int> order = BoardOrder(f.state);
     QCOMPARE(order, (QList<int>{105, 107, 106}));
-    // Each employee a different day with different times, the last day of the month too.
+    // Each employee a different day with different times, the last day of the month too;
+    // 勤務 the working time, the automatic break taken off (an hour past 8:00).
     const int days = prev ? f.state.calendar.prevDays : f.state.calendar.daysInMonth;
     const struct {
         int n, day, in, out;
         const char16_t* work;
-    } sample[] = {{105, 1, 900, 1800, u"9:00"},
-                  {106, 2, 830, 1715, u"8:45"},
-                  {107, days, 2200, 2359, u"1:59"}};
+        const char16_t* night;
+    } sample[] = {{105, 1, 900, 1800, u"8:00", u"0:00"},
+                  {106, 2, 830, 1715, u"7:45", u"0:00"},
+                  {107, days, 2200, 2359, u"1:59", u"1:59"}};
     for (const auto& e : sample) {
         QVERIFY(f.state.card.Ensure(e.n));
         SetTime(f.state.card.Card(), prev, e.day, 1, e.in);
@@ -90,7 +99,7 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
     }
     const QString path = f.tmp.filePath(u"cards.pdf"_s);
     QList<int> unreadable;
-    QVERIFY(SaveCardsPdf(path, f.state, month, order, f.clock.Now(), &unreadable));
+    QVERIFY(SaveCardsPdf(path, f.state, month, order, f.clock.Now(), {}, &unreadable));
     QVERIFY(unreadable.isEmpty());
 
     const QList<QStringList> pages = PdfPages(path);
@@ -133,9 +142,11 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
         for (const QString& l : page)
             timeLines += l.contains(u':') && l.contains(u'/');
         QCOMPARE(timeLines, 1);
-        QCOMPARE(Fields(LineStartingWith(page, u"出勤日数"_s)),
+        QCOMPARE(TotalsFields(LineStartingWith(page, u"出勤日数"_s)),
                  QStringList({u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s,
-                              QString::fromUtf16(e.work), u"打刻漏れ"_s, u"0日"_s}));
+                              QString::fromUtf16(e.work), u"打刻漏れ"_s, u"0日"_s, u"時間外"_s,
+                              u"0:00"_s, u"深夜"_s, QString::fromUtf16(e.night), u"休日"_s,
+                              u"0:00"_s}));
     }
 }
 
@@ -191,9 +202,11 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     QCOMPARE(Fields(LineStartingWith(page, u"03/06 火"_s)),
              QStringList({u"03/06 火"_s, u"08:45"_s, u"12:00"_s, u"13:10"_s, u"18:00"_s,
                           u"8:05"_s}));
-    QCOMPARE(Fields(LineStartingWith(page, u"出勤日数"_s)),
+    // Two pairs a day: no automatic break; 03/06's 8:05 is 0:05 over the day.
+    QCOMPARE(TotalsFields(LineStartingWith(page, u"出勤日数"_s)),
              QStringList({u"出勤日数"_s, u"3日"_s, u"勤務時間合計"_s, u"19:05"_s, u"打刻漏れ"_s,
-                          u"0日"_s}));
+                          u"0日"_s, u"時間外"_s, u"0:05"_s, u"深夜"_s, u"0:00"_s, u"休日"_s,
+                          u"0:00"_s}));
     QVERIFY(LineStartingWith(page, u"※ 未確定の訂正"_s).contains(u"訂正前の記録"_s));
     QCOMPARE(Fields(LineStartingWith(page, u"03/07 水"_s)), QStringList({u"03/07 水"_s}));
 
@@ -394,7 +407,8 @@ void TestCardsPdf::pageNamesStampsAndText() {
     // that pdftotext reads between their lines.
     const QString heading = WordsBetween(words, 1, 0, table->box.top() - 5)
                                 .remove(u"2012年3月分"_s)
-                                .remove(u"本人承認"_s);
+                                .remove(u"本人"_s)
+                                .remove(u"承認"_s);
     const QString notes = WordsBetween(words, 1, totals->box.bottom() + 10, 2850);
     const QString bare = QString(legalName).remove(u' ').remove(u'　');
     QVERIFY2(heading.contains(QString(displayName).remove(u' ')), qPrintable(heading));
@@ -409,17 +423,19 @@ void TestCardsPdf::pageNamesStampsAndText() {
     const QString all = pages[0].join(u'\n');
     QVERIFY2(all.contains(u"𠮷田さんと交代"_s), qPrintable(all));
 
-    // The night of 2 March counts there, the 3rd's morning row holds no mark; the pending
-    // deletion prints its stored value, and the figures are the card's as stored.
+    // The night of 2 March counts there (8:00 less 0:45), the 3rd's morning row holds no
+    // mark; the pending deletion prints its stored value, and the figures are the card's as
+    // stored.
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/02 金"_s)),
-             QStringList({u"03/02 金"_s, u"22:00"_s, u"8:00"_s, u"𠮷田さんと交代"_s}));
+             QStringList({u"03/02 金"_s, u"22:00"_s, u"7:15"_s, u"𠮷田さんと交代"_s}));
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/03 土"_s)),
              QStringList({u"03/03 土"_s, u"06:00"_s}));
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/05 月"_s)),
-             QStringList({u"03/05 月"_s, u"08:30"_s, u"17:30"_s, u"9:00"_s}));
-    QCOMPARE(Fields(LineStartingWith(pages[0], u"出勤日数"_s)),
-             QStringList({u"出勤日数"_s, u"2日"_s, u"勤務時間合計"_s, u"17:00"_s, u"打刻漏れ"_s,
-                          u"0日"_s}));
+             QStringList({u"03/05 月"_s, u"08:30"_s, u"17:30"_s, u"8:00"_s}));
+    QCOMPARE(TotalsFields(LineStartingWith(pages[0], u"出勤日数"_s)),
+             QStringList({u"出勤日数"_s, u"2日"_s, u"勤務時間合計"_s, u"15:15"_s, u"打刻漏れ"_s,
+                          u"0日"_s, u"時間外"_s, u"0:00"_s, u"深夜"_s, u"7:00"_s, u"休日"_s,
+                          u"0:00"_s}));
     QVERIFY(all.contains(u"未確定の訂正"_s));
 }
 
@@ -457,9 +473,17 @@ void TestCardsPdf::threeEmployeesMonth() {
         QString name;
         QStringList totals;
     } expected[] = {
-        {u"山田"_s, {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"17:19"_s, u"打刻漏れ"_s, u"1日"_s}},
-        {u"佐藤"_s, {u"出勤日数"_s, u"0日"_s, u"勤務時間合計"_s, u"0:00"_s, u"打刻漏れ"_s, u"0日"_s}},
-        {u"鈴木"_s, {u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s, u"8:30"_s, u"打刻漏れ"_s, u"0日"_s}},
+        // 9:04 less an hour, 0:04 over the day; 8:15 less an hour, 7:00 of it at night.
+        {u"山田"_s,
+         {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"15:19"_s, u"打刻漏れ"_s, u"1日"_s,
+          u"時間外"_s, u"0:04"_s, u"深夜"_s, u"7:00"_s, u"休日"_s, u"0:00"_s}},
+        {u"佐藤"_s,
+         {u"出勤日数"_s, u"0日"_s, u"勤務時間合計"_s, u"0:00"_s, u"打刻漏れ"_s, u"0日"_s,
+          u"時間外"_s, u"0:00"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
+        // Two pairs: no automatic break, 0:30 over the day.
+        {u"鈴木"_s,
+         {u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s, u"8:30"_s, u"打刻漏れ"_s, u"0日"_s,
+          u"時間外"_s, u"0:30"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
     };
     for (int i = 0; i < 3; ++i) {
         const QStringList& page = pages[i];
@@ -470,16 +494,16 @@ void TestCardsPdf::threeEmployeesMonth() {
         QCOMPARE(Fields(LineStartingWith(page, u"日"_s)),
                  QStringList({u"日"_s, u"メモ"_s, u"出勤"_s, u"退勤"_s, u"出"_s, u"退"_s,
                               u"勤務"_s, u"備考"_s}));
-        QCOMPARE(Fields(LineStartingWith(page, u"出勤日数"_s)), expected[i].totals);
+        QCOMPARE(TotalsFields(LineStartingWith(page, u"出勤日数"_s)), expected[i].totals);
         // The footer: the day of printing by the program's clock, the page of the document.
         QCOMPARE(Fields(page.last()),
                  QStringList({u"印刷日 2012/03/06"_s, u"%1 / 3"_s.arg(i + 1)}));
     }
     const QStringList& yamada = pages[0];
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/01 木"_s)),
-             QStringList({u"03/01 木"_s, u"08:52"_s, u"17:56"_s, u"9:04"_s}));
+             QStringList({u"03/01 木"_s, u"08:52"_s, u"17:56"_s, u"8:04"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/02 金"_s)),
-             QStringList({u"03/02 金"_s, u"22:00"_s, u"06:15"_s, u"8:15"_s}));
+             QStringList({u"03/02 金"_s, u"22:00"_s, u"06:15"_s, u"7:15"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/05 月"_s)),
              QStringList({u"03/05 月"_s, u"08:30"_s, u"打刻漏れ"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/06 火"_s)),
@@ -503,9 +527,9 @@ void TestCardsPdf::printedAsThePdf() {
     QtCardPrinter printer(printed);
     const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"タイムカード"_s, f.tmp.path()});
     QCOMPARE(out.result, PrintOutcome::Printed);
-    const QList<QStringList> expected = PdfPages(pdf);
+    const QList<QStringList> expected = PdfLineWords(PdfPages(pdf));
     QCOMPARE(expected.size(), 3);
-    QCOMPARE(PdfPages(printed), expected);
+    QCOMPARE(PdfLineWords(PdfPages(printed)), expected);
     QVERIFY(expected[0].join(u'\n').contains(u"𠮷田 太郎"_s));
     // A4 portrait, as the PDF.
     QProcess info;
@@ -578,7 +602,7 @@ void TestCardsPdf::unreadableCardLeftOut() {
     QList<int> unreadable;
     const QString path = f.tmp.filePath(u"cards.pdf"_s);
     QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Current, BoardOrder(f.state),
-                         f.clock.Now(), &unreadable));
+                         f.clock.Now(), {}, &unreadable));
     QCOMPARE(unreadable, QList<int>{105});
     const QList<QStringList> pages = PdfPages(path);
     QCOMPARE(pages.size(), 1);

@@ -55,7 +55,7 @@ struct PdfWindowFixture : CardsFixture {
     }
     CardOutput Output(CardPrinter* printer = nullptr) {
         return CardOutput{messages, Chooser(), printer, tmp.filePath(u"documents"_s),
-                          clock.Now()};
+                          clock.Now(), {}};
     }
 };
 
@@ -64,7 +64,7 @@ class ScriptedPrinter : public CardPrinter {
 public:
     PrintOutcome::Result answer = PrintOutcome::Printed;
     QList<PrintJob> jobs;
-    PrintOutcome Print(QWidget*, const CardPages&, const PrintJob& job) override {
+    PrintOutcome Print(QWidget*, const PrintPages&, const PrintJob& job) override {
         jobs << job;
         return {answer, {}};
     }
@@ -156,10 +156,10 @@ void TestCardsPdfWindow::shownCardWithPendingCorrections() {
     QCOMPARE(pages.size(), 1);
     // What the window shows, but the red text as the card holds it: the deleted clock-in and
     // the changed clock-out print their stored values (struck through) beside the change,
-    // and the hours are those of the card as stored.
+    // and the hours are those of the card as stored (9:00 less the hour's break).
     const QList<PdfWord> words = PdfWords(f.answer);
     QCOMPARE(RowWords(words, u"03/05"_s),
-             QStringList({u"03/05"_s, u"月"_s, u"09:00"_s, u"18:00"_s, u"19:30"_s, u"9:00"_s}));
+             QStringList({u"03/05"_s, u"月"_s, u"09:00"_s, u"18:00"_s, u"19:30"_s, u"8:00"_s}));
     QCOMPARE(Fields(LineStartingWith(pages[0], u"03/02 金"_s)),
              QStringList({u"03/02 金"_s, u"08:30"_s, u"打刻漏れ"_s}));
     QVERIFY(!LineStartingWith(pages[0], u"※ 未確定の訂正"_s).isEmpty());
@@ -173,7 +173,7 @@ void TestCardsPdfWindow::shownCardWithPendingCorrections() {
     QCOMPARE(w.Action(u"ActPrintKon"_s)->text(), u"今月分を印刷(&J)..."_s);
     QCOMPARE(w.Action(u"ActPrintZen"_s)->text(), u"前月分を印刷(&I)..."_s);
     w.Action(u"ActPrintKon"_s)->trigger();
-    QCOMPARE(PdfPages(printed), pages);
+    QCOMPARE(PdfLineWords(PdfPages(printed)), PdfLineWords(pages));
     QCOMPARE(f.messages.shown.size(), 1); // printing says nothing when it went well
     // Nothing was applied to the card by printing it.
     QCOMPARE(int(march.Time(1, 5)), 10900);
