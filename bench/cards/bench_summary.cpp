@@ -2,12 +2,15 @@
 // read, paired, added up by the day, the week and the month, and checked against the 36
 // agreement, against reading the same card files through LoadCard alone. The summary of
 // September 2026 (the cards' previous month) with an agreement year from April reads the 108
-// cards and the 108 cards of each of April..August; those earlier months lie in folders of
-// card files here, one folder a month, as the months kept before the cards will. The first
-// must stay within three times the second.
+// cards and the 108 cards of each of April..August; those earlier months are snapshots of the
+// archive, written as a month shift writes them and read (and checked) as the summary window
+// reads them when it opens. The first must stay within three times the second.
 #include "BenchState.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveMonths.h"
 #include "cards/CardMonths.h"
 #include "cards/MonthSummary.h"
+#include "store/MasterFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,35 +19,10 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-// Earlier months as folders "yyyy-MM" of card files, the month in each card's current month.
-class FolderMonths : public MonthSource {
-  public:
-    FolderMonths(QString root, QList<YearMonth> months)
-        : root_(std::move(root)), months_(std::move(months)) {}
-    static QString Folder(const QString& root, YearMonth m) {
-        return QDir(root).filePath(u"%1-%2"_s.arg(m.year).arg(m.month, 2, 10, QChar(u'0')));
-    }
-    QList<YearMonth> MonthsKept() const override { return months_; }
-    MonthPunches Punches(int n, YearMonth m) override {
-        if (!months_.contains(m))
-            return {};
-        CardBuffer b(Folder(root_, m));
-        if (!b.LoadCard(n))
-            return {MonthPunches::Unreadable, {}, CardFileName(n)};
-        return {MonthPunches::Kept, CardPunches(b.Card(), 0, m.Days(), true), {}};
-    }
-
-  private:
-    QString root_;
-    QList<YearMonth> months_;
-};
-} // namespace
-
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString data = dir.filePath(u"DAT"_s);
+    const QString data = dir.filePath(u"DAT"_s), kept = dir.filePath(u"Archive"_s);
     QDir().mkpath(data);
     RecorderState s(data);
     // Today 15 October 2026: the cards hold September and October.
@@ -52,19 +30,23 @@ int main(int argc, char* argv[]) {
         return 1;
     for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees; ++n)
         s.names[n] = u"山田%1"_s.arg(n);
+    // April..August kept as the shifts keep them: each month the current month of its cards.
     QList<YearMonth> earlier;
     for (int m = 8; m >= 4; --m) {
         const YearMonth ym{2026, m};
         earlier << ym;
-        QDir().mkpath(FolderMonths::Folder(dir.path(), ym));
-        CardBuffer b(FolderMonths::Folder(dir.path(), ym));
-        for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees; ++n) {
-            b.Put(bench::FullCard(n));
-            if (!b.SaveCard().ok)
-                return 1;
-        }
+        const QString folder = dir.filePath(u"DAT-%1"_s.arg(m));
+        QDir().mkpath(folder);
+        RecorderState then(folder);
+        then.master.year = quint16(ym.year);
+        then.master.month = quint16(ym.month);
+        if (!bench::FillState(then, ym.First().addDays(14)) || !SaveMaster(folder, then.master))
+            return 1;
+        QString error;
+        const auto files = MonthSnapshotFiles(then, ym.First(), &error);
+        if (!files || !SaveFolderWhole(kept, MonthFolderName(ym.First()), *files))
+            return 1;
     }
-    FolderMonths archive(dir.path(), earlier);
     const WorkRules rules;
     const YearMonth september{2026, 9};
 
@@ -72,6 +54,7 @@ int main(int argc, char* argv[]) {
     QString flags;
     const double summary = bench::MedianMs(21, [&] {
         s.card.Clear();
+        ArchiveMonths archive(kept);
         CardMonths months = RecorderCardMonths(s, &archive);
         const MonthSummary m = SummarizeMonth(s, months, september, rules, s.now);
         rows = m.rows.size();
@@ -83,7 +66,7 @@ int main(int argc, char* argv[]) {
         for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees; ++n)
             sink += cards.LoadCard(n);
         for (const YearMonth& ym : earlier) {
-            CardBuffer b(FolderMonths::Folder(dir.path(), ym));
+            CardBuffer b(QDir(kept).filePath(MonthFolderName(ym.First())));
             for (int n = bench::kFirstEmployee; n < bench::kFirstEmployee + bench::kEmployees; ++n)
                 sink += b.LoadCard(n);
         }
