@@ -126,19 +126,20 @@ int main(int argc, char** argv) {
     if (employees.size() != bench::kEmployees)
         return 1;
     const QString pdfPath = QDir(tmp.path()).filePath(u"cards.pdf"_s);
+    const QDateTime now(s.calendar.today, QTime(18, 0));
     const QString floorPath = QDir(tmp.path()).filePath(u"floor.pdf"_s);
     constexpr int kRounds = 11;
 
     const auto writeFloor = [&] {
         s.card.Clear();
-        const CardPages pages = CollectCardPages(s, CardPdfMonth::Current, employees);
+        const CardPages pages = CollectCardPages(s, CardPdfMonth::Current, employees, now);
         if (!SaveFileBytes(floorPath, FloorPdf(pages, s.calendar.today)))
             std::exit(1);
     };
     const auto writePdf = [&] {
         s.card.Clear();
         QList<int> unreadable;
-        if (!SaveCardsPdf(pdfPath, s, CardPdfMonth::Current, employees, &unreadable) ||
+        if (!SaveCardsPdf(pdfPath, s, CardPdfMonth::Current, employees, now, {}, &unreadable) ||
             !unreadable.isEmpty())
             std::exit(1);
     };
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
     // What both need: every card loaded, its grid filled and its spans added up.
     const double loadCpu = MedianCpuMs(kRounds, [&] {
         s.card.Clear();
-        CollectCardPages(s, CardPdfMonth::Current, employees);
+        CollectCardPages(s, CardPdfMonth::Current, employees, now);
     });
     std::printf("  every card loaded, grid filled, spans added: processor %7.1f ms\n", loadCpu);
 

@@ -7,6 +7,8 @@
 #include "admin/UEntryDlg.h"
 #include "admin/UPassWord.h"
 #include "admin/USettei.h"
+#include "admin/ShukeiSettings.h"
+#include "admin/UShukeiSettei.h"
 #include "admin/UfCell.h"
 #include "admin/UfKey.h"
 #include "timeclock/Board.h"
@@ -40,6 +42,8 @@ std::span<const CommandDef> AdminCommands::Defs() {
         {u"ActCell", u"セルの表示の設定(&C)...", K(), CmdClass::AdminOnly, 140,
          u"セルの数と表示方法を設定"},
         {u"ActOption", u"オプション機能(&O)...", K(), CmdClass::AdminOnly, 110, u"各種機能の設定"},
+        {u"ActShukeiSettei", u"集計の設定(&S)...", K(), CmdClass::AdminOnly, kShukeiSetteiHelp,
+         u"休憩、法定休日、週の起算日、36協定の限度"},
         {u"ActBackup", u"データのバックアップ(&A)...", K(), CmdClass::AdminOnly, kBackupHelpContext,
          u"全データを一つのzipファイルに保存"},
         {u"ActRestore", u"バックアップから復元(&L)...", K(), CmdClass::AdminOnly,
@@ -70,8 +74,8 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
     connect(host_.Action(u"ActRestore"_s), &QAction::triggered, this, [this] {
         if (host_.State().mode == Mode::Admin) {
             BackupRunner* b = Backup();
-            if (b && b->RunRestore(host_.Window()))
-                ReloadAfterRestore();
+            if (const QString zip = b ? b->RunRestore(host_.Window()) : QString(); !zip.isEmpty())
+                ReloadAfterRestore(zip);
         }
         host_.SuppressInputMethod();
     });
@@ -81,6 +85,8 @@ AdminCommands::AdminCommands(RecorderHost& host) : host_(host), marks_(host) {
         host_.SuppressInputMethod();
     });
     connect(host_.Action(u"ActOption"_s), &QAction::triggered, this, &AdminCommands::RunOptions);
+    connect(host_.Action(u"ActShukeiSettei"_s), &QAction::triggered, this,
+            &AdminCommands::RunShukeiSettings);
     connect(host_.Action(u"ActKeyList"_s), &QAction::triggered, this, &AdminCommands::ShowKeyList);
     connect(host_.Action(u"ActCell"_s), &QAction::triggered, this, &AdminCommands::RunCellCommand);
 }
@@ -94,6 +100,7 @@ AdminCommands::~AdminCommands() {
     KeyList();        // a list never used is made now, so that it writes its "SubWnd"
     keyList_.reset(); // values at exit as it always has
     delete settei_;
+    delete shukeiDlg_;
     if (options_) // the "Set" values a last time
         options_->WriteSetValues();
 }
@@ -191,6 +198,26 @@ TSettei* AdminCommands::OptionsDialog() {
     return settei_;
 }
 
+void AdminCommands::AddShukeiSettings() {
+    shukei_ = std::make_unique<ShukeiSettings>(*host_.Context().settings);
+}
+
+TShukeiSettei* AdminCommands::ShukeiDialog() {
+    if (!shukeiDlg_ && shukei_)
+        shukeiDlg_ = new TShukeiSettei(*shukei_, host_.Context().help, host_.Window());
+    return shukeiDlg_;
+}
+
+void AdminCommands::RunShukeiSettings() {
+    if (!shukei_ || host_.State().mode != Mode::Admin)
+        return;
+    if (shukeiRunner_)
+        shukeiRunner_();
+    else if (TShukeiSettei* dialog = ShukeiDialog())
+        dialog->ShowModal();
+    host_.SuppressInputMethod();
+}
+
 void AdminCommands::AddEntryDialog() {
     RecorderContext& ctx = host_.Context();
     rng_.seed(quint32(ctx.clock->Now().toMSecsSinceEpoch()));
@@ -263,7 +290,7 @@ bool AdminCommands::AskPassword() {
     return ok;
 }
 
-void AdminCommands::ReloadAfterRestore() {
+void AdminCommands::ReloadAfterRestore(const QString& zip) {
     RecorderState& s = host_.State();
     RecorderContext& ctx = host_.Context();
     const QDateTime now = ctx.clock->Now();
@@ -278,7 +305,7 @@ void AdminCommands::ReloadAfterRestore() {
     RecountBoard(s, host_.View());
     SetCalendarValues(s, now.date());
     if (reloadOthers_)
-        reloadOthers_();
+        reloadOthers_(zip);
     if (options_) {
         options_->ReloadWordLists();
         options_->ApplyMainWindowOptions(); // the help caption follows the master

@@ -24,6 +24,8 @@ class TAboutDlg;
 class TEntryDlg;
 class TPassWordDlg;
 class TSettei;
+class TShukeiSettei;
+class ShukeiSettings;
 class TfCell;
 class TfKey;
 
@@ -46,6 +48,12 @@ public:
         optionsDialogMade_ = std::move(made);
     }
     Options* OptionsLogic() const { return options_.get(); }
+    // The settings of the payroll figures (section "Shukei"), read now; the time cards read
+    // them by reference, the dialog "集計の設定" changes them.
+    void AddShukeiSettings();
+    ShukeiSettings* ShukeiLogic() const { return shukei_.get(); }
+    // How the dialog "集計の設定" is run; the real modal dialog unless replaced.
+    void SetShukeiRunner(std::function<void()> runner) { shukeiRunner_ = std::move(runner); }
     // The key list: made at its first use (or at exit, to keep its place as ever), placed
     // where it stood last time or else beside where the main window stands now.
     void AddKeyList();
@@ -76,16 +84,18 @@ public:
     // one, the log file of a backup is taken as it is.
     void SetLogFileCheck(LogFileCheck check) { logCheck_ = std::move(check); }
     // What the other modules read anew once the data were restored from a backup (the log,
-    // the holidays); run after the master file and the cards are read again, before the day
-    // routine.
-    void SetReloadAfterRestore(std::function<void()> reload) { reloadOthers_ = std::move(reload); }
+    // the holidays), told the zip restored from; run after the master file and the cards are
+    // read again, before the day routine.
+    void SetReloadAfterRestore(std::function<void(const QString& zip)> reload) {
+        reloadOthers_ = std::move(reload);
+    }
     // The backup and restore commands, from their module at the first call (nullptr, after
     // telling the user, when the module does not load).
     BackupRunner* Backup();
     // After a restore: the master file and every card read again, the board laid out and
     // counted anew, the other modules' data and the word lists read again, the day routine,
-    // the commands.
-    void ReloadAfterRestore();
+    // the commands. zip: the backup restored from.
+    void ReloadAfterRestore(const QString& zip);
 
     void UpdateCommands() override;
 
@@ -95,6 +105,7 @@ public:
     TPassWordDlg* PasswordDialog();
     TAboutDlg* AboutDialog();
     TSettei* OptionsDialog();
+    TShukeiSettei* ShukeiDialog();
     TfKey* KeyList();
     TfCell* CellDialog();
     const MainWindowOptions& ShownOptions() const { return shownOptions_; }
@@ -102,6 +113,7 @@ public:
 private:
     void RunRosterCommand(int mode);
     void RunOptions();
+    void RunShukeiSettings();
     void RunCellCommand();
     void ApplyMainWindowOptions(const MainWindowOptions& options) override;
 
@@ -127,6 +139,9 @@ private:
     TAboutDlg* aboutDlg_ = nullptr;
     std::unique_ptr<Options> options_;
     TSettei* settei_ = nullptr;
+    std::unique_ptr<ShukeiSettings> shukei_;
+    TShukeiSettei* shukeiDlg_ = nullptr;
+    std::function<void()> shukeiRunner_;
     std::function<void(TSettei&)> optionsDialogMade_;
     MainWindowOptions shownOptions_;
     std::function<bool()> passwordPrompt_;
@@ -134,6 +149,6 @@ private:
     std::function<void()> optionsRunner_;
     std::unique_ptr<BackupRunner> backup_;
     LogFileCheck logCheck_;
-    std::function<void()> reloadOthers_;
+    std::function<void(const QString& zip)> reloadOthers_;
     std::function<bool(TfCell&)> cellRunner_;
 };

@@ -10,8 +10,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 #include <zip.h>
 
@@ -21,6 +23,7 @@ using namespace RestoreFolders;
 namespace {
 const QString kDataPrefix = u"DAT/"_s;
 const QString kSharePrefix = u"Share/"_s;
+const QString kArchivePrefix = u"Archive/"_s;
 const QString kLogName = u"TC300.dat"_s;
 
 // The zip handles close themselves on every way out.
@@ -59,7 +62,22 @@ bool CollectFiles(const QString& folder, QList<BackupFile>* files, QString* fail
     return true;
 }
 
-// The zip of both folders' files, made in memory.
+// Every file of the archive, without the temporaries of writes cut short (".…" at any
+// level): they are no part of it, and the next write of the same name removes them.
+bool CollectArchive(const QString& folder, QList<BackupFile>* files, QString* failed) {
+    QList<BackupFile> all;
+    if (!CollectFiles(folder, &all, failed))
+        return false;
+    for (BackupFile& f : all) {
+        const QStringList parts = f.name.split(u'/');
+        if (std::none_of(parts.cbegin(), parts.cend(),
+                         [](const QString& p) { return p.startsWith(u'.'); }))
+            files->append(std::move(f));
+    }
+    return true;
+}
+
+// The zip of the folders' files, made in memory.
 std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
     zip_error_t ze;
     zip_error_init(&ze);
@@ -82,7 +100,8 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
     };
     // The folder entries make an empty folder come back empty rather than missing.
     if (zip_dir_add(za.get(), "DAT", ZIP_FL_ENC_UTF_8) < 0 ||
-        zip_dir_add(za.get(), "Share", ZIP_FL_ENC_UTF_8) < 0)
+        zip_dir_add(za.get(), "Share", ZIP_FL_ENC_UTF_8) < 0 ||
+        (!c.archive.isEmpty() && zip_dir_add(za.get(), "Archive", ZIP_FL_ENC_UTF_8) < 0))
         return fail(za.get());
     auto add = [&](const QString& prefix, const BackupFile& f) {
         // The bytes stay in c until zip_close has read them.
@@ -106,6 +125,9 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
             return fail(za.get());
     for (const BackupFile& f : c.share)
         if (!add(kSharePrefix, f))
+            return fail(za.get());
+    for (const BackupFile& f : c.archive)
+        if (!add(kArchivePrefix, f))
             return fail(za.get());
     if (zip_close(za.get()) != 0)
         return fail(za.get());
@@ -133,11 +155,12 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
 }
 
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& zipPath) {
+                               const QString& archiveFolder, const QString& zipPath) {
     BackupContents c;
     QString failed;
     if (!CollectFiles(dataFolder, &c.data, &failed) ||
-        !CollectFiles(shareFolder, &c.share, &failed))
+        !CollectFiles(shareFolder, &c.share, &failed) ||
+        (!archiveFolder.isEmpty() && !CollectArchive(archiveFolder, &c.archive, &failed)))
         return {BackupResult::Unreadable, {}, failed};
     QString error;
     const auto zip = MakeZip(c, &error);
@@ -209,9 +232,66 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
                 file.setFileTime(f.modified, QFileDevice::FileModificationTime);
         }
     }
+    // The staged folders hold their files on the disk before the marker names them: the
+    // deepest folders first, the staged folder itself last.
+    QStringList folders{dir.absolutePath()};
+    for (const BackupFile& f : files) {
+        // Every folder between the file and the staged folder, each holding the next.
+        for (QString parent = QFileInfo(dir.filePath(f.name)).absolutePath();
+             parent.size() > folders[0].size() && !folders.contains(parent);
+             parent = QFileInfo(parent).absolutePath())
+            folders << parent;
+    }
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(folders))
+        if (!SyncFolder(folder, error))
+            return false;
     return true;
 }
 
+
+// The backup's archive folders that the archive lacks, each written whole; a folder there
+// already is kept as it is. The files are grouped by their folder: a month's snapshot, or a
+// deleted employee's card below "deleted".
+bool AddMissingArchiveFolders(const QString& archive, const QList<BackupFile>& files,
+                              QString* error) {
+    QMap<QString, QList<FolderFile>> folders;
+    for (const BackupFile& f : files) {
+        const qsizetype slash = f.name.lastIndexOf(u'/');
+        folders[slash < 0 ? QString() : f.name.left(slash)].append(
+            {f.name.mid(slash + 1), f.bytes});
+    }
+    const QDir dir(archive);
+    for (auto it = folders.cbegin(); it != folders.cend(); ++it) {
+        if (it.key().isEmpty()) {
+            // Loose files the archive never writes itself: added when missing.
+            for (const FolderFile& f : it.value()) {
+                if (QFileInfo::exists(dir.filePath(f.name)))
+                    continue;
+                if (!QDir().mkpath(archive)) {
+                    *error = QDir::toNativeSeparators(archive);
+                    return false;
+                }
+                if (const SaveResult r = SaveFileBytes(dir.filePath(f.name), f.bytes); !r) {
+                    *error = r.error;
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (QFileInfo::exists(dir.filePath(it.key())))
+            continue;
+        const QString parent = QFileInfo(dir.filePath(it.key())).absolutePath();
+        const SaveResult r =
+            SaveFolderWhole(parent, QFileInfo(it.key()).fileName(), it.value());
+        if (!r) {
+            *error = QDir::toNativeSeparators(dir.filePath(it.key())) + u"\n"_s + r.error;
+            return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -232,11 +312,11 @@ QString FreeBackupPath(const QString& folder, const QString& fileName) {
 }
 
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
-                         const QString& zipPath) {
+                         const QString& zipPath, const QString& archiveFolder) {
     // A backup without the master file could never be restored.
     if (!QFileInfo(QDir(dataFolder).filePath(kMasterFileName)).isFile())
         return {BackupResult::NoData, {}, dataFolder};
-    return WriteZipOfFolders(dataFolder, shareFolder, zipPath);
+    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, zipPath);
 }
 
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
@@ -278,7 +358,7 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     struct Entry {
         zip_uint64_t index;
         QString name; // as in the zip, without the final "/" of a folder
-        bool inData;
+        int place; // 0 data, 1 share, 2 archive
         QString below;
         zip_uint64_t size;
         QDateTime modified;
@@ -296,15 +376,18 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         const bool folder = name.endsWith(u'/');
         if (folder)
             name.chop(1);
-        if (name == u"DAT"_s || name == u"Share"_s) {
+        if (name == u"DAT"_s || name == u"Share"_s || name == u"Archive"_s) {
             if (folder)
                 continue;
             return refuse(RestoreResult::NotFolder, name);
         }
-        const bool inData = name.startsWith(kDataPrefix);
-        if (!inData && !name.startsWith(kSharePrefix))
+        const QString* prefixes[] = {&kDataPrefix, &kSharePrefix, &kArchivePrefix};
+        int place = 0;
+        while (place < 3 && !name.startsWith(*prefixes[place]))
+            ++place;
+        if (place == 3)
             return refuse(RestoreResult::Outside, name);
-        const QString below = name.mid(inData ? kDataPrefix.size() : kSharePrefix.size());
+        const QString below = name.mid(prefixes[place]->size());
         if (!IsSafeRelativePath(below))
             return refuse(RestoreResult::BadName, name);
         if (seen.contains(name))
@@ -319,7 +402,7 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         declared += qint64(st.size);
         if (declared > limits.totalBytes)
             return refuse(RestoreResult::TotalTooBig, name);
-        files.append({zip_uint64_t(i), name, inData, below, st.size,
+        files.append({zip_uint64_t(i), name, place, below, st.size,
                       (st.valid & ZIP_STAT_MTIME) ? QDateTime::fromSecsSinceEpoch(qint64(st.mtime))
                                                   : QDateTime()});
     }
@@ -355,9 +438,12 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         if (bytes.size() != qint64(e.size))
             return refuse(RestoreResult::SizeMismatch, e.name);
         left -= bytes.size();
-        if (e.inData && !DecodesAsRecorderFile(e.below, bytes, logCheck))
+        if (e.place == 0 && !DecodesAsRecorderFile(e.below, bytes, logCheck))
             return refuse(RestoreResult::BadFile, e.name);
-        (e.inData ? read.data : read.share).append({e.below, bytes, e.modified});
+        // The archive's files are carried as they are: a month kept is checked by its own
+        // sums whenever it is read, and one that was damaged before the backup stays marked.
+        (e.place == 0 ? read.data : e.place == 1 ? read.share : read.archive)
+            .append({e.below, bytes, e.modified});
     }
     if (contents)
         *contents = std::move(read);
@@ -371,7 +457,7 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
     if (info.isFile() && info.size() > limits.ZipFileBytes())
         return {RestoreResult::ZipTooBig, {}, {}, {}};
     QString error;
-    const auto zip = ReadFileBytes(zipPath, &error);
+    const auto zip = ReadFileBytes(zipPath, &error, limits.ZipFileBytes());
     if (!zip)
         return {RestoreResult::Unreadable, {}, error, {}};
     return ReadBackup(*zip, logCheck, contents, limits);
@@ -389,10 +475,19 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
     // The data as they are now, kept before anything is replaced: a wrong restore can be
     // taken back by restoring this file.
     const QString safetyPath = FreeBackupPath(places.safety, BackupFileName(now, true));
-    const BackupResult safety = WriteZipOfFolders(places.data, places.share, safetyPath);
+    const BackupResult safety =
+        WriteZipOfFolders(places.data, places.share, places.archive, safetyPath);
     if (!safety.ok())
         return {RestoreResult::SafetyFailed, {}, safety.detail, {}};
     step(u"safety"_s);
+    // The archive first: it only gains folders, each whole, so a restore cut short after this
+    // leaves more months kept and the data as they were.
+    if (!places.archive.isEmpty()) {
+        QString error;
+        if (!AddMissingArchiveFolders(places.archive, contents.archive, &error))
+            return {RestoreResult::ReplaceFailed, {}, error, safetyPath};
+        step(u"archive"_s);
+    }
 
     const QString realData = RealFolder(places.data);
     // The recorder works in its data folder: the process follows it to the new one.
@@ -502,7 +597,7 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     case RestoreResult::EntryDamaged:
         return withDetail(u"%1 の「%2」が壊れているため、復元できません。"_s.arg(file, r.entry));
     case RestoreResult::Outside:
-        text = u"%1 の「%2」が DAT と Share のどちらのフォルダにも入っていないため、復元できません。"_s
+        text = u"%1 の「%2」が DAT・Share・Archive のどのフォルダにも入っていないため、復元できません。"_s
                    .arg(file, r.entry);
         break;
     case RestoreResult::BadName:

@@ -1,7 +1,8 @@
 // Backup and restore of all the recorder's data in one step: one zip file holding the data
-// folder (under "DAT/") and the share folder with the holidays and word lists (under "Share/").
-// A restore checks everything in the zip before it touches anything, keeps the current data as
-// a backup of its own, and then replaces both folders whole.
+// folder (under "DAT/"), the share folder with the holidays and word lists (under "Share/")
+// and the archive of past months (under "Archive/"). A restore checks everything in the zip
+// before it touches anything, keeps the current data as a backup of its own, adds the
+// archive's months that are missing, and then replaces the data and share folders whole.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +24,7 @@ struct BackupPlaces {
     QString data;
     QString share;
     QString safety;
+    QString archive; // empty: the archive is neither backed up nor restored
 };
 
 
@@ -45,10 +47,11 @@ struct BackupResult {
     bool ok() const { return kind == Done; }
 };
 
-// Writes the zip of both folders to zipPath through a temporary file: an old file of that
-// name stays as it was when anything fails.
+// Writes the zip of the folders to zipPath through a temporary file: an old file of that
+// name stays as it was when anything fails. The archive's temporaries (names beginning with
+// ".", left by a write cut short) are not part of it.
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
-                         const QString& zipPath);
+                         const QString& zipPath, const QString& archiveFolder = {});
 
 // One file of a backup: its path below the folder, its bytes and when it was last changed.
 struct BackupFile {
@@ -60,19 +63,26 @@ struct BackupFile {
 struct BackupContents {
     QList<BackupFile> data;
     QList<BackupFile> share;
+    QList<BackupFile> archive;
 };
 
-// What a restore takes from a zip at most. A real installation is well under a few MB: the
-// master file and 108 cards of a few KB each, the log, a month's TCJ00.csv and some small
-// text files under Share. The limits leave a margin of more than ten times that, and they
-// keep a crafted zip (a few hundred KB that unpack to GBs) from filling the memory or the
-// disk before anything is checked.
+// What a restore takes from a zip at most. The data and share folders are well under a few
+// MB: the master file and 108 cards of a few KB each, the log, a month's TCJ00.csv and some
+// small text files. The archive grows by one month a month: for 108 employees with full
+// cards (two pairs, memo and remarks every day) a snapshot is 111 files and 440 KB (cards of
+// 2.4 KB, a CSV of 186 KB, the sums), so ten years are 13,320 files and 52 MB
+// (bench_archive), and a deleted employee adds a folder of 4 files and about 7 KB. Ten years
+// with every employee replaced once a year come to about 19,000 entries and 60 MB; the limits
+// leave a margin of more than two and a half times in entries and four times in bytes, and
+// they keep a crafted zip (a few hundred KB that unpack to GBs) from filling the memory or
+// the disk before anything is checked.
 struct RestoreLimits {
-    qint64 entries = 2000;                 // files and folders in the zip
-    qint64 entryBytes = 16LL * 1024 * 1024; // one file, unpacked
-    qint64 totalBytes = 64LL * 1024 * 1024; // all files together, unpacked
-    // The zip file itself: what it may hold, plus its headers.
-    qint64 ZipFileBytes() const { return totalBytes + 4LL * 1024 * 1024; }
+    qint64 entries = 50000;                  // files and folders in the zip
+    qint64 entryBytes = 16LL * 1024 * 1024;  // one file, unpacked
+    qint64 totalBytes = 256LL * 1024 * 1024; // all files together, unpacked
+    // The zip file itself: what it may hold stored, plus the headers of its entries (a
+    // local and a central header with the name, well under 256 bytes each).
+    qint64 ZipFileBytes() const { return totalBytes + entries * 256; }
 };
 
 struct RestoreResult {
@@ -86,10 +96,10 @@ struct RestoreResult {
         TotalTooBig,    // entry: the one with which the files together pass the limit
         SizeMismatch,   // entry: unpacks to more or less than its header says
         EntryDamaged,   // entry: cannot be unpacked, or fails its check sum
-        Outside,        // entry: neither below "DAT/" nor below "Share/"
+        Outside,        // entry: not below "DAT/", "Share/" or "Archive/"
         BadName,        // entry: a name that leaves its folder ("..", "\", an empty part)
         Duplicate,      // entry: in the zip more than once
-        NotFolder,      // entry: "DAT" or "Share" as a file
+        NotFolder,      // entry: "DAT", "Share" or "Archive" as a file
         NoMaster,       // no DAT/TC100.dat in the zip
         BadFile,        // entry: TC100.dat, a card or TC300.dat that does not decode
         SafetyFailed,   // the current data could not be backed up first
@@ -103,7 +113,8 @@ struct RestoreResult {
 };
 
 // Reads a backup zip and checks it whole: at most limits' entries and bytes, entries only
-// below "DAT/" and "Share/", no path that leaves them, TC100.dat present, and TC100.dat,
+// below "DAT/", "Share/" and "Archive/" (a zip of older versions has none of the last), no
+// path that leaves them, TC100.dat present, and TC100.dat,
 // every card TC<n>.dat and TC300.dat decoding. Every entry is unpacked as a stream against
 // what its header says and what the limits leave, so a header that understates its size
 // is caught after at most one byte too many. Fills contents only when everything passes.
@@ -117,7 +128,9 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
 
 
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
-// places.safety; then both folders are replaced by the backup's. When the result is not
+// places.safety; then the archive's folders that places.archive lacks are added, each
+// written whole (a month kept is never replaced or removed: the archive only grows, also by
+// a restore of an older backup); then both folders are replaced by the backup's. When the result is not
 // Restored, the data folder and the share folder are unchanged (Unfinished: they are set in
 // order at the next start).
 //

@@ -33,24 +33,24 @@ bool BackupCommands::RunBackup(QWidget* over) {
                        MsgKind::Error, MsgOk | MsgHelp, kBackupHelpContext, over);
         return false;
     }
-    const BackupResult r = WriteBackup(places_.data, places_.share, path);
+    const BackupResult r = WriteBackup(places_.data, places_.share, path, places_.archive);
     messages_.Show(BackupMessage(r), r.ok() ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);
     return r.ok();
 }
 
-bool BackupCommands::RunRestore(QWidget* over) {
+QString BackupCommands::RunRestore(QWidget* over) {
     const QString path =
         dialogs_.OpenFileName(over, u"バックアップから復元"_s, lastFolder_, kZipFilter);
     if (path.isEmpty())
-        return false;
+        return {};
     lastFolder_ = QFileInfo(path).absolutePath();
     // A damaged or foreign file is refused before the question.
     const RestoreResult checked = CheckBackupFile(path, logCheck_);
     if (!checked.ok()) {
         messages_.Show(RestoreMessage(checked, path), MsgKind::Error, MsgOk | MsgHelp,
                        kBackupHelpContext, over);
-        return false;
+        return {};
     }
     const QString question =
         u"%1 のデータで、現在のデータをすべて置き換えますか？\n\n"
@@ -58,9 +58,9 @@ bool BackupCommands::RunRestore(QWidget* over) {
             QFileInfo(path).fileName(), QDir::toNativeSeparators(places_.safety));
     if (messages_.Show(question, MsgKind::Confirmation, MsgYes | MsgNo | MsgHelp,
                        kBackupHelpContext, over) != MsgYes)
-        return false;
+        return {};
     const RestoreResult r = RestoreBackup(path, places_, clock_.Now(), logCheck_);
     messages_.Show(RestoreMessage(r, path), r.ok() ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);
-    return r.ok();
+    return r.ok() ? path : QString();
 }

@@ -28,9 +28,10 @@ public:
     // a backup was written.
     bool RunBackup(QWidget* over);
     // バックアップから復元(&L)...: asks which zip, checks it, asks for confirmation, keeps the
-    // current data as a backup and replaces them. True when the data were replaced: then
-    // everything the recorder holds in memory from the data files is out of date.
-    bool RunRestore(QWidget* over);
+    // current data as a backup and replaces them. The zip restored from when the data were
+    // replaced (then everything the recorder holds in memory from the data files is out of
+    // date); empty when they were not.
+    QString RunRestore(QWidget* over);
 
     const BackupPlaces& Places() const { return places_; }
 

@@ -3,6 +3,7 @@
 #include "admin/BackupModule.h"
 
 #include "admin/BackupCommands.h"
+#include "base/Folders.h"
 
 #include <QObject>
 
@@ -12,7 +13,7 @@ public:
     explicit ZipBackupCommands(std::unique_ptr<BackupCommands> commands)
         : commands_(std::move(commands)) {}
     bool RunBackup(QWidget* over) override { return commands_->RunBackup(over); }
-    bool RunRestore(QWidget* over) override { return commands_->RunRestore(over); }
+    QString RunRestore(QWidget* over) override { return commands_->RunRestore(over); }
 
 private:
     std::unique_ptr<BackupCommands> commands_;
@@ -21,7 +22,7 @@ private:
 
 class ZipBackupModule : public QObject, public BackupModule {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/1")
+    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/2")
     Q_INTERFACES(BackupModule)
 public:
     std::unique_ptr<BackupRunner>
@@ -29,7 +30,8 @@ public:
                          const QString& documents, Clock& clock, MessageService& messages,
                          FileDialogService& dialogs, LogFileCheck logCheck) override {
         return std::make_unique<ZipBackupCommands>(std::make_unique<BackupCommands>(
-            BackupPlaces{dataFolder, shareFolder, SafetyFolderFor(dataFolder)}, documents, clock,
+            BackupPlaces{dataFolder, shareFolder, SafetyFolderFor(dataFolder),
+                         ArchiveFolderFor(dataFolder)}, documents, clock,
             messages, dialogs, std::move(logCheck)));
     }
 };

@@ -20,7 +20,8 @@ class BackupRunner {
 public:
     virtual ~BackupRunner() = default;
     virtual bool RunBackup(QWidget* over) = 0;
-    virtual bool RunRestore(QWidget* over) = 0;
+    // The zip the data were restored from; empty when they were not replaced.
+    virtual QString RunRestore(QWidget* over) = 0;
 };
 
 class BackupModule {
@@ -33,4 +34,4 @@ public:
                          const QString& documents, Clock& clock, MessageService& messages,
                          FileDialogService& dialogs, LogFileCheck logCheck) = 0;
 };
-Q_DECLARE_INTERFACE(BackupModule, "pontrec.BackupModule/1")
+Q_DECLARE_INTERFACE(BackupModule, "pontrec.BackupModule/2")

@@ -48,9 +48,27 @@ bool WriteMarker(const QString& realData, bool forward, const QList<Swap>& swaps
     for (const Swap& s : swaps)
         text += (s.hadOld ? "1\t" : "0\t") + s.target.toUtf8() + "\n";
     const SaveResult saved = SaveFileBytes(MarkerPath(realData), text);
-    if (!saved)
+    if (!saved) {
         *error = saved.error;
-    return bool(saved);
+        return false;
+    }
+    // The marker is on the disk before the first rename: a power cut after any rename finds
+    // it at the next start.
+    return SyncFolder(QFileInfo(realData).absolutePath(), error);
+}
+
+// The renames of the swaps on the disk: the folders that hold the targets synced.
+bool SyncParents(const QList<Swap>& swaps, QString* error) {
+    QStringList parents;
+    for (const Swap& s : swaps) {
+        const QString parent = QFileInfo(s.target).absolutePath();
+        if (!parents.contains(parent))
+            parents << parent;
+    }
+    for (const QString& parent : std::as_const(parents))
+        if (!SyncFolder(parent, error))
+            return false;
+    return true;
 }
 
 struct Marker {
@@ -146,10 +164,17 @@ bool RemoveAsides(const QList<Swap>& swaps, const Steps& step, QString* error) {
 
 bool RemoveMarker(const QString& realData, QString* error) {
     const QString path = MarkerPath(realData);
-    if (!Exists(path) || QFile::remove(path))
+    if (!Exists(path))
         return true;
-    *error = QDir::toNativeSeparators(path);
-    return false;
+    if (!QFile::remove(path)) {
+        *error = QDir::toNativeSeparators(path);
+        return false;
+    }
+    // Gone from the disk too: a power cut cannot bring back a marker of a restore that is
+    // over. Should the sync fail, the marker is gone all the same: the reason is told, the
+    // swap is not undone.
+    SyncFolder(QFileInfo(realData).absolutePath(), error);
+    return true;
 }
 
 // The folders the way a marker says, or, without one, back to the old data where a rename
@@ -159,8 +184,12 @@ RecoveryResult FinishMarked(const QString& realData, Marker m, bool hadMarker, c
     QString error, why;
     if (m.forward) {
         if (SwapForward(m.swaps, step, &error)) {
-            // Both new folders are in place: the marker goes before the old ones, so that no
-            // later start takes the new data back over an old folder half removed.
+            // Both new folders are in place, on the disk as well, before the marker goes: a
+            // power cut never leaves the old data in place without a marker that finishes
+            // the swap. The marker goes before the old ones, so that no later start takes the
+            // new data back over an old folder half removed.
+            if (!SyncParents(m.swaps, &error))
+                return {RecoveryResult::Failed, error};
             if (!RemoveMarker(realData, &error))
                 return {RecoveryResult::Failed, error};
             step(u"marker removed"_s);
@@ -176,7 +205,8 @@ RecoveryResult FinishMarked(const QString& realData, Marker m, bool hadMarker, c
             return {RecoveryResult::Failed, why + u"\n"_s + error};
         step(u"marker back"_s);
     }
-    if (SwapBack(m.swaps, step, &error) && RemoveMarker(realData, &error))
+    if (SwapBack(m.swaps, step, &error) && SyncParents(m.swaps, &error) &&
+        RemoveMarker(realData, &error))
         return {RecoveryResult::RolledBack, why};
     return {RecoveryResult::Failed, why.isEmpty() ? error : why + u"\n"_s + error};
 }

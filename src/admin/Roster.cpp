@@ -217,6 +217,12 @@ RosterResult Roster::DeleteEmployee(int column, int row, bool saveFirst) {
         if (!saveCardForDeletion || !saveCardForDeletion(s_.card.Card()))
             return {RosterResult::Refused, QString()};
     }
+    // The card is kept before it goes (one that cannot be read has been set aside as
+    // ErrTC<n>.dat already, and stays in the data folder).
+    if (readable && archiveDeletedCard)
+        if (const QString why = archiveDeletedCard(n); !why.isEmpty())
+            return {RosterResult::Failed,
+                    s_.names[n] + u" さんのタイムカードを保管できないため、削除しません。\n\n"_s + why};
     // The key: from the card, or, when it cannot be read, from the owner table.
     int key = readable ? s_.card.Header().keyCode : 0;
     if (!readable)

@@ -47,6 +47,9 @@ public:
     // Saves the card of an employee about to be deleted as a file; false when nothing
     // was written (then nothing is deleted).
     std::function<bool(const CardRecord&)> saveCardForDeletion;
+    // Keeps the card of an employee about to be deleted in the archive, as it is on disk;
+    // the reason when it could not be kept (then nothing is deleted).
+    std::function<QString(int employeeNo)> archiveDeletedCard;
     // Removes an employee's requests and corrections from the correction log.
     std::function<void(int employeeNo)> deleteCorrectionEntries;
 

@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -58,6 +59,80 @@ SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit())
         return Failed(path, file.errorString());
+    return {};
+}
+
+bool SyncFolder(const QString& path, QString* error) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int failure = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        if (::fsync(fd) != 0)
+            failure = errno;
+        ::close(fd);
+    }
+    if (failure != 0 && error)
+        *error = QDir::toNativeSeparators(path) + u": "_s +
+                 QString::fromLocal8Bit(std::strerror(failure));
+    return failure == 0;
+}
+
+QString WritingFolderName(const QString& name) {
+    return u"."_s + name + u".writing"_s;
+}
+
+SaveResult SaveFolderWhole(const QString& parent, const QString& name,
+                           const QList<FolderFile>& files, const FolderStepHook& step) {
+    const QDir dir(parent);
+    const QString target = dir.filePath(name);
+    const QString writing = dir.filePath(WritingFolderName(name));
+    const auto stopped = [&](const QString& what) {
+        return step && !step(what);
+    };
+    const auto fail = [&](const QString& system) {
+        // What a failed write leaves goes; what a kill leaves, the next write removes.
+        QDir(writing).removeRecursively();
+        return SaveResult{false, name + u": "_s + system, system};
+    };
+    if (QFileInfo::exists(target))
+        return {false, name + u": "_s + u"既にあります。"_s, u"既にあります。"_s};
+    const bool parentNew = !dir.exists();
+    if (!QDir().mkpath(dir.absolutePath()))
+        return {false, name + u": "_s + QDir::toNativeSeparators(parent),
+                QDir::toNativeSeparators(parent)};
+    QString error;
+    // A new parent must itself reach the disk, or a power cut could lose it with everything
+    // renamed into it.
+    if (parentNew && !SyncFolder(QFileInfo(dir.absolutePath()).absolutePath(), &error))
+        return {false, name + u": "_s + error, error};
+    if (QFileInfo::exists(writing) && !QDir(writing).removeRecursively())
+        return fail(QDir::toNativeSeparators(writing));
+    if (!QDir().mkdir(writing))
+        return fail(QDir::toNativeSeparators(writing));
+    if (stopped(u"folder"_s))
+        return fail(u"folder"_s);
+    for (const FolderFile& f : files) {
+        const SaveResult r = SaveFileBytes(QDir(writing).filePath(f.name), f.bytes);
+        if (!r)
+            return fail(SystemErrorText(r));
+        if (stopped(u"file "_s + f.name))
+            return fail(u"file "_s + f.name);
+    }
+    if (!SyncFolder(writing, &error))
+        return fail(error);
+    if (stopped(u"synced"_s))
+        return fail(u"synced"_s);
+    std::error_code renameError;
+    std::filesystem::rename(QFile::encodeName(writing).toStdString(),
+                            QFile::encodeName(target).toStdString(), renameError);
+    if (renameError)
+        return fail(QString::fromLocal8Bit(renameError.message()));
+    if (stopped(u"renamed"_s))
+        return {false, name + u": renamed"_s, u"renamed"_s};
+    // The rename reaches the disk with the parent: until then a power cut could take the
+    // folder back to its temporary name.
+    if (!SyncFolder(dir.absolutePath(), &error))
+        return {false, name + u": "_s + error, error};
     return {};
 }
 

@@ -5,7 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <functional>
 
 class QRegularExpression;
 #include <optional>
@@ -28,6 +30,30 @@ QString SystemErrorText(const SaveResult& result);
 // Writes bytes as the whole new content of path, atomically, and on the disk before the
 // old content goes.
 SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
+
+// Forces a folder's own entries to the disk: the files and folders made, renamed or removed
+// in it. A rename reaches the disk only with its folder, so a power cut after this cannot
+// bring back what the folder held before. False, and the system's text in *error, when it
+// fails.
+bool SyncFolder(const QString& path, QString* error = nullptr);
+
+// A folder of files written whole, for records that are written once and never changed: the
+// files go into "<parent>/.<name>.writing" first, each on the disk, the folder synced, then it
+// is renamed to "<parent>/<name>" and the parent synced. A kill at any point leaves either no
+// folder of that name or the whole one; a temporary folder left behind is removed by the next
+// write of the same name. An existing folder of that name is never replaced: the write fails.
+struct FolderFile {
+    QString name; // a plain file name, no folder
+    QByteArray bytes;
+};
+// Called after each step that changes the disk, with the step's name ("folder", "file <name>",
+// "synced", "renamed"); false makes the write fail there, as a failing disk would. Tests also
+// stop the write there by throwing, as a kill would.
+using FolderStepHook = std::function<bool(const QString& step)>;
+SaveResult SaveFolderWhole(const QString& parent, const QString& name,
+                           const QList<FolderFile>& files, const FolderStepHook& step = {});
+// The temporary folder SaveFolderWhole writes name into.
+QString WritingFolderName(const QString& name);
 
 // For a file the program makes again from its state at every change and that others read
 // while it runs (the board's web page): the new content replaces the old one whole, so a

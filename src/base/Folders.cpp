@@ -1,6 +1,7 @@
 #include "base/Folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -13,12 +14,17 @@ Folders Folders::From(const QString& documents, const QString& localAppData) {
     f.product = documents + u"/Pontrec"_s;
     f.data = localAppData + u"/Pontrec Rodo/Pontrec/DAT"_s;
     f.share = localAppData + u"/Pontrec Rodo/Pontrec/Share"_s;
+    f.archive = ArchiveFolderFor(f.data);
     return f;
 }
 
 Folders Folders::OfCurrentUser() {
     return From(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
                 QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+}
+
+QString ArchiveFolderFor(const QString& dataFolder) {
+    return QFileInfo(QDir::cleanPath(dataFolder)).absolutePath() + u"/Archive"_s;
 }
 
 QString UsableFolderSetting(const QString& value, const QString& fallback) {

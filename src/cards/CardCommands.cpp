@@ -7,6 +7,7 @@
 #include "cards/QtTextClipboard.h"
 #include "cards/UFdata.h"
 #include "cards/ULogs.h"
+#include "cards/UShukei.h"
 #include "cards/UfTCR.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
@@ -42,11 +43,14 @@ std::span<const CommandDef> CardCommands::Defs() {
          u"全員の前月分タイムカードを印刷する"},
         {u"ActKonPrint", u"今月分タイムカードの印刷(&J)...", K(), CmdClass::AdminOnly, 95,
          u"全員の今月分タイムカードを印刷する"},
+        {u"ActShukei", u"月次集計(&U)...", K(), CmdClass::AdminOnly, kShukeiHelp,
+         u"月ごとの労働時間、時間外・深夜・休日労働と36協定の限度"},
     };
     return defs;
 }
 
-CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(host), set_(set) {
+CardCommands::CardCommands(RecorderHost& host, const SetValues& set, const WorkRules& rules)
+    : host_(host), set_(set), rules_(rules) {
     RecorderContext& ctx = host_.Context();
     log_ = std::make_unique<CorrectionLog>(host_.State(), *ctx.clock, ctx.folders.data);
     log_->Start();
@@ -67,15 +71,14 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
         LogWindow()->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
-    pdfChooser_ = PdfChooserOver(*ctx.files, ctx.folders.documents);
+    pdfChooser_ = PdfChooserOver(*ctx.files);
     for (const auto& [name, month] : {std::pair{u"ActZenPDF", CardPdfMonth::Previous},
                                       std::pair{u"ActKonPDF", CardPdfMonth::Current}})
         connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
                 [this, m = month] {
                     if (logs_)
                         logs_->close();
-                    ExportAllCardsPdf(host_.Window(), host_.State(), m, *host_.Context().messages,
-                                      pdfChooser_);
+                    ExportAllCardsPdf(host_.Window(), host_.State(), m, Output());
                     host_.SuppressInputMethod();
                 });
     // The print support library comes with the printer's module, loaded at the first print.
@@ -87,10 +90,45 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set) : host_(hos
                 [this, m = month] {
                     if (logs_)
                         logs_->close();
-                    PrintAllCards(host_.Window(), host_.State(), m, *host_.Context().messages,
-                                  *printer_);
+                    PrintAllCards(host_.Window(), host_.State(), m, Output());
                     host_.SuppressInputMethod();
                 });
+    connect(host_.Action(u"ActShukei"_s), &QAction::triggered, this, &CardCommands::ShowSummary);
+}
+
+WorkBasis CardCommands::Basis() const {
+    return WorkBasis{rules_, earlier_};
+}
+
+TShukei* CardCommands::SummaryWindow() {
+    if (!shukei_) {
+        RecorderContext& ctx = host_.Context();
+        shukei_ = new TShukei(host_.State(),
+                              ShukeiServices{*ctx.messages, *ctx.help, ctx.files, *ctx.clock,
+                                             ctx.folders.documents},
+                              [this] { return Basis(); }, host_.Window());
+        shukei_->SetCardPrinter(printer_);
+    }
+    return shukei_;
+}
+
+void CardCommands::ShowSummary() {
+    if (host_.State().mode != Mode::Admin)
+        return;
+    if (logs_)
+        logs_->close();
+    if (summaryRunner_)
+        summaryRunner_();
+    else if (TShukei* w = SummaryWindow())
+        w->ShowModal();
+    host_.SuppressInputMethod();
+}
+
+CardOutput CardCommands::Output() {
+    RecorderContext& ctx = host_.Context();
+    // The administrator's files of every card start in the documents folder.
+    return CardOutput{*ctx.messages, pdfChooser_, printer_, ctx.folders.documents,
+                      ctx.clock->Now(), Basis()};
 }
 
 CardCommands::~CardCommands() {
@@ -100,6 +138,8 @@ CardCommands::~CardCommands() {
     FileCorrectionWindow();
     Finish();
     // The windows go in the reverse order of their making, before the log they use.
+    delete shukei_;
+    shukei_ = nullptr;
     delete fdata_;
     fdata_ = nullptr;
     delete tftcr_;
@@ -130,6 +170,7 @@ TfTCR* CardCommands::CardWindow() {
         tftcr_->SetLogWindow(LogWindow());
         tftcr_->SetPdfPathChooser(pdfChooser_);
         tftcr_->SetCardPrinter(printer_);
+        tftcr_->SetWorkBasis([this] { return Basis(); });
         if (wordLists_)
             tftcr_->SetWordLists(wordLists_->first, wordLists_->second);
     }
@@ -147,6 +188,8 @@ void CardCommands::SetCardPrinter(CardPrinter* printer) {
     printer_ = printer;
     if (tftcr_)
         tftcr_->SetCardPrinter(printer_);
+    if (shukei_)
+        shukei_->SetCardPrinter(printer_);
 }
 
 void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
@@ -215,6 +258,7 @@ void CardCommands::UpdateCommands() {
     host_.Action(u"ActKonPDF"_s)->setEnabled(s.onBoard > 0);
     host_.Action(u"ActZenPrint"_s)->setEnabled(s.onBoard > 0);
     host_.Action(u"ActKonPrint"_s)->setEnabled(s.onBoard > 0);
+    host_.Action(u"ActShukei"_s)->setEnabled(s.onBoard > 0);
     const BoardGrid* board = host_.Board();
     host_.Action(u"ActTeisei"_s)
         ->setEnabled(CellCommandsFor(s, board->SelectedColumn(), board->SelectedRow()).correct);

@@ -15,7 +15,10 @@
 #include <span>
 
 struct SetValues;
+struct WorkRules;
 class CardFiles;
+class MonthSource;
+class TShukei;
 class CorrectionLog;
 class FileDialogService;
 class ModuleLoader;
@@ -32,8 +35,9 @@ public:
 
     // Reads the log (TC300.dat), adds "起動", marks today's pending requests, and makes the
     // log window.
-    // set: the options' values (save-all, the card save dialog's file type).
-    CardCommands(RecorderHost& host, const SetValues& set);
+    // set: the options' values (save-all, the card save dialog's file type); rules: the
+    // settings of the payroll figures (集計の設定), read at every command.
+    CardCommands(RecorderHost& host, const SetValues& set, const WorkRules& rules);
     ~CardCommands() override;
 
     // The word lists of the card window's drop-downs, now and after every change of them;
@@ -60,8 +64,8 @@ public:
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
-    // The save dialog of the PDF commands, here and in the card window; the Qt dialog in the
-    // documents folder unless replaced.
+    // The save dialog of the PDF commands, here and in the card window; the Qt dialog unless
+    // replaced.
     void SetPdfPathChooser(PdfPathChooser choose);
     // The printer of the print commands, here and in the card window; the system's print
     // dialog and printers unless replaced.
@@ -70,6 +74,18 @@ public:
     void CorrectFromFile();
     // How the file correction window is run once a file matched; modal unless replaced.
     void SetFileCorrectionRunner(std::function<void()> runner) { fileRunner_ = std::move(runner); }
+
+    // The months before the cards' two, for the payroll figures of the printed cards and the
+    // month's summary: where the archive's months plug in. Until one is set, the cards' two
+    // months are all that is kept.
+    void SetEarlierMonths(MonthSource* earlier) { earlier_ = earlier; }
+    // What the payroll figures are computed with, now.
+    WorkBasis Basis() const;
+    // ActShukei: the window "月次集計".
+    void ShowSummary();
+    // How the summary window is run; modal unless replaced.
+    void SetSummaryRunner(std::function<void()> runner) { summaryRunner_ = std::move(runner); }
+    TShukei* SummaryWindow();
 
     void UpdateCommands() override;
 
@@ -83,9 +99,15 @@ public:
 
 private:
     void CorrectSelectedCard();
+    // What the PDF and print commands of every card use, now.
+    CardOutput Output();
 
     RecorderHost& host_;
     const SetValues& set_;
+    const WorkRules& rules_;
+    MonthSource* earlier_ = nullptr;
+    TShukei* shukei_ = nullptr;
+    std::function<void()> summaryRunner_;
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;

@@ -40,13 +40,13 @@ void CardCorrection::Open(CardWindowMode mode) {
     FillCardGrid(grid_, s_);
     today_->DeriveTodayFlags();
 
-    CorrectionLog::Batch batch(log_);
+    // The requests come into the grid but stay in the log until the closing writes what
+    // becomes of them: a program killed while the window is open loses none.
     log_.ResetScan();
     CorrectionEntryFields e;
     while (log_.NextCorrectionEntry(n, kKindsRequests, &e) == ScanResult::Found)
         SetCorrection(e.column, e.row, e.newValue);
     Recount();
-    log_.DeleteCorrectionEntries(kKindsRequests);
 }
 
 QString CardCorrection::StatusFor(int column, int row) const {
@@ -122,7 +122,13 @@ SaveResult CardCorrection::Close() {
         return {};
     }
     open_ = false;
-    marks_.KeepAsRequests(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_, *today_);
+    {
+        // The requests taken in at opening and those still blue or purple now: one write of
+        // the log replaces the ones by the others.
+        CorrectionLog::Batch batch(log_);
+        log_.DeleteCorrectionEntries(kKindsRequests);
+        marks_.KeepAsRequests(s_, log_, grid_, 1, grid_.RowCount() - 1, lastTimeRow_, *today_);
+    }
     if (today_->ApplyCorrectionToState())
         cardChanged_ = true;
     if (!cardChanged_)

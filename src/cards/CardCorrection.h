@@ -19,7 +19,7 @@ public:
     CardCorrection(RecorderState& state, CorrectionLog& log, CardGrid& grid);
 
     // An opening for the card in the buffer: marks reset, the grid filled, the employee's
-    // pending requests brought in as changes and taken out of the log.
+    // pending requests brought in as changes. They stay in the log until the closing.
     void Open(CardWindowMode mode);
     // The one way a change enters a cell. Returns the status panel's text.
     QString SetCorrection(int column, int row, const QString& text);
@@ -60,9 +60,10 @@ public:
     // nothing of this opening may reach a card, the board or the log.
     bool StillValid() { return open_ && opening_.StillValid(s_); }
 
-    // Closing: changes still blue or purple go back to the log as requests, today's state is
-    // derived again and the card is saved when it changed. Runs once per opening; after a
-    // month change it only ends the opening.
+    // Closing: the employee's pending requests are replaced, in one write of the log, by the
+    // changes still blue or purple; today's state is derived again and the card is saved when
+    // it changed. Runs once per opening; after a month change it only ends the opening, and
+    // the requests stay as they were.
     SaveResult Close();
     bool IsOpen() const { return open_; }
     bool CardChanged() const { return cardChanged_; }

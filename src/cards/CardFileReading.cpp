@@ -149,8 +149,7 @@ bool OfferRegistration(RecorderState& s, const CardFileData& file,
 }
 } // namespace
 
-bool MatchCardFile(RecorderState& s, CorrectionLog& log, CardFileData& file,
-                   const CardFileMatchContext& ctx) {
+bool MatchCardFile(RecorderState& s, CardFileData& file, const CardFileMatchContext& ctx) {
     auto refuse = [&](const QString& text) {
         ctx.messages.Show(text, MsgKind::Error, MsgOk, kFileCorrectionHelp, ctx.over);
         return false;
@@ -203,9 +202,8 @@ bool MatchCardFile(RecorderState& s, CorrectionLog& log, CardFileData& file,
         file.startRow = 0;
         return refuse(CardFileName(found) + u" を読めません。"_s);
     }
-    // The file decides now: requests still waiting for this card would otherwise come back
-    // over what it says.
-    log.DeleteCorrectionEntries(kKindsRequests);
+    // The file decides over the requests still waiting for this card; they are removed when
+    // the window closes (FileCorrection::Close), in the same write as what the closing keeps.
     file.employeeNo = found;
     return true;
 }

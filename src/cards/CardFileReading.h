@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class CorrectionLog;
 class MessageService;
 class QWidget;
 
@@ -86,8 +85,7 @@ struct CardFileMatchContext {
 };
 
 // The checks of the file against the two months current now and the roster. True when the
-// file belongs to an employee: that card is then in the buffer and the employee's pending
-// requests have left the log. False after a box that said why (or after registering a new
-// employee from the file, which is read again to be corrected).
-bool MatchCardFile(RecorderState& s, CorrectionLog& log, CardFileData& file,
-                   const CardFileMatchContext& ctx);
+// file belongs to an employee: that card is then in the buffer (its pending requests are
+// replaced when the window closes). False after a box that said why (or after registering a
+// new employee from the file, which is read again to be corrected).
+bool MatchCardFile(RecorderState& s, CardFileData& file, const CardFileMatchContext& ctx);

@@ -60,7 +60,7 @@ QString DateLabel(const QDate& date) {
 
 QDate RowDate(const RecorderState& s, int row) { return s.calendar.prevFirstDay.addDays(row - 1); }
 
-int LastTimeRow(const RecorderState& s) { return s.calendar.prevDays + s.calendar.day; }
+int LastTimeRow(const RecorderState& s) { return s.calendar.LastTimeRow(); }
 
 QString CardHeading(const RecorderState& s, int column) {
     const int last = s.LastColumn();

@@ -4,6 +4,7 @@
 
 #include "cards/CardPdf.h"
 
+#include <QDateTime>
 #include <functional>
 
 class CardCorrection;
@@ -12,25 +13,48 @@ class MessageService;
 class FileDialogService;
 class QWidget;
 
-// Asks for the PDF file to write (parent, proposed file name); empty when cancelled.
-using PdfPathChooser = std::function<QString(QWidget* parent, const QString& proposedName)>;
+// Asks for the PDF file to write (parent, the folder to start in, proposed file name); empty
+// when cancelled.
+using PdfPathChooser =
+    std::function<QString(QWidget* parent, const QString& folder, const QString& proposedName)>;
 
-// The save dialog, starting in folder.
-PdfPathChooser PdfChooserOver(FileDialogService& dialogs, const QString& folder);
+// The save dialog.
+PdfPathChooser PdfChooserOver(FileDialogService& dialogs);
+
+// What the PDF and print commands use.
+struct CardOutput {
+    MessageService& messages;
+    PdfPathChooser choose; // the save dialog of a PDF file
+    CardPrinter* printer = nullptr;
+    // Where the save dialog and printing into a file propose the file: the export folder.
+    QString folder;
+    // The moment of printing: the date in the footer, and the moment a clock-in with nothing
+    // after it is still open at.
+    QDateTime now;
+    // The rules and earlier months of the figures.
+    WorkBasis basis;
+};
+
+// Pages made elsewhere (a month of the archive): the save dialog proposes name + ".pdf" in
+// out.folder; the print tells of a missing printer first and offers the PDF. note is added to
+// the message of success.
+bool SaveCardPagesPdf(QWidget* over, const CardPages& pages, const QString& name,
+                      const QString& note, const CardOutput& out);
+bool PrintCardPages(QWidget* over, const CardPages& pages, const QString& name,
+                    const QString& note, const CardOutput& out);
 
 // The card shown in a card window, one month: what its grid shows, pending corrections in their
-// colours, except cells whose text is no time, which print their stored value.
+// colours beside the stored values they replace, except cells whose text is no time, which
+// print their stored value. The figures are those of the card as stored.
 bool ExportShownCardPdf(QWidget* over, const RecorderState& s, const CardGrid& grid,
                         const CardCorrection& correction, CardPdfMonth month,
-                        MessageService& messages, const PdfPathChooser& choose);
+                        const CardOutput& out);
 
 // Every employee on the board in board order, one month. Loads each card into the buffer.
-bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month,
-                       MessageService& messages, const PdfPathChooser& choose);
+bool ExportAllCardsPdf(QWidget* over, RecorderState& s, CardPdfMonth month, const CardOutput& out);
 
-// The same pages on paper, through the system's print dialog.
+// The same pages on paper, through the system's print dialog. With no printer at all the
+// user is told so before any dialog, and offered the PDF instead.
 bool PrintShownCard(QWidget* over, const RecorderState& s, const CardGrid& grid,
-                    const CardCorrection& correction, CardPdfMonth month, MessageService& messages,
-                    CardPrinter& printer);
-bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, MessageService& messages,
-                   CardPrinter& printer);
+                    const CardCorrection& correction, CardPdfMonth month, const CardOutput& out);
+bool PrintAllCards(QWidget* over, RecorderState& s, CardPdfMonth month, const CardOutput& out);

@@ -1,56 +1,33 @@
 #include "cards/CardWork.h"
 
-#include "base/Helpers.h"
-
 using namespace Qt::StringLiterals;
 
-namespace {
-constexpr int kMinutesPerDay = 24 * 60;
-
-// Minutes since midnight of a grid time text; -1 for an empty, deleted or unreadable one.
-int MinuteOf(const QString& text) {
-    const int code = TextToTimeCode(text);
-    if (code < 10000)
-        return -1;
-    return (code - 10000) / 100 * 60 + code % 100;
-}
-} // namespace
-
-MonthWork ComputeMonthWork(const CardGrid& grid, int first, int last, int todayRow) {
+MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDateTime& now,
+                        const WorkBasis& basis) {
+    const CalendarValues& c = s.calendar;
+    // Grid rows 1..P are the previous month's days, the rows after them the current month's.
+    const bool previous = first <= c.prevDays;
+    CardMonths months = BufferCardMonths(s, basis.earlier);
+    const EmployeeMonth e =
+        SummarizeEmployeeMonth(months, s.card.Card().header.employeeNo, CardYearMonth(c, previous),
+                               basis.rules, now, false);
     MonthWork month;
-    const int pairs = grid.ColumnCount() >= 7 ? 2 : 1;
-    for (int row = first; row <= last; ++row) {
-        DayWork day;
-        for (int pair = 0; pair < pairs; ++pair) {
-            const int in = MinuteOf(grid.Cell(2 + 2 * pair, row));
-            const int out = MinuteOf(grid.Cell(3 + 2 * pair, row));
-            day.clockedIn = day.clockedIn || in >= 0;
-            if (in >= 0 && out >= 0) {
-                // A clock-out earlier than its clock-in is the next morning's.
-                day.complete = true;
-                day.minutes += out >= in ? out - in : out + kMinutesPerDay - in;
-            } else if ((in >= 0) != (out >= 0) && row < todayRow) {
-                day.missingPunch = true;
-            }
-        }
-        month.days << day;
-        month.daysWorked += day.clockedIn;
-        month.totalMinutes += day.minutes;
-        month.missingDays += day.missingPunch;
-    }
+    month.days = e.days.mid(0, last - first + 1);
+    month.daysWorked = e.figures.daysWorked;
+    month.totalMinutes = e.figures.work;
+    month.missingDays = e.figures.missingDays;
+    month.overtime = e.figures.overtime;
+    month.night = e.figures.night;
+    month.holiday = e.figures.holiday;
     return month;
-}
-
-int TodayRow(const RecorderState& s) {
-    return s.calendar.prevDays + s.calendar.day;
 }
 
 QString HoursText(int minutes) {
     return u"%1:%2"_s.arg(minutes / 60).arg(minutes % 60, 2, 10, QChar(u'0'));
 }
 
-QString DayWorkText(const DayWork& day) {
-    QString text = day.complete ? HoursText(day.minutes) : QString();
+QString DayWorkText(const DayFigures& day) {
+    QString text = day.pairs > 0 ? HoursText(day.work) : QString();
     if (day.missingPunch)
         text += (text.isEmpty() ? u""_s : u" "_s) + u"打刻漏れ"_s;
     return text;

@@ -1,36 +1,34 @@
-// The hours a printed card adds up: the span of every in/out pair of a day, the days worked
-// and the month's total, read from the same grid texts the card window and the card files
-// show, so the sums always agree with the times beside them.
+// The hours a printed card adds up, from the card as stored: the payroll figures of the month
+// printed (worktime/WorkMonths), computed over the card's two months and the month before
+// them, so that a night shift or a week over the month's end counts as the month's summary
+// counts it, and the paper shows the same figures as the summary.
 #pragma once
 
-#include "cards/CardGrid.h"
+#include "cards/CardMonths.h"
+#include "timeclock/RecorderState.h"
+#include "worktime/WorkDay.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
-struct DayWork {
-    int minutes = 0;           // the complete pairs of the day
-    bool complete = false;     // a pair with both ends (0:00 is a span too)
-    bool clockedIn = false;    // a clock-in time in any pair
-    bool missingPunch = false; // a pair with one end only, on a day already over (打刻漏れ)
-};
-
 struct MonthWork {
-    QList<DayWork> days; // one per grid row of the month, in order
-    int daysWorked = 0;  // days with a clock-in (出勤日数)
-    int totalMinutes = 0;
-    int missingDays = 0; // days marked 打刻漏れ
+    QList<DayFigures> days; // one per day of the month, in order
+    int daysWorked = 0;     // days with a punch of their own (出勤日数)
+    int totalMinutes = 0;   // the working time, breaks taken off (勤務時間合計)
+    int missingDays = 0;    // days marked 打刻漏れ
+    int overtime = 0;       // 時間外
+    int night = 0;          // 深夜
+    int holiday = 0;        // 休日
 };
 
-// Grid rows first..last; todayRow is the grid row of today (rows before it are over, rows
-// from it on may still get their clock-out). The pairs are columns 2/3 and, when the grid
-// has seven columns, 4/5.
-MonthWork ComputeMonthWork(const CardGrid& grid, int first, int last, int todayRow);
-
-// The grid row of today: the previous month's days, then today's day of the month.
-int TodayRow(const RecorderState& s);
+// The month of grid rows first..last of the card in the buffer, as stored (pending
+// corrections of a window are no part of it). now: the moment the card is read; a clock-in
+// with nothing after it is still open, not missing, for 24 hours.
+MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDateTime& now,
+                        const WorkBasis& basis = {});
 
 // Minutes as h:mm, the hours in full past 24 (249:09).
 QString HoursText(int minutes);
-// A day's 勤務 text: its span, 打刻漏れ when a pair lacks an end, empty without either.
-QString DayWorkText(const DayWork& day);
+// A day's 勤務 text: its working time, 打刻漏れ when a pair lacks an end, empty without either.
+QString DayWorkText(const DayFigures& day);

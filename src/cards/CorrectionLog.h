@@ -34,6 +34,9 @@ enum class ScanResult { Found, NotFound, DataError };
 class CorrectionLog {
 public:
     CorrectionLog(RecorderState& state, const Clock& clock, QString dataFolder);
+    // The clock the log dates its entries by: the windows that use the log read the time of
+    // day there too.
+    const Clock& TheClock() const { return clock_; }
 
     // Start of the program: TC300.dat read, today's pending requests marked in the
     // punch tables, "起動" added.

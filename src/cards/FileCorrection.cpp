@@ -87,8 +87,14 @@ SaveResult FileCorrection::Close(bool keep) {
         return {};
     }
     open_ = false;
-    if (keep)
-        marks_.KeepAsRequests(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_, *today_);
+    {
+        // The file decided over the requests that were waiting for this card: they go now,
+        // in the same write as the cells kept in their place.
+        CorrectionLog::Batch batch(log_);
+        log_.DeleteCorrectionEntries(kKindsRequests);
+        if (keep)
+            marks_.KeepAsRequests(s_, log_, grid_, firstRow_, lastRow_, lastTimeRow_, *today_);
+    }
     if (today_->ApplyCorrectionToState())
         cardChanged_ = true;
     if (!cardChanged_)

@@ -48,9 +48,11 @@ public:
     // Whether closing must ask what becomes of the blue and purple cells, and the question.
     bool HasUnsettled() const { return Candidates() + OnHold() > 0; }
     QString CloseQuestion() const;
-    // Closing: with keep, the blue and purple cells become pending requests (kind 1);
+    // Closing: the requests that waited for this card are removed and, with keep, the blue
+    // and purple cells become pending requests (kind 1) in the same write of the log;
     // otherwise they are dropped. Today's state is derived again and the card saved when it
-    // changed. Runs once per opening; writes nothing when no longer valid.
+    // changed. Runs once per opening; writes nothing when no longer valid (the waiting
+    // requests then stay).
     SaveResult Close(bool keep);
 
 private:

@@ -8,8 +8,8 @@ ModuleCardPrinter::ModuleCardPrinter(ModuleLoader& modules, QString pdfFile)
 
 ModuleCardPrinter::~ModuleCardPrinter() = default;
 
-PrintOutcome ModuleCardPrinter::Print(QWidget* over, const CardPages& pages,
-                                      const QString& jobName) {
+PrintOutcome ModuleCardPrinter::Print(QWidget* over, const PrintPages& pages,
+                                      const PrintJob& job) {
     if (!printer_) {
         // Tried again at the next print: the user may have installed what was missing.
         PrintModule* m = modules_.Load<PrintModule>(u"print"_s);
@@ -18,5 +18,5 @@ PrintOutcome ModuleCardPrinter::Print(QWidget* over, const CardPages& pages,
                     u"印刷の機能を読み込めません。\n"_s + modules_.ErrorText()};
         printer_ = m->CreatePrinter(pdfFile_);
     }
-    return printer_->Print(over, pages, jobName);
+    return printer_->Print(over, pages, job);
 }

@@ -8,7 +8,7 @@
 
 class QtPrintModule : public QObject, public PrintModule {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "pontrec.PrintModule/1")
+    Q_PLUGIN_METADATA(IID "pontrec.PrintModule/2")
     Q_INTERFACES(PrintModule)
 public:
     std::unique_ptr<CardPrinter> CreatePrinter(const QString& pdfFile) override {

@@ -18,7 +18,7 @@ public:
     // file name, the same printer code writing that PDF file without asking.
     virtual std::unique_ptr<CardPrinter> CreatePrinter(const QString& pdfFile) = 0;
 };
-Q_DECLARE_INTERFACE(PrintModule, "pontrec.PrintModule/1")
+Q_DECLARE_INTERFACE(PrintModule, "pontrec.PrintModule/2")
 
 // The printer the windows are given: it loads the print module at the first Print and hands
 // the job to the module's printer. When the module does not load, the print fails with the
@@ -27,7 +27,7 @@ class ModuleCardPrinter : public CardPrinter {
 public:
     explicit ModuleCardPrinter(ModuleLoader& modules, QString pdfFile = {});
     ~ModuleCardPrinter() override;
-    PrintOutcome Print(QWidget* over, const CardPages& pages, const QString& jobName) override;
+    PrintOutcome Print(QWidget* over, const PrintPages& pages, const PrintJob& job) override;
 
 private:
     ModuleLoader& modules_;

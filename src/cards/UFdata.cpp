@@ -120,7 +120,7 @@ bool TFdata::ReadCardFile(const CardFileMatchContext& match) {
         match.messages.Show(error, MsgKind::Error, MsgOk, kFileCorrectionHelp, match.over);
         return false;
     }
-    if (!MatchCardFile(s_, log_, *file, match))
+    if (!MatchCardFile(s_, *file, match))
         return false;
     file_ = std::move(*file);
     setWindowTitle(u" "_s + file_.displayName + u" - "_s + file_.fileName + u" ファイルで訂正"_s);

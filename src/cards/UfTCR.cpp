@@ -3,6 +3,7 @@
 #include "cards/CardGridView.h"
 #include "cards/CardPersonPanel.h"
 #include "cards/CardPrinter.h"
+#include "base/Clock.h"
 #include "base/Helpers.h"
 #include "timeclock/SetSection.h"
 #include "ui/FileDialogs.h"
@@ -97,6 +98,13 @@ TfTCR::~TfTCR() {
     WriteSettings();
 }
 
+CardOutput TfTCR::Output() {
+    // The card's PDF, saved or printed into a file, is proposed in the export folder, beside
+    // the card's text and CSV files.
+    return CardOutput{services_.messages, pdfChooser_, printer_, exportFolder_,
+                      log_.TheClock().Now(), basis_ ? basis_() : WorkBasis{}};
+}
+
 QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
                           void (TfTCR::*slot)(), const QString& hint) {
     QAction* a = NewCommand(name, caption, key, hint);
@@ -134,8 +142,7 @@ void TfTCR::BuildCommands() {
                           nullptr, u"表示中のタイムカードを印刷用のPDFファイルにする"_s),
                 &QAction::triggered, this, [this, m = month] {
                     if (pdfChooser_)
-                        ExportShownCardPdf(this, s_, data_, correction_, m, services_.messages,
-                                           pdfChooser_);
+                        ExportShownCardPdf(this, s_, data_, correction_, m, Output());
                 });
     }
     // The same page on paper, through the system's print dialog.
@@ -146,8 +153,7 @@ void TfTCR::BuildCommands() {
                           nullptr, u"表示中のタイムカードを印刷する"_s),
                 &QAction::triggered, this, [this, m = month] {
                     if (printer_)
-                        PrintShownCard(this, s_, data_, correction_, m, services_.messages,
-                                       *printer_);
+                        PrintShownCard(this, s_, data_, correction_, m, Output());
                 });
     }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,

@@ -54,6 +54,9 @@ public:
     // The printer of the print commands (the card commands hand theirs in); without one they
     // do nothing.
     void SetCardPrinter(CardPrinter* printer) { printer_ = printer; }
+    // What the printed card's payroll figures are computed with (the card commands hand in
+    // theirs); without it, the rules' defaults and the cards' two months.
+    void SetWorkBasis(std::function<WorkBasis()> basis) { basis_ = std::move(basis); }
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.
     // False when the buffer holds no complete card (nothing is shown then).
@@ -111,6 +114,7 @@ private:
     void SetCommandIcons();
     void BuildMenus();
     void SetExportCaptions();
+    CardOutput Output();
     bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
                          CardExportRange range, const UseStoredValue& useStored);
     // The editing of cells (CardCellEditing.cpp).
@@ -133,6 +137,7 @@ private:
     QString exportFolder_;
     PdfPathChooser pdfChooser_;
     CardPrinter* printer_ = nullptr;
+    std::function<WorkBasis()> basis_;
 
     Editor editor_ = Editor::None;
     int editColumn_ = 0, editRow_ = 0;

@@ -14,11 +14,13 @@
 using namespace Qt::StringLiterals;
 
 void TfTC::RunDayRoutine() {
-    ShowDayPanel(DayRoutine(state_, ctx_.clock->Now(), *dayHooks_, this));
+    const QDateTime now = ctx_.clock->Now();
+    ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this), now.date());
     ArmMidnightTimer();
 }
 
-void TfTC::ShowDayPanel(const DayPanel& panel) {
+void TfTC::ShowDayPanel(const DayPanel& panel, const QDate& date) {
+    panelDate_ = date;
     dayLabel_->setText(panel.dayText);
     weekLabel_->setText(panel.weekText);
     QPalette dp = dayLabel_->palette();
@@ -55,28 +57,41 @@ void TfTC::TurnDay(const QDateTime& now) {
     if (cards_) // first: the file named after the new day holds the day that ended
         cards_->SaveAllCards();
     state_.todayFlags.fill(0);
-    ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this));
+    ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this), now.date());
     ArmMidnightTimer();
 }
 
 void TfTC::CatchUpDay(const QDateTime& now) {
-    if (started_ && DayHasTurned(state_, now))
+    if (!started_)
+        return;
+    if (DayHasTurned(state_, now))
         TurnDay(now);
+    else if (!state_.monthShiftStopped.isEmpty())
+        // A month shift that stopped (its months could not be kept) is tried again at every
+        // check, so that the cards move on as soon as it can be done.
+        RunDayRoutine();
+    else if (now.isValid() && now.date() != panelDate_)
+        // The clock was set back over midnight, or came forward again to a day already
+        // turned: the panel shows the clock's date, and nothing else changes.
+        ShowDayPanel(DayPanelFor(now.date(), *dayHooks_), now.date());
 }
 
 void TfTC::CheckTheDay() { CatchUpDay(ctx_.clock->Now()); }
 
 void TfTC::OnMidnight() {
     const QDateTime now = ctx_.clock->Now();
-    if (DayHasTurned(state_, now))
+    if (DayHasTurned(state_, now)) {
         TurnDay(now);
-    else
-        ArmMidnightTimer();
+        return;
+    }
+    CatchUpDay(now);
+    ArmMidnightTimer();
 }
 
 void TfTC::OnTimeChanged() {
-    // A clock set to another date (or moved by waking from sleep) leaves yesterday's column
-    // flags behind: the day is turned as at midnight. Within the same day only the routine.
+    // A clock set to a later date (or moved by waking from sleep) leaves yesterday's column
+    // flags behind: the day is turned as at midnight. Within the same day, or back to an
+    // earlier one, only the routine, which moves no card and clears nothing.
     const QDateTime now = ctx_.clock->Now();
     if (started_ && DayHasTurned(state_, now))
         TurnDay(now);
@@ -86,4 +101,12 @@ void TfTC::OnTimeChanged() {
         cards_->Log()->AddOperationEntry(u"日時変更"_s);
 }
 
-void TfTC::RefreshDayPanel() { ShowDayPanel(DayPanelFor(ctx_.clock->Now().date(), *dayHooks_)); }
+void TfTC::RefreshDayPanel() {
+    const QDate date = ctx_.clock->Now().date();
+    ShowDayPanel(DayPanelFor(date, *dayHooks_), date);
+}
+
+void TfTC::LogOperation(const QString& text) {
+    if (cards_)
+        cards_->Log()->AddOperationEntry(text);
+}

@@ -24,10 +24,11 @@ QRegularExpression Exactly(const QStringList& names) {
 } // namespace
 
 QStringList RemoveDataLeftovers(const Folders& folders) {
-    // TC100.dat, the cards TC101.dat .. TC208.dat, TC300.dat and the browse tool's file.
-    // TCJ0H.dat beside it belongs to the browse tool, which may be saving it right now.
-    const QRegularExpression data(QRegularExpression::escape(kMasterFileName) +
-                                  u"|TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat|"_s +
+    // TC100.dat, the cards TC101.dat .. TC208.dat (and their new content written by a month
+    // shift, "….shifting"), TC300.dat and the browse tool's file. TCJ0H.dat beside it
+    // belongs to the browse tool, which may be saving it right now.
+    const QRegularExpression data(u"("_s + QRegularExpression::escape(kMasterFileName) +
+                                  u"|TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat)(\\.shifting)?|"_s +
                                   QRegularExpression::escape(kLogFileName) + u"|TCJ00\\.csv"_s);
     const QRegularExpression share = Exactly(
         {kHolidayDatesFileName, kHolidayRulesFileName, kMemoWordsFileName, kRemarksWordsFileName});

@@ -4,7 +4,10 @@
 #include "recorder/UeTC.h"
 
 #include "admin/AdminCommands.h"
+#include "archive/Archive.h"
+#include "archive/ArchiveCommands.h"
 #include "admin/Roster.h"
+#include "admin/ShukeiSettings.h"
 #include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
@@ -21,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,16 +55,35 @@ std::span<const CommandDef> FrameCommands() {
     return defs;
 }
 
-// The day routine's hooks of the running recorder: the holidays, and the log for pruning
-// and for what automatic work could not do.
+// The day routine's hooks of the running recorder: the holidays, the archive that keeps the
+// months leaving the cards, and the log for pruning and for what automatic work could not do.
 class RecorderDayHooks : public HolidayHooks {
 public:
-    RecorderDayHooks(Holidays& holidays, CorrectionLog* log) : HolidayHooks(holidays), log_(log) {}
+    RecorderDayHooks(Holidays& holidays, CorrectionLog* log, QString archive,
+                     std::function<void(const QString&)> tell)
+        : HolidayHooks(holidays), log_(log), archive_(std::move(archive)), tell_(std::move(tell)) {}
     void PruneLog(const QDate& keepFrom) override { log_->PruneLog(keepFrom); }
     void ReportError(const QString& text) override { log_->AddOperationEntry(text); }
+    QString KeepLeavingMonths(const RecorderState& s, const MonthShift& shift) override {
+        QStringList notes;
+        const QString why = ::KeepLeavingMonths(archive_, s, shift, &notes);
+        for (const QString& note : std::as_const(notes))
+            log_->AddOperationEntry(note);
+        return why;
+    }
+    void MonthShiftStopped(const QString& why) override {
+        if (why.isEmpty()) {
+            log_->AddOperationEntry(u"止めていた月替わりを行いました。"_s);
+            return;
+        }
+        log_->AddOperationEntry(QString(why).replace(u'\n', u' '));
+        tell_(why);
+    }
 
 private:
     CorrectionLog* log_;
+    QString archive_;
+    std::function<void(const QString&)> tell_;
 };
 
 template <typename Follower> void FollowCommand(Follower* follower, QAction* command) {
@@ -75,7 +98,7 @@ template <typename Follower> void FollowCommand(Follower* follower, QAction* com
 
 std::vector<std::span<const CommandDef>> TfTC::CommandTables() {
     return {FrameCommands(), AdminCommands::Defs(), CardCommands::Defs(),
-            CalendarCommands::Defs(), HtmlCommands::Defs()};
+            ArchiveCommands::Defs(), CalendarCommands::Defs(), HtmlCommands::Defs()};
 }
 
 void TfTC::BuildMenus() {
@@ -114,12 +137,14 @@ void TfTC::BuildMenus() {
     add(tc, {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"});
     tc->addSeparator();
     add(tc, {u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog", u"ActZenPDF", u"ActKonPDF",
-             u"ActZenPrint", u"ActKonPrint"});
+             u"ActZenPrint", u"ActKonPrint", u"ActKako"});
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
+    tc->addSeparator();
+    add(tc, {u"ActShukei"});
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
-    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore",
-              u"ActStsBarV"});
+    add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActShukeiSettei",
+              u"ActBackup", u"ActRestore", u"ActStsBarV"});
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
@@ -153,7 +178,8 @@ QWidget* TfTC::BuildAdminTab() {
         {u"登録", u"出退表示ボードの登録", {u"ActGroup", u"ActShain", u"ActDelShain", u"ActSample"}},
         {u"訂正", u"タイムカードデータの訂正",
          {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
-          u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF", u"ActZenPrint", u"ActKonPrint"}},
+          u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF", u"ActZenPrint", u"ActKonPrint",
+          u"ActKako"}},
         {u"設定", u"運用の設定",
          {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore"}},
     };
@@ -201,12 +227,15 @@ QWidget* TfTC::BuildAdminTab() {
 // time card window and the file correction window (their "SubWnd" values are read when they
 // are made and written at exit as before).
 void TfTC::CreateSubWindows() {
-    // 1. options dialog: the "Set" values, the word lists, the main window's options.
+    // 1. options dialog: the "Set" values, the word lists, the main window's options; and the
+    //    settings of the payroll figures (section "Shukei").
     admin_ = std::make_unique<AdminCommands>(*this);
     admin_->AddOptionsDialog([this] { return calendar_ ? &calendar_->HolidayData() : nullptr; });
+    admin_->AddShukeiSettings();
     admin_->AddKeyList(); // 2. key list: its place from the settings store.
     // 3. log window: the log read, "起動", today's pending requests marked.
-    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set());
+    cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set(),
+                                            admin_->ShukeiLogic()->Rules());
     // 4. group and employee dialog.
     admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
@@ -215,12 +244,21 @@ void TfTC::CreateSubWindows() {
     admin_->RosterLogic()->saveCardForDeletion = [this](const CardRecord&) {
         return cards_->SaveCardForDeletion();
     };
+    admin_->RosterLogic()->archiveDeletedCard = [this](int n) {
+        QString folder;
+        const KeepResult r = KeepDeletedCard(ctx_.folders.archive, state_, n,
+                                             ctx_.clock->Now().date(), &folder);
+        if (r.ok)
+            cards_->Log()->AddOperationEntry(u"削除する社員のタイムカードを保管しました："_s +
+                                             QDir::toNativeSeparators(folder));
+        return r.ok ? QString() : r.error;
+    };
     admin_->SetLogFileCheck(LogFileDecodes);
-    admin_->SetReloadAfterRestore([this] {
+    admin_->SetReloadAfterRestore([this](const QString& zip) {
         cards_->Log()->ReloadLogFile();
-        // The restored log says when its data came back: punches made since the backup are
-        // gone, and whoever reads the log later must be able to see why.
-        cards_->Log()->AddOperationEntry(u"バックアップから復元"_s);
+        // The restored log says when its data came back and from which backup: punches made
+        // since the backup are gone, and whoever reads the log later must be able to see why.
+        cards_->Log()->AddOperationEntry(u"バックアップから復元："_s + QDir::toNativeSeparators(zip));
         calendar_->HolidayData().LoadHolidays(BothParts);
     });
     // A card file may register the employee it names.
@@ -235,8 +273,12 @@ void TfTC::CreateSubWindows() {
     // 6. calendar: the holidays, the first day routine (which may shift every card by a
     //    month) and the midnight timer.
     calendar_ = std::make_unique<CalendarCommands>(*this);
-    recorderHooks_ =
-        std::make_unique<RecorderDayHooks>(calendar_->HolidayData(), cards_->Log());
+    recorderHooks_ = std::make_unique<RecorderDayHooks>(
+        calendar_->HolidayData(), cards_->Log(), ctx_.folders.archive, [this](const QString& why) {
+            // Shown once the day routine is over (at start-up, before the message dialog
+            // exists), in the box that closes by itself: the PC may be unattended.
+            QTimer::singleShot(0, this, [this, why] { Tell({u"タイムカードの月替わり"_s, why, QString()}); });
+        });
     dayHooks_ = recorderHooks_.get();
     WatchTheClock();
     RunDayRoutine();
@@ -264,8 +306,14 @@ void TfTC::CreateSubWindows() {
     admin_->HandWordLists([this](const QStringList& m, const QStringList& r) {
         cards_->SetCardWordLists(m, r);
     });
-    // 10. file correction and 11. version dialog (made at their first use).
-    modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get()};
+    // 10. file correction and 11. version dialog (made at their first use); the window of
+    // past time cards (made at its first use).
+    archive_ = std::make_unique<ArchiveCommands>(*this);
+    // The payroll figures count the archive's months before the cards' two; a kept month's
+    // printed cards are figured as the cards' are.
+    cards_->SetEarlierMonths(archive_->Months());
+    archive_->SetWorkBasis([this] { return cards_->Basis(); });
+    modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get(), archive_.get()};
 }
 
 // Each module with the windows it made; the log gets "終了" on the way and writes its file.
@@ -274,6 +322,9 @@ void TfTC::DestroySubWindows() {
     dayHooks_ = &defaultHooks_;
     // The options go last: the HTML output and the time cards read the settings they keep.
     html_.reset();
+    if (cards_)
+        cards_->SetEarlierMonths(nullptr);
+    archive_.reset();
     delete tymsg_;
     tymsg_ = nullptr;
     recorderHooks_.reset();

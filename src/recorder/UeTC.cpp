@@ -2,6 +2,7 @@
 
 #include "admin/AdminCommands.h"
 #include "admin/RestoreSwap.h"
+#include "archive/ArchiveCommands.h"
 #include "calendar/CalendarCommands.h"
 #include "cards/CardCommands.h"
 #include "cards/CardFiles.h"
@@ -333,6 +334,8 @@ bool TfTC::Start() {
     CreateSubWindows();
     if (const QString entry = RecoveryLogText(recovered); !entry.isEmpty())
         cards_->Log()->AddOperationEntry(entry);
+    if (!r.note.isEmpty())
+        cards_->Log()->AddOperationEntry(r.note);
     EnableCommands();
     started_ = true;
     // The temporaries of writers killed before their rename are swept up once the window is

@@ -18,6 +18,7 @@
 #include <vector>
 
 class AdminCommands;
+class ArchiveCommands;
 class BoardGrid;
 class CalendarCommands;
 class CardCommands;
@@ -61,6 +62,7 @@ public:
     CardCommands* Cards() const { return cards_.get(); }
     CalendarCommands* Calendar() const { return calendar_.get(); }
     HtmlCommands* Html() const { return html_.get(); }
+    ArchiveCommands* Archive() const { return archive_.get(); }
 
     // The mode commands.
     void SetMode(Mode m);
@@ -74,8 +76,9 @@ public:
     // little early waits for it).
     void OnMidnight();
     void OnTimeChanged();
-    // Turns the day when the date of the clock is not the day last noted; the watch on the
-    // wall clock runs it every few seconds, so a PC woken from sleep shows today at once.
+    // Turns the day when the date of the clock is later than the day last turned to; the
+    // watch on the wall clock runs it every few seconds, so a PC woken from sleep shows today
+    // at once. A clock set back only moves the day panel.
     void CheckTheDay();
     void RemoveLeftovers();
 
@@ -106,6 +109,7 @@ public:
     void ReportSaveError(const QString& error) override;
     void SuppressInputMethod() override;
     void CatchUpDay(const QDateTime& now) override;
+    void LogOperation(const QString& text) override;
 
     PunchEngine& Engine() { return engine_; }
     TYMsg* MessageDialog() const { return tymsg_; }
@@ -157,7 +161,8 @@ private:
     void ArmMidnightTimer();
     // What midnight does, at `now`: save-all, today's column flags cleared, the day routine.
     void TurnDay(const QDateTime& now);
-    void ShowDayPanel(const DayPanel& panel);
+    // The panel of date (the clock's), which it then shows.
+    void ShowDayPanel(const DayPanel& panel, const QDate& date);
     void ShowHelpForF1();
 
     RecorderContext& ctx_;
@@ -170,12 +175,14 @@ private:
     std::unique_ptr<AdminCommands> admin_;
     std::unique_ptr<CalendarCommands> calendar_;
     std::unique_ptr<HtmlCommands> html_;
+    std::unique_ptr<ArchiveCommands> archive_;
     std::vector<CommandModule*> modules_;
 
     Mode panelMode_ = Mode::ClockIn;
     bool showsActive_ = false;
     bool tabGuard_ = false;
     bool started_ = false;
+    QDate panelDate_; // the date the day panel shows
 
     BoardGrid* board_ = nullptr;
     QSplitter* splitter_ = nullptr;

@@ -38,9 +38,12 @@ void PlaceCard(RecorderState& s) {
             s.punchState[n] = 0;
     }
     s.lastPunch[n] = a.lastPunch;
-    const int day = s.now.date().day();
+    // Today's row, wherever it lies on the cards (none when today is not on them).
+    const CardDay today = s.calendar.DayOf(s.now.date());
+    if (!today.OnCards())
+        return;
     for (int i = 1; i <= s.TimeColumns(); ++i)
-        if (s.card.Card().Current().Time(i, day) != 0)
+        if (MonthOf(s.card.Card(), today).Time(i, today.day) != 0)
             s.todayFlags[n] |= quint8(128 >> i);
 }
 

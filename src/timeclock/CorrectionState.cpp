@@ -5,9 +5,12 @@
 void CorrectionState::DeriveTodayFlags() {
     derived_ = 0;
     changed_ = 0;
-    const int day = today_.day();
+    // Today's row, in whichever month of the card it lies; none when today is on neither.
+    const CardDay today = s_.calendar.DayOf(today_);
+    if (!today.OnCards())
+        return;
     for (int i = 1; i <= s_.TimeColumns(); ++i)
-        if (s_.card.Card().Current().Time(i, day) != 0)
+        if (MonthOf(s_.card.Card(), today).Time(i, today.day) != 0)
             derived_ |= quint8(128 >> i);
 }
 
@@ -22,9 +25,11 @@ void CorrectionState::StampLastPunchToday() {
     TTCA& a = s_.card.Header();
     const QDateTime midnight(today_, QTime(0, 0));
     a.lastPunch = DateTimeToValue(midnight);
-    const int day = today_.day();
+    const CardDay today = s_.calendar.DayOf(today_);
+    if (!today.OnCards())
+        return;
     for (int i = s_.TimeColumns(); i >= 1; --i) {
-        const int t = s_.card.Card().Current().Time(i, day);
+        const int t = MonthOf(s_.card.Card(), today).Time(i, today.day);
         if (t >= 10000) {
             const int hh = (t - 10000) / 100, mm = (t - 10000) % 100;
             a.lastPunch = DateTimeToValue(QDateTime(today_, QTime(hh, mm)));

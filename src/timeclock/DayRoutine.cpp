@@ -3,7 +3,11 @@
 #include "base/DateTimeValue.h"
 #include "base/Helpers.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cmath>
+#include <filesystem>
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +39,14 @@ int MidnightIntervalMs(const QDateTime& now) {
     return int(std::llround((1.0 - fraction) * 86400000.0)) + 50;
 }
 
-void SetCalendarValues(RecorderState& s, const QDate& today) {
-    CalendarValues& c = s.calendar;
-    c.today = today;
-    c.year = today.year();
-    c.month = today.month();
-    c.day = today.day();
+namespace {
+int MonthIndex(int year, int month) { return year * 12 + (month - 1); }
+
+bool MasterHoldsMonth(const TTCH& m) { return m.year > 0 && m.month >= 1 && m.month <= 12; }
+
+void SetMonths(CalendarValues& c, int year, int month) {
+    c.year = year;
+    c.month = month;
     c.firstDay = QDate(c.year, c.month, 1);
     c.daysInMonth = DaysInMonth(c.year, c.month);
     c.prevYear = c.month == 1 ? c.year - 1 : c.year;
@@ -49,20 +55,156 @@ void SetCalendarValues(RecorderState& s, const QDate& today) {
     c.prevDays = DaysInMonth(c.prevYear, c.prevMonth);
 }
 
-namespace {
 void ClearMonth(TTCB& m) {
     m = TTCB{};
 }
 } // namespace
 
-void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
-    const int year = s.calendar.year, month = s.calendar.month;
-    const bool nextMonth = (year == s.master.year && month == s.master.month + 1) ||
-                           (year == s.master.year + 1 && month == 1 && s.master.month == 12);
-    s.master.year = quint16(year);
-    s.master.month = quint16(month);
-    if (const SaveResult r = SaveMaster(s.card.Folder(), s.master); !r)
-        hooks.ReportError(r.error);
+void SetCalendarValues(RecorderState& s, const QDate& today) {
+    CalendarValues& c = s.calendar;
+    c.today = today;
+    c.day = today.day();
+    if (MasterHoldsMonth(s.master))
+        SetMonths(c, s.master.year, s.master.month);
+    else
+        SetMonths(c, today.year(), today.month());
+}
+
+MonthShift PlanMonthShift(const TTCH& master, const QDate& today) {
+    MonthShift shift;
+    shift.year = today.year();
+    shift.month = today.month();
+    const int to = MonthIndex(shift.year, shift.month);
+    if (!MasterHoldsMonth(master)) {
+        // A new installation: no month is held yet, nothing leaves.
+        shift.due = true;
+        return shift;
+    }
+    const int from = MonthIndex(master.year, master.month);
+    if (to <= from)
+        return shift;
+    shift.due = true;
+    shift.nextMonth = to == from + 1;
+    const QDate current(master.year, master.month, 1);
+    shift.leaving << current.addMonths(-1);
+    if (!shift.nextMonth)
+        shift.leaving << current;
+    return shift;
+}
+
+QString ShiftingName(const QString& fileName) {
+    return fileName + u".shifting"_s;
+}
+
+namespace {
+// Stops a shift: the user is told once, and again only when the reason changes (the day
+// check tries again every few seconds).
+bool StopShift(RecorderState& s, DayRoutineHooks& hooks, const MonthShift& shift,
+               const QString& reason) {
+    // The cards still hold the master's month and the one before.
+    const QDate held(s.master.year, s.master.month, 1);
+    const QString why = u"タイムカードの月替わり（%1 へ）を止めています。\n"_s.arg(
+                            QDate(shift.year, shift.month, 1).toString(u"yyyy/MM"_s)) +
+                        reason + u"\nタイムカードは %1・%2 のまま、新しい月の打刻は記録しません。"_s.arg(
+                                     held.addMonths(-1).toString(u"yyyy/MM"_s),
+                                     held.toString(u"yyyy/MM"_s));
+    if (s.monthShiftStopped != why) {
+        s.monthShiftStopped = why;
+        hooks.MonthShiftStopped(why);
+    }
+    return false;
+}
+
+// The data files a shift has written beside the old ones, master last when present.
+struct ShiftFiles {
+    QStringList cards; // "TC<n>.dat" whose new content waits as TC<n>.dat.shifting
+    bool master = false;
+};
+ShiftFiles FindShiftFiles(const QDir& dir) {
+    ShiftFiles f;
+    for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n)
+        if (QFileInfo::exists(dir.filePath(ShiftingName(CardFileName(n)))))
+            f.cards << CardFileName(n);
+    f.master = QFileInfo::exists(dir.filePath(ShiftingName(kMasterFileName)));
+    return f;
+}
+
+bool RenameInto(const QDir& dir, const QString& name, QString* error) {
+    std::error_code e;
+    std::filesystem::rename(QFile::encodeName(dir.filePath(ShiftingName(name))).toStdString(),
+                            QFile::encodeName(dir.filePath(name)).toStdString(), e);
+    if (e)
+        *error = name + u": "_s + QString::fromLocal8Bit(e.message());
+    return !e;
+}
+
+// The renames of a shift whose new master is whole: every card, then the master, then the
+// folder synced. Each rename is done at most once, so a kill in between is finished by
+// doing the rest.
+bool CommitShift(const QDir& dir, DayRoutineHooks* hooks, QString* error) {
+    const ShiftFiles f = FindShiftFiles(dir);
+    for (const QString& card : f.cards) {
+        if (!RenameInto(dir, card, error))
+            return false;
+        if (hooks && !hooks->ShiftStep(u"renamed "_s + card)) {
+            *error = card;
+            return false;
+        }
+    }
+    if (f.master) {
+        if (!RenameInto(dir, kMasterFileName, error))
+            return false;
+        if (hooks && !hooks->ShiftStep(u"renamed "_s + kMasterFileName)) {
+            *error = kMasterFileName;
+            return false;
+        }
+    }
+    return SyncFolder(dir.absolutePath(), error);
+}
+
+void RemoveShiftFiles(const QDir& dir) {
+    const ShiftFiles f = FindShiftFiles(dir);
+    for (const QString& card : f.cards)
+        QFile::remove(dir.filePath(ShiftingName(card)));
+    QFile::remove(dir.filePath(ShiftingName(kMasterFileName)));
+}
+} // namespace
+
+QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks) {
+    const QDir dir(dataFolder);
+    const ShiftFiles f = FindShiftFiles(dir);
+    if (f.master) {
+        QString error;
+        if (!CommitShift(dir, hooks, &error))
+            return u"中断していた月替わりを完了できません："_s + error;
+        return u"中断していた月替わりを完了しました。"_s;
+    }
+    if (f.cards.isEmpty())
+        return {};
+    // Cut short before the new master was whole: the old files are all still in place, and
+    // the shift is planned again.
+    RemoveShiftFiles(dir);
+    return u"中断していた月替わりを取り消しました（次の日付の確認で行います）。"_s;
+}
+
+bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hooks) {
+    if (!shift.due)
+        return false;
+    // Nothing is cleared that is not kept first.
+    if (!shift.leaving.isEmpty())
+        if (const QString why = hooks.KeepLeavingMonths(s, shift); !why.isEmpty())
+            return StopShift(s, hooks, shift, why);
+
+    const QDir dir(s.card.Folder());
+    const auto failed = [&](const QString& what) {
+        RemoveShiftFiles(dir);
+        s.card.Clear();
+        return StopShift(s, hooks, shift, u"タイムカードを書き込めません："_s + what);
+    };
+    TTCH master = s.master;
+    master.year = quint16(shift.year);
+    master.month = quint16(shift.month);
+    QList<int> shifted;
     for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
         if (!s.master.InUse(n))
             continue;
@@ -71,8 +213,8 @@ void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
             hooks.ReportError(CardFileName(n));
             continue;
         }
-        CardRecord& card = s.card.Card();
-        if (nextMonth) {
+        CardRecord card = s.card.Card();
+        if (shift.nextMonth) {
             card.Previous() = card.Current();
         } else {
             ClearMonth(card.Previous());
@@ -80,12 +222,38 @@ void MonthChange(RecorderState& s, DayRoutineHooks& hooks) {
         }
         ClearMonth(card.Current());
         hooks.PutCurrentMonthMarks(card.Current());
-        s.todayFlags[n] = 0;
-        if (const SaveResult r = s.card.SaveCard(); !r) {
-            hooks.ReportError(r.error);
-            s.card.Clear(); // the file still holds the old months; read it again next time
-        }
+        const QString name = CardFileName(n);
+        if (const SaveResult r = SaveFileBytes(dir.filePath(ShiftingName(name)), EncodeCard(card));
+            !r)
+            return failed(r.error);
+        if (!hooks.ShiftStep(u"staged "_s + name))
+            return failed(name);
+        shifted << n;
     }
+    // The new master, whole, decides the shift: from here on it is finished, if need be at
+    // the next start.
+    if (const SaveResult r =
+            SaveFileBytes(dir.filePath(ShiftingName(kMasterFileName)), EncodeMaster(master));
+        !r)
+        return failed(r.error);
+    QString error;
+    if (!SyncFolder(dir.absolutePath(), &error))
+        return failed(error);
+    if (!hooks.ShiftStep(u"staged "_s + kMasterFileName))
+        return failed(kMasterFileName);
+
+    s.master.year = master.year;
+    s.master.month = master.month;
+    for (const int n : shifted)
+        s.todayFlags[n] = 0;
+    s.card.Clear(); // the buffer holds a card as it was before the shift
+    if (!CommitShift(dir, &hooks, &error))
+        hooks.ReportError(u"月替わりのファイルを置き換えられません（次の起動で完了します）："_s + error);
+    if (!s.monthShiftStopped.isEmpty()) {
+        s.monthShiftStopped.clear();
+        hooks.MonthShiftStopped({});
+    }
+    return true;
 }
 
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view) {
@@ -113,19 +281,31 @@ void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view) {
 
 DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,
                     BoardView* view) {
-    SetCalendarValues(s, now.date());
-    const DayPanel panel = DayPanelFor(now.date(), hooks);
-    hooks.ComputeMonthMarks(s);
-    if (s.calendar.month != s.master.month || s.calendar.year != s.master.year) {
-        MonthChange(s, hooks);
-        hooks.PruneLog(s.calendar.prevFirstDay);
+    // A clock set back leaves today where it was: the flags of today's columns, and the
+    // rows that are past, stay those of the later day.
+    QDate today = now.date();
+    if (s.calendar.today.isValid() && s.calendar.today > today)
+        today = s.calendar.today;
+    const MonthShift shift = PlanMonthShift(s.master, today);
+    if (!shift.due)
+        s.monthShiftStopped.clear(); // the clock went back before the month it waited for
+    if (shift.due) {
+        // The holiday marks the shifted cards get are those of the new months. (What leaves
+        // is kept by the master's months, which have not moved yet.)
+        SetCalendarValues(s, today);
+        SetMonths(s.calendar, shift.year, shift.month);
+        hooks.ComputeMonthMarks(s);
+        if (MonthChange(s, shift, hooks))
+            hooks.PruneLog(s.calendar.prevFirstDay);
     }
+    SetCalendarValues(s, today);
+    hooks.ComputeMonthMarks(s);
     ResetStaleStates(s, now, view);
-    return panel;
+    return DayPanelFor(now.date(), hooks);
 }
 
 bool DayHasTurned(const RecorderState& s, const QDateTime& now) {
-    return s.calendar.today.isValid() && now.isValid() && now.date() != s.calendar.today;
+    return s.calendar.today.isValid() && now.isValid() && now.date() > s.calendar.today;
 }
 
 DayPanel MidnightEvent(RecorderState& s, const QDateTime& now, DayRoutineHooks& hooks,

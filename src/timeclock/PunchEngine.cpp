@@ -34,8 +34,38 @@ QString PunchEngine::PunchHeader(int n) const {
            (s_.mode == Mode::ClockIn ? u"出勤 の入力について"_s : u"退勤 の入力について"_s);
 }
 
-int PunchEngine::Today(const QDateTime& now) const {
-    return s_.calendar.today.isValid() ? s_.calendar.day : now.date().day();
+bool PunchEngine::EarlierDay(const QDate& date) const {
+    return s_.calendar.today.isValid() && date < s_.calendar.today;
+}
+
+void PunchEngine::RefuseOffCards(int n, const QDateTime& now) {
+    const CalendarValues& c = s_.calendar;
+    if (c.DayOf(now.date()).place == CardDay::After && !s_.monthShiftStopped.isEmpty()) {
+        // The new month has begun but the cards could not move to it: the reason is the
+        // one the shift gave, so that nobody is told the clock is wrong when it is not.
+        ui_.Tell({PunchHeader(n), s_.monthShiftStopped, QString()});
+        ui_.LogOperation(s_.names[n] + u" さんの"_s +
+                         (s_.mode == Mode::ClockIn ? u"出勤"_s : u"退勤"_s) +
+                         u"を記録しませんでした（"_s + now.toString(u"yyyy/MM/dd HH:mm"_s) +
+                         u"）："_s + QString(s_.monthShiftStopped).replace(u'\n', u' '));
+        ui_.SuppressInputMethod();
+        return;
+    }
+    const QString date = now.date().toString(u"yyyy/MM/dd"_s);
+    const QString months = c.prevFirstDay.toString(u"yyyy/MM"_s) + u"・"_s +
+                           c.firstDay.toString(u"yyyy/MM"_s);
+    ui_.Tell({PunchHeader(n),
+              u"パソコンの日付（"_s + date + u"）が、タイムカードの月（"_s + months +
+                  u"）にないため、記録しません。\nパソコンの日付を確認してください。"_s,
+              QString()});
+    ui_.LogOperation(s_.names[n] + u" さんの"_s +
+                     (s_.mode == Mode::ClockIn ? u"出勤"_s : u"退勤"_s) +
+                     u"を記録しませんでした：パソコンの日付 "_s +
+                     now.toString(u"yyyy/MM/dd HH:mm"_s) + u" が、タイムカードの期間 "_s +
+                     c.prevFirstDay.toString(u"yyyy/MM/dd"_s) + u"〜"_s +
+                     c.firstDay.addDays(c.daysInMonth - 1).toString(u"yyyy/MM/dd"_s) +
+                     u" の外です。"_s);
+    ui_.SuppressInputMethod();
 }
 
 void PunchEngine::SwitchCell(const CellPos& cell, bool in) {
@@ -74,7 +104,9 @@ bool PunchEngine::DayTurnedWhileAsking(const QDateTime& pressed, QDateTime* answ
     if (!clock_)
         return false;
     const QDateTime t = clock_->Now();
-    if (!t.isValid() || t.date() == pressed.date())
+    // Only a day that has begun behind the question; a clock set back meanwhile leaves the
+    // press at the time it was made.
+    if (!t.isValid() || t.date() <= pressed.date())
         return false;
     ui_.CatchUpDay(t);
     *answered = t;
@@ -87,7 +119,8 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     const int n = s_.OwnerOfKey(code);
     if (n < 100)
         return;
-    // Everything below is filed under today: today must be the date of the press.
+    // Everything below is filed by the date of the press: a day that has begun is turned
+    // first.
     ui_.CatchUpDay(now);
     if (s_.mode == Mode::Inquiry) {
         if (s_.card.Ensure(n))
@@ -96,9 +129,10 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
         return;
     }
     s_.now = now;
-    const double nowValue = DateTimeToValue(now);
-    if (code == s_.repeat.keyCode && s_.mode == s_.repeat.mode && s_.repeat.time.isValid() &&
-        nowValue - DateTimeToValue(s_.repeat.time) < 0.00002)
+    // A press before the guard's (the clock was set back since) is no repeat of it.
+    const double since =
+        s_.repeat.time.isValid() ? DateTimeToValue(now) - DateTimeToValue(s_.repeat.time) : -1.0;
+    if (code == s_.repeat.keyCode && s_.mode == s_.repeat.mode && since >= 0.0 && since < 0.00002)
         return;
     s_.repeat = {code, s_.mode, now};
     Punch(n, code, now, QString());
@@ -106,6 +140,13 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
 
 void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& confirmed) {
     s_.now = now;
+    // Every punch goes into the row of its own date. A date on neither month of the cards
+    // has no row: the cards never move back to the clock.
+    const CardDay where = s_.calendar.DayOf(now.date());
+    if (!where.OnCards()) {
+        RefuseOffCards(n, now);
+        return;
+    }
     const double nowValue = DateTimeToValue(now);
     const int mode = int(s_.mode);
     if (s_.punchState[n] != mode) {
@@ -152,32 +193,56 @@ void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& co
         return;
     const EmployeeSnapshot before = Snapshot(s_, n);
     const int t = 10000 + now.time().hour() * 100 + now.time().minute();
-    const int day = Today(now);
     TTCA& a = s_.card.Header();
     const CellPos cell{a.column, a.row};
+    // Today's column flags belong to today. A row of an earlier day (the clock was set back
+    // over midnight) is judged by the times it holds, and never has one of them overwritten.
+    const bool earlier = EarlierDay(now.date());
+    const auto rowFlags = [&] {
+        if (!earlier)
+            return s_.todayFlags[n];
+        quint8 f = 0;
+        const TTCB& month = MonthOf(s_.card.Card(), where);
+        for (int i = 1; i <= 4; ++i)
+            if (month.Time(i, where.day) != 0)
+                f |= quint8(128 >> i);
+        return f;
+    };
+    const auto refuseFilled = [&](int column) {
+        if (!earlier || (column <= s_.TimeColumns() &&
+                         MonthOf(s_.card.Card(), where).Time(column, where.day) == 0))
+            return false;
+        ui_.Tell({PunchHeader(n),
+                  now.date().toString(u"MM/dd"_s) +
+                      u" の欄は既に記録済みです。入力が無かったことにします。"_s,
+                  QString()});
+        ui_.SuppressInputMethod();
+        return true;
+    };
     UndoTarget undo;
     undo.employeeNo = n;
     undo.keyCode = code;
-    undo.day = day;
+    undo.date = now.date();
     undo.punchStateBefore = s_.punchState[n];
     undo.cellStateBefore = ValidCell(cell) && s_.cellState[cell.column][cell.row];
     undo.columnFlagsBefore = s_.todayFlags[n];
     undo.lastPunchBefore = s_.lastPunch[n];
 
     if (s_.mode == Mode::ClockOut) {
-        int yesterdayColumn = 0, yesterday = 0;
+        int yesterdayColumn = 0;
+        QDate yesterday;
         QDateTime answered;
         QString yesGiven = confirmed;
-        const Overnight where = ResolveOvernight(n, t, now, &yesGiven, &answered,
-                                                 &yesterdayColumn, &yesterday);
-        if (where == Overnight::DayTurned) {
+        const Overnight overnight = ResolveOvernight(n, t, now, &yesGiven, &answered,
+                                                     &yesterdayColumn, &yesterday);
+        if (overnight == Overnight::DayTurned) {
             Punch(n, code, answered, yesGiven);
             return;
         }
         if (!s_.card.Holds(n))
             return; // the card could not be read again after the question
-        a.cellState = false;
-        if (where == Overnight::Yesterday) {
+        if (overnight == Overnight::Yesterday) {
+            a.cellState = false;
             a.punchState = 0;
             s_.punchState[n] = 0;
             a.lastPunch = nowValue;
@@ -185,16 +250,20 @@ void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& co
             // Outside every undo window: an overnight clock-out cannot be taken back.
             undo.referenceTime = now.addSecs(-(3600 + 60));
             undo.column = yesterdayColumn;
-            undo.day = yesterday;
+            undo.date = yesterday;
         } else {
             int column = 2;
-            if (s_.master.twoPairs && (s_.todayFlags[n] & (0x20 | 0x10)))
+            if (s_.master.twoPairs && (rowFlags() & (0x20 | 0x10)))
                 column = 4;
-            s_.card.Card().Current().Time(column, day) = quint16(t);
+            if (refuseFilled(column))
+                return;
+            a.cellState = false;
+            MonthOf(s_.card.Card(), where).Time(column, where.day) = quint16(t);
             const quint8 state = column == 2 && s_.master.twoPairs ? 0 : 2;
             a.punchState = state;
             s_.punchState[n] = state;
-            s_.todayFlags[n] |= quint8(128 >> column);
+            if (!earlier)
+                s_.todayFlags[n] |= quint8(128 >> column);
             a.lastPunch = nowValue;
             s_.lastPunch[n] = nowValue;
             undo.column = column;
@@ -202,13 +271,16 @@ void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& co
         }
         ui_.PlaySound(false);
     } else {
+        const int column = (rowFlags() & (0x40 | 0x20)) ? 3 : 1;
+        if (refuseFilled(column))
+            return;
         a.cellState = true;
-        const int column = (s_.todayFlags[n] & (0x40 | 0x20)) ? 3 : 1;
         a.punchState = 1;
         s_.punchState[n] = 1;
-        s_.card.Card().Current().Time(column, day) = quint16(t);
+        MonthOf(s_.card.Card(), where).Time(column, where.day) = quint16(t);
         ui_.PlaySound(true);
-        s_.todayFlags[n] |= quint8(128 >> column);
+        if (!earlier)
+            s_.todayFlags[n] |= quint8(128 >> column);
         a.lastPunch = nowValue;
         s_.lastPunch[n] = nowValue;
         undo.column = column;
@@ -222,7 +294,7 @@ void PunchEngine::Punch(int n, int code, const QDateTime& now, const QString& co
 
 PunchEngine::Overnight PunchEngine::ResolveOvernight(int n, int t, const QDateTime& now,
                                                      QString* confirmed, QDateTime* answered,
-                                                     int* writtenColumn, int* writtenDay) {
+                                                     int* writtenColumn, QDate* writtenDate) {
     const TTCA& a = s_.card.Card().header;
     const QDateTime last = ValueToDateTime(a.lastPunch);
     if (s_.punchState[n] == 0)
@@ -233,8 +305,15 @@ PunchEngine::Overnight PunchEngine::ResolveOvernight(int n, int t, const QDateTi
         return Overnight::Today;
     if (DateTimeToValue(now) - a.lastPunch >= 1.0)
         return Overnight::Today;
+    // A clock set back behind the clock-in: this clock-out ends no night.
+    if (DateTimeToValue(now) < a.lastPunch)
+        return Overnight::Today;
     if (last.isValid() && last.time().hour() == now.time().hour() &&
         last.time().minute() == now.time().minute())
+        return Overnight::Today;
+    // Yesterday must be a row of the cards.
+    const QDate yesterday = now.date().addDays(-1);
+    if (!s_.calendar.DayOf(yesterday).OnCards())
         return Overnight::Today;
     if (s_.master.overnightRule == 2) {
         const PunchMessage m{PunchHeader(n), u"お疲れ様でした！。昨日の退勤欄に記入しますか？"_s,
@@ -249,18 +328,17 @@ PunchEngine::Overnight PunchEngine::ResolveOvernight(int n, int t, const QDateTi
         if (!s_.card.Ensure(n) || !yes)
             return Overnight::Today;
     }
-    const int today = Today(now);
-    const bool previousMonth = today == 1;
-    TTCB& month = previousMonth ? s_.card.Card().Previous() : s_.card.Card().Current();
-    const int day = previousMonth ? (s_.calendar.prevDays > 0 ? s_.calendar.prevDays
-                                                              : now.date().addDays(-1).day())
-                                  : today - 1;
+    // Looked up again: a question may have run a month shift behind it.
+    const CardDay where = s_.calendar.DayOf(yesterday);
+    if (!where.OnCards())
+        return Overnight::Today;
+    TTCB& month = MonthOf(s_.card.Card(), where);
     int column = 2;
-    if (s_.master.twoPairs && (month.Time(2, day) != 0 || month.Time(3, day) != 0))
+    if (s_.master.twoPairs && (month.Time(2, where.day) != 0 || month.Time(3, where.day) != 0))
         column = 4;
-    month.Time(column, day) = quint16(t);
+    month.Time(column, where.day) = quint16(t);
     *writtenColumn = column;
-    *writtenDay = day;
+    *writtenDate = yesterday;
     return Overnight::Yesterday;
 }
 
@@ -288,7 +366,8 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
     ui_.SuppressInputMethod();
     if (!yes)
         return;
-    // Midnight may have passed behind the question: the rows below are today's rows.
+    // Midnight may have passed behind the question: the day is turned first. The row is
+    // found by the punch's date, so it is the same row.
     QDateTime answered;
     DayTurnedWhileAsking(now, &answered);
     // Refused without a change when the card cannot be read now.
@@ -296,14 +375,14 @@ void PunchEngine::UndoLastPunch(const QDateTime& now) {
         return;
     const EmployeeSnapshot before = Snapshot(s_, n);
     CardRecord& card = s_.card.Card();
-    const int today = Today(now);
-    const bool previousMonth = today == 1 && u.day == s_.calendar.prevDays;
-    TTCB& month = previousMonth ? card.Previous() : card.Current();
-    if (u.column >= 1 && u.column <= 4 && u.day >= 1 && u.day <= 31)
-        month.Time(u.column, u.day) = 0;
+    // The row of the punch's own date, wherever a month shift since has put it.
+    const CardDay where = s_.calendar.DayOf(u.date);
+    if (where.OnCards() && u.column >= 1 && u.column <= 4)
+        MonthOf(card, where).Time(u.column, where.day) = 0;
     card.header.punchState = u.punchStateBefore;
     s_.punchState[n] = u.punchStateBefore;
-    if (u.column >= 1 && u.column <= 4)
+    // Today's flags hold the column only when the punch was today's.
+    if (u.column >= 1 && u.column <= 4 && u.date == s_.calendar.today)
         s_.todayFlags[n] &= quint8(~(128 >> u.column));
     const CellPos cell{card.header.column, card.header.row};
     if (ValidCell(cell) && bool(s_.cellState[cell.column][cell.row]) != u.cellStateBefore) {

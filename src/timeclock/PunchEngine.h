@@ -30,6 +30,8 @@ public:
     // last noted (the PC slept over midnight, the midnight timer came late, a question stayed
     // up past it), the day is turned first, as midnight turns it.
     virtual void CatchUpDay(const QDateTime& /*now*/) {}
+    // An entry for the operation log.
+    virtual void LogOperation(const QString& /*text*/) {}
 };
 
 class PunchEngine {
@@ -56,12 +58,17 @@ private:
 
     enum class Overnight { Today, Yesterday, DayTurned };
     // A clock-out after midnight: Yesterday when t went into yesterday's row (column and
-    // day written are returned), Today when it belongs in today's.
+    // date written are returned), Today when it belongs in the row of now's date.
     // DayTurned when midnight passed behind its question: `confirmed` then holds the
     // question when it was answered Yes.
     Overnight ResolveOvernight(int n, int t, const QDateTime& now, QString* confirmed,
-                               QDateTime* answered, int* writtenColumn, int* writtenDay);
-    int Today(const QDateTime& now) const;
+                               QDateTime* answered, int* writtenColumn, QDate* writtenDate);
+    // A press whose date is on neither month of the cards (the PC's clock far behind):
+    // refused with a box that says why, and logged; nothing is written. A date after them
+    // while the month shift is stopped is refused with the shift's reason.
+    void RefuseOffCards(int n, const QDateTime& now);
+    // Whether a date is a day before today: the clock was set back over midnight.
+    bool EarlierDay(const QDate& date) const;
     void SaveOrRestore(int n, const struct EmployeeSnapshot& before);
     // The board cell turns green or white, and the counts follow.
     void SwitchCell(const CellPos& cell, bool in);

@@ -29,9 +29,10 @@ struct UndoTarget {
     int employeeNo = 0; // 0: nothing to undo
     int keyCode = 0;
     int column = 0; // time column 1..4 written
-    int day = 0;    // day of the current month written (or the previous day's, overnight)
-    bool previousMonth = false;
-    quint16 previousValue = 0;
+    // The date of the row written (yesterday's, overnight). Kept as a date, not as a day of
+    // a month: a month shift between the punch and its undo moves the row into the previous
+    // month, and the undo still finds it.
+    QDate date;
     quint8 punchStateBefore = 0;
     bool cellStateBefore = false;
     quint8 columnFlagsBefore = 0;
@@ -45,15 +46,55 @@ struct RepeatGuard {
     QDateTime time;
 };
 
-// Dates set by the day routine.
+// Where a date falls on the cards: a day of the previous or of the current month they
+// hold, or outside both.
+struct CardDay {
+    enum Place : quint8 { Before, Previous, Current, After };
+    Place place = Before;
+    int day = 0; // 1..31 while on the cards
+    bool OnCards() const { return place == Previous || place == Current; }
+};
+
+// Dates set by the day routine. The months are those the cards hold (the master's month and
+// the one before), which the clock does not move back: a clock set back over a month end
+// leaves them where they are. today is the day the routine last turned to (today's column
+// flags are that day's); it does not go back with the clock either.
 struct CalendarValues {
     QDate today;
-    int year = 0, month = 0, day = 0;
+    int year = 0, month = 0, day = 0; // the cards' current month; day: today's day
     int daysInMonth = 0;
     QDate firstDay;
     int prevYear = 0, prevMonth = 0, prevDays = 0;
     QDate prevFirstDay;
+
+    CardDay DayOf(const QDate& date) const {
+        if (!date.isValid() || !prevFirstDay.isValid() || date < prevFirstDay)
+            return {CardDay::Before, 0};
+        if (date < firstDay)
+            return {CardDay::Previous, date.day()};
+        if (firstDay.daysTo(date) < daysInMonth)
+            return {CardDay::Current, date.day()};
+        return {CardDay::After, 0};
+    }
+    // The card grid's row of a date (1..P+C), 0 when the date is not on the cards.
+    int RowOf(const QDate& date) const {
+        return DayOf(date).OnCards() ? int(prevFirstDay.daysTo(date)) + 1 : 0;
+    }
+    // The last row whose times are no longer to come: today's; none while today lies before
+    // the cards' months, every one after them.
+    int LastTimeRow() const {
+        const CardDay d = DayOf(today);
+        return d.place == CardDay::After ? prevDays + daysInMonth : RowOf(today);
+    }
 };
+
+// The month of a card that a day on the cards is in.
+inline TTCB& MonthOf(CardRecord& card, const CardDay& d) {
+    return d.place == CardDay::Previous ? card.Previous() : card.Current();
+}
+inline const TTCB& MonthOf(const CardRecord& card, const CardDay& d) {
+    return d.place == CardDay::Previous ? card.Previous() : card.Current();
+}
 
 class RecorderState {
 public:
@@ -66,6 +107,10 @@ public:
     UndoTarget undo;
     RepeatGuard repeat;
     QDateTime now; // the current date-time as last noted
+    // Why the month shift that is due did not happen (the months leaving the cards could not
+    // be kept, or the shifted cards not written): the cards keep their months meanwhile, and
+    // a punch of the new month is refused with this text. Empty while no shift waits.
+    QString monthShiftStopped;
 
     // In-memory master data.
     std::array<int, kMaxKeyCode + 1> keyOwner{};

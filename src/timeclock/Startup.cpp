@@ -2,6 +2,7 @@
 
 #include "store/ValueStream.h"
 #include "timeclock/Board.h"
+#include "timeclock/DayRoutine.h"
 
 #include <QDir>
 #include <cmath>
@@ -24,18 +25,23 @@ StartupResult LoadInstallation(RecorderState& s, const QDateTime& now) {
     if (!dir.exists()) {
         if (!QDir().mkpath(folder))
             return {StartupStatus::FolderFailed,
-                    u"データフォルダを作成できません。\n"_s + QDir::toNativeSeparators(folder)};
+                    u"データフォルダを作成できません。\n"_s + QDir::toNativeSeparators(folder),
+                    QString()};
         s.master = TTCH{};
         s.master.installationStamp = InstallationStamp(now.time());
-        return {StartupStatus::FirstStart, QString()};
+        return {StartupStatus::FirstStart, QString(), QString()};
     }
+    // A month shift cut short is put in order before its files are read.
+    const QString note = FinishMonthShift(folder);
     if (!QFile::exists(dir.filePath(kMasterFileName)))
-        return {StartupStatus::NoMasterFile, u"専用フォルダ内にデータ無し。使用不可です。"_s};
+        return {StartupStatus::NoMasterFile, u"専用フォルダ内にデータ無し。使用不可です。"_s, note};
     try {
         LoadMaster(folder, s.master);
     } catch (const ValueReadError& e) {
-        return {StartupStatus::MasterUnreadable, e.Text()};
+        return {StartupStatus::MasterUnreadable, e.Text(), note};
     }
+    // The months the cards hold, so that each card's today is found in its own row.
+    SetCalendarValues(s, now.date());
     for (int n = kFirstEmployeeNo; n <= kLastEmployeeNo; ++n) {
         if (!s.master.InUse(n))
             continue;
@@ -45,5 +51,5 @@ StartupResult LoadInstallation(RecorderState& s, const QDateTime& now) {
         else
             s.master.SetInUse(n, false);
     }
-    return {};
+    return {StartupStatus::Loaded, QString(), note};
 }

@@ -14,6 +14,8 @@ enum class StartupStatus {
 struct StartupResult {
     StartupStatus status = StartupStatus::Loaded;
     QString error;
+    // For the operation log: a month shift cut short that was finished or taken back.
+    QString note;
 };
 
 // Reads (or on a first start sets up) the data of the state's data folder as of now.

@@ -69,7 +69,7 @@ struct BoardSnapshot {
 struct Rig {
     QTemporaryDir tmp;
     BackupPlaces places{tmp.filePath(u"Pontrec/DAT"_s), tmp.filePath(u"Pontrec/Share"_s),
-                        tmp.filePath(u"Pontrec/Backup"_s)};
+                        tmp.filePath(u"Pontrec/Backup"_s), QString()};
     QString out = tmp.filePath(u"USB"_s);
     std::unique_ptr<RecorderState> s;
     SilentUi ui;
@@ -150,6 +150,7 @@ private slots:
     void earlierVersionCutShort();
     void names();
     void nothingToBackUp();
+    void archiveCarried();
 };
 
 // Three employees with punches, a backup, a punch more (and a new card, a changed word list),
@@ -239,7 +240,7 @@ void TestBackup::refused_data() {
                             << u"壊れているか zip ファイルではない"_s;
     QTest::newRow("other files") << "foreign" << int(RestoreResult::Outside)
                                  << u"写真/IMG_0001.jpg"_s
-                                 << u"DAT と Share のどちらのフォルダにも入っていない"_s;
+                                 << u"DAT・Share・Archive のどのフォルダにも入っていない"_s;
     QTest::newRow("no master") << "nomaster" << int(RestoreResult::NoMaster)
                                << u"DAT/TC100.dat"_s << u"が無い"_s;
     QTest::newRow("leaves folder") << "escape" << int(RestoreResult::BadName)
@@ -262,17 +263,17 @@ void TestBackup::refused_data() {
     // A bomb: 17 MiB of zeros in a zip of a few KB; one file of a backup is at most 16 MiB.
     QTest::newRow("bomb") << "bomb" << int(RestoreResult::EntryTooBig) << u"Share/big.bin"_s
                           << u"が大きすぎる（16 MB を超える）"_s;
-    // Five files of 15 MiB each: every one within the limit, together past 64 MiB.
-    QTest::newRow("total") << "total" << int(RestoreResult::TotalTooBig) << u"Share/z5.bin"_s
-                           << u"で合わせて 64 MB を超える"_s;
+    // Files of 15 MiB each: every one within the limit, the 18th together past 256 MiB.
+    QTest::newRow("total") << "total" << int(RestoreResult::TotalTooBig) << u"Share/z18.bin"_s
+                           << u"で合わせて 256 MB を超える"_s;
     // A header that says 100 bytes over 1 MiB of zeros: caught after the 101st byte.
     QTest::newRow("lying size") << "lying" << int(RestoreResult::SizeMismatch)
                                 << u"Share/big.bin"_s << u"の大きさが記録と違う"_s;
     QTest::newRow("too many") << "many" << int(RestoreResult::TooManyEntries) << QString()
-                              << u"ファイルが多すぎる（2000 個を超える）"_s;
+                              << u"ファイルが多すぎる（50000 個を超える）"_s;
     // Larger than any backup: refused without being read.
     QTest::newRow("huge file") << "huge" << int(RestoreResult::ZipTooBig) << QString()
-                               << u"が大きすぎる（68 MB を超える）"_s;
+                               << u"が大きすぎる（268 MB を超える）"_s;
 }
 
 // A damaged, foreign or oversized zip is refused before anything is written: the data, the
@@ -336,7 +337,7 @@ void TestBackup::refused() {
     } else if (kind == u"total"_s) {
         const QByteArray part(15 * 1024 * 1024, '\0');
         QList<std::pair<QString, QByteArray>> entries{{u"DAT/TC100.dat"_s, master}};
-        for (int i = 1; i <= 6; ++i)
+        for (int i = 1; i <= 19; ++i)
             entries.append({u"Share/z%1.bin"_s.arg(i), part});
         zip = ZipOf(entries);
     } else if (kind == u"lying"_s) {
@@ -353,14 +354,14 @@ void TestBackup::refused() {
         }
     } else if (kind == u"many"_s) {
         QList<std::pair<QString, QByteArray>> entries{{u"DAT/TC100.dat"_s, master}};
-        for (int i = 1; i <= 2000; ++i)
+        for (int i = 1; i <= RestoreLimits{}.entries; ++i)
             entries.append({u"Share/f%1.txt"_s.arg(i), "x"});
         zip = ZipOf(entries);
     }
     const QString path = QDir(r.out).filePath(u"restore.zip"_s);
     if (kind == u"huge"_s) {
         QFile huge(path);
-        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(68LL * 1024 * 1024 + 1));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(RestoreLimits{}.ZipFileBytes() + 1));
     } else if (kind != u"missing"_s) {
         QVERIFY(SaveFileBytes(path, zip));
     }
@@ -631,6 +632,64 @@ void TestBackup::nothingToBackUp() {
     QCOMPARE(int(r.kind), int(BackupResult::NoData));
     QVERIFY(!QFileInfo::exists(zip));
 }
+
+// The archive of past months goes into the backup and comes back byte for byte; a restore
+// adds the months the archive lacks and never replaces or removes one it keeps.
+void TestBackup::archiveCarried() {
+    Rig r;
+    r.places.archive = r.tmp.filePath(u"Pontrec/Archive"_s);
+    const auto keep = [&r](const QString& parent, const QString& name, const QByteArray& bytes) {
+        QVERIFY(SaveFolderWhole(QDir(r.places.archive).filePath(parent), name,
+                                {{u"TC100.dat"_s, bytes}, {u"SHA256SUMS"_s, "sums\n"}})
+                    .ok);
+    };
+    keep(QString(), u"2026-10"_s, "october");
+    keep(QString(), u"2026-11"_s, "november");
+    keep(u"deleted"_s, u"102_井上_2026-11-20"_s, "deleted");
+    // What a write cut short left is no part of the archive.
+    QDir().mkpath(QDir(r.places.archive).filePath(u".2026-12.writing"_s));
+    SaveFileBytes(QDir(r.places.archive).filePath(u".2026-12.writing/TC100.dat"_s), "half");
+    FileMap archive = FilesIn(r.places.archive);
+    archive.remove(u".2026-12.writing/TC100.dat"_s);
+    QCOMPARE(archive.size(), 6);
+
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath, r.places.archive).ok());
+    BackupContents contents;
+    QVERIFY(CheckBackupFile(zipPath, LogDecodes, &contents).ok());
+    QCOMPARE(contents.archive.size(), 6);
+
+    // Lost whole: all of it comes back.
+    QVERIFY(QDir(r.places.archive).removeRecursively());
+    RestoreResult back = RestoreBackup(zipPath, r.places, Rig::At(10, 17, 45), LogDecodes);
+    QVERIFY(back.ok());
+    QCOMPARE(FilesIn(r.places.archive), archive);
+    // The copy taken before the restore had no archive to hold.
+    QVERIFY(CheckBackupFile(back.safetyBackup, LogDecodes, &contents).ok());
+    QVERIFY(contents.archive.isEmpty());
+
+    // Kept since the backup, or lost in part: a month the archive has stays as it is, a
+    // later one stays, a missing one comes back.
+    keep(QString(), u"2026-12"_s, "december");
+    QVERIFY(QDir(QDir(r.places.archive).filePath(u"2026-10"_s)).removeRecursively());
+    SaveFileBytes(QDir(r.places.archive).filePath(u"2026-11/TC100.dat"_s), "changed");
+    FileMap expected = archive;
+    expected[u"2026-11/TC100.dat"_s] = "changed";
+    expected[u"2026-12/TC100.dat"_s] = "december";
+    expected[u"2026-12/SHA256SUMS"_s] = "sums\n";
+    back = RestoreBackup(zipPath, r.places, Rig::At(10, 17, 50), LogDecodes);
+    QVERIFY(back.ok());
+    QCOMPARE(FilesIn(r.places.archive), expected);
+    QVERIFY(CheckBackupFile(back.safetyBackup, LogDecodes, &contents).ok());
+    QCOMPARE(contents.archive.size(), 6);
+
+    // A zip of an earlier version has no archive: nothing of the archive changes.
+    const QString old = QDir(r.out).filePath(u"old.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, old).ok());
+    QVERIFY(RestoreBackup(old, r.places, Rig::At(10, 17, 55), LogDecodes).ok());
+    QCOMPARE(FilesIn(r.places.archive), expected);
+}
+
 
 QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"

@@ -20,7 +20,7 @@ QByteArray Bytes(const QString& path) {
 struct Rig {
     QTemporaryDir tmp;
     BackupPlaces places{tmp.filePath(u"P/DAT"_s), tmp.filePath(u"P/Share"_s),
-                        SafetyFolderFor(tmp.filePath(u"P/DAT"_s))};
+                        SafetyFolderFor(tmp.filePath(u"P/DAT"_s)), QString()};
     ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(17, 30, 5))};
     FakeMessages messages;
     FakeFileDialogs dialogs;
@@ -124,7 +124,8 @@ void TestBackupCommands::restore() {
     else if (chosen == u"damaged"_s)
         r.dialogs.answers = {damaged};
     r.messages.answers = answers;
-    QCOMPARE(r.commands.RunRestore(nullptr), restored);
+    // The zip restored from, which the log names; nothing when the data stayed.
+    QCOMPARE(r.commands.RunRestore(nullptr), restored ? good : QString());
     QList<MsgKind> shown;
     for (const ShownMessage& m : r.messages.shown) {
         shown << m.kind;

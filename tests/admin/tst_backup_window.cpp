@@ -116,7 +116,8 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     const QStringList restored = w->Cards()->Log()->Entries();
     QCOMPARE(restored.mid(0, log.size()), log);
     QCOMPARE(restored.size(), log.size() + 1);
-    QVERIFY2(restored.last().endsWith(u"バックアップから復元"_s), qPrintable(restored.last()));
+    QVERIFY2(restored.last().endsWith(u"\tバックアップから復元："_s + QDir::toNativeSeparators(zip)),
+             qPrintable(restored.last()));
     QCOMPARE(options.MemoWords(), QStringList{u"有休"_s});
     // The recorder works in its data folder, which is now the restored one.
     QCOMPARE(QDir::currentPath(), QFileInfo(f.ctx.folders.data).canonicalFilePath());
@@ -157,7 +158,7 @@ void TestBackupWindow::startAfterKilledRestore() {
     struct Killed {};
     try {
         RestoreBackup(zip, {f.ctx.folders.data, f.ctx.folders.share,
-                            SafetyFolderFor(f.ctx.folders.data)},
+                            SafetyFolderFor(f.ctx.folders.data), QString()},
                       f.clock.Now(), LogFileDecodes, [](const QString& step) {
                           if (step == u"DAT in place"_s)
                               throw Killed{};

@@ -194,7 +194,27 @@ void TestRoster::deleteEmployee() {
     QCOMPARE(r.s.OwnerOfKey('A'), 101);
     QVERIFY(logged.isEmpty());
 
+    // The card could not be kept: nothing is deleted, and the box says why.
+    QList<int> kept;
+    r.roster.archiveDeletedCard = [&kept](int n) {
+        kept << n;
+        return u"No space left on device"_s;
+    };
+    const RosterResult refused = r.roster.DeleteEmployee(0, 1, false);
+    QCOMPARE(refused.kind, RosterResult::Failed);
+    QCOMPARE(refused.message,
+             u"青木 さんのタイムカードを保管できないため、削除しません。\n\nNo space left on device"_s);
+    QVERIFY(QFile::exists(r.tmp.filePath(u"TC101.dat"_s)));
+    QCOMPARE(r.s.OwnerOfKey('A'), 101);
+    QVERIFY(logged.isEmpty());
+    // Kept: then deleted, the card on disk as it was when it was kept.
+    const QByteArray card101 = r.Bytes(u"TC101.dat"_s);
+    r.roster.archiveDeletedCard = [&](int n) {
+        kept << n;
+        return r.Bytes(CardFileName(n)) == card101 ? QString() : u"changed"_s;
+    };
     QVERIFY(r.roster.DeleteEmployee(0, 1, false).ok());
+    QCOMPARE(kept, (QList<int>{101, 101}));
     QVERIFY(!QFile::exists(r.tmp.filePath(u"TC101.dat"_s)));
     QVERIFY(!r.s.master.InUse(101));
     TTCH m;
@@ -220,6 +240,8 @@ void TestRoster::deleteWithUnreadableCard() {
     f.close();
     r.s.card.Clear();
     const QByteArray card102 = r.Bytes(u"TC102.dat"_s);
+    // A card that cannot be read has nothing to keep (it stays set aside as ErrTC101.dat).
+    r.roster.archiveDeletedCard = [](int) { return u"not called"_s; };
     QVERIFY(r.roster.DeleteEmployee(0, 1, false).ok());
     QCOMPARE(r.s.OwnerOfKey('A'), 0);
     QCOMPARE(r.s.OwnerOfKey('B'), 102);

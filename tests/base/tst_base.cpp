@@ -44,6 +44,7 @@ private slots:
     void readFile_withoutSize();
     void readFile_endlessDeviceRefused();
     void readFile_unreadableSaysWhy();
+    void syncFolder();
 };
 
 void TestUiCore::textFile_writesCp932WithCrLf() {
@@ -387,6 +388,20 @@ void TestUiCore::readFile_unreadableSaysWhy() {
         QVERIFY2(!ReadFileBytes(path, &error), qPrintable(path));
         QVERIFY2(!error.isEmpty(), qPrintable(path));
     }
+}
+
+void TestUiCore::syncFolder() {
+    // A folder's entries forced to the disk; what is no folder says why, with its path.
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(SyncFolder(dir.path(), &error));
+    QVERIFY(error.isEmpty());
+    QVERIFY(!SyncFolder(dir.filePath(u"missing"_s), &error));
+    QVERIFY2(error.startsWith(QDir::toNativeSeparators(dir.filePath(u"missing"_s)) + u": "_s) &&
+                 error.size() > dir.filePath(u"missing"_s).size() + 2,
+             qPrintable(error));
+    QVERIFY(SaveFileBytes(dir.filePath(u"file"_s), "x"));
+    QVERIFY(!SyncFolder(dir.filePath(u"file"_s), &error));
 }
 
 QTEST_GUILESS_MAIN(TestUiCore)

@@ -5,12 +5,14 @@
 #include "base/Clock.h"
 #include "cards/CardGrid.h"
 #include "cards/CorrectionLog.h"
+#include "cards/LogFile.h"
 #include "timeclock/DayRoutine.h"
 #include "timeclock/SetSection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -105,7 +107,10 @@ struct AfterRestart {
     QStringList appliedNotOnCard; // those whose new value the card does not hold
 
     AfterRestart(const CardsFixture& f, int employeeNo = 105)
-        : state(f.tmp.path()), log(state, f.clock, f.tmp.path()) {
+        : AfterRestart(f, f.tmp.path(), employeeNo) {}
+    // The same over another folder holding the fixture's files as a kill left them.
+    AfterRestart(const CardsFixture& f, const QString& folder, int employeeNo)
+        : state(folder), log(state, f.clock, folder) {
         state.calendar = f.state.calendar;
         state.master = f.state.master;
         cardRead = state.card.Ensure(employeeNo);
@@ -120,4 +125,56 @@ struct AfterRestart {
         }
     }
     QString Cell(int column, int row) const { return CardCellText(state, column, row); }
+};
+
+// What the data folder holds when the program is killed at any moment of a correction
+// window's opening and closing: TC300.dat and the card file before anything is written, after
+// every write of the log (taken right after it, before whatever comes next), and whenever the
+// test takes them (after the closing's card save).
+struct KillPoints {
+    struct Disk {
+        QByteArray log, card;
+    };
+    CardsFixture& f;
+    int employeeNo;
+    QList<Disk> disks;
+
+    explicit KillPoints(CardsFixture& fixture, int n = 105) : f(fixture), employeeNo(n) {
+        Take();
+        f.log.SetFileWriter([this](const QString& path, const QByteArray& bytes) {
+            const SaveResult saved = SaveFileBytes(path, bytes);
+            Take();
+            return saved;
+        });
+    }
+    void Take() {
+        disks.append({f.DataFileBytes(kLogFileName), f.DataFileBytes(CardFileName(employeeNo))});
+    }
+    // The pending requests of employee n in a TC300.dat, in log order.
+    static QStringList Requests(const QByteArray& log, int n) {
+        QStringList out;
+        for (const QString& e : DecodeLogFile(log))
+            if (e.startsWith(QString::number(n)) && e.size() > 28 && e[28] == u'1')
+                out << e;
+        return out;
+    }
+    QStringList Requests(qsizetype at) const { return Requests(disks[at].log, employeeNo); }
+    // Every kill point leaves the requests either as they were or as the closing wrote them,
+    // never neither, and a card and a log that agree (every applied entry on the card).
+    void CheckEach(const QStringList& before, const QStringList& after) const {
+        for (qsizetype i = 0; i < disks.size(); ++i) {
+            const QStringList now = Requests(i);
+            QVERIFY2(now == before || now == after,
+                     qPrintable(u"kill point %1: "_s.arg(i) + now.join(u" | "_s)));
+            QTemporaryDir dir;
+            for (const auto& [name, bytes] : {std::pair{kLogFileName, disks[i].log},
+                                              std::pair{CardFileName(employeeNo), disks[i].card}}) {
+                QFile file(dir.filePath(name));
+                QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+            }
+            const AfterRestart after(f, dir.path(), employeeNo);
+            QVERIFY(after.cardRead);
+            QVERIFY2(after.appliedNotOnCard.isEmpty(), qPrintable(after.appliedNotOnCard.join(u'|')));
+        }
+    }
 };

@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTest>
@@ -24,6 +25,21 @@ inline QList<QStringList> PdfPages(const QString& pdf) {
             pages << lines;
     }
     return pages;
+}
+
+// The pages with every line's words one blank apart: the same text on the same lines, without
+// the blanks between the words, which pdftotext estimates from the glyphs' positions and a
+// printer's resolution rounds apart.
+inline QList<QStringList> PdfLineWords(const QList<QStringList>& pages) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    QList<QStringList> out;
+    for (const QStringList& page : pages) {
+        QStringList lines;
+        for (const QString& line : page)
+            lines << line.trimmed().split(blanks).join(u' ');
+        out << lines;
+    }
+    return out;
 }
 
 // A page drawn at 254 dots per inch: one pixel per tenth of a millimetre.

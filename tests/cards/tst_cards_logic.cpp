@@ -4,6 +4,7 @@
 #include "cards/CardGrid.h"
 #include "cards/CardWork.h"
 #include "cards/LogFile.h"
+#include "cards/PdfUnicode.h"
 #include "cards/LogListing.h"
 #include "store/CardFile.h"
 #include "base/CodePage.h"
@@ -36,10 +37,11 @@ private slots:
     void cellTexts();
     void widths();
     void markColors();
-    void work_day_data();
-    void work_day();
     void work_month_data();
     void work_month();
+    void work_acrossTheMonthEnd_data();
+    void work_acrossTheMonthEnd();
+    void pdfGlyphText();
 
     void log_entryForms();
     void log_sortedWithoutDuplicates();
@@ -55,6 +57,8 @@ private slots:
     void listing();
 
     void correction_inquiryThenApply();
+    void correction_requestsSurviveAKill_data();
+    void correction_requestsSurviveAKill();
     void correction_marks_data();
     void correction_marks();
     void correction_heldBackAndDeleted();
@@ -188,86 +192,18 @@ void TestCardsLogic::markColors() {
     QCOMPARE(MarkColor(CardMark::Invalid, font), QColor(255, 0, 0));
 }
 
-void TestCardsLogic::work_day_data() {
-    QTest::addColumn<bool>("twoPairs");
-    QTest::addColumn<QStringList>("cells"); // the day's grid texts from column 2 on
-    QTest::addColumn<bool>("today");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("minutes");
-    QTest::addColumn<bool>("clockedIn");
-    QTest::addColumn<bool>("missing");
-    const QStringList none;
-    QTest::newRow("one pair") << false << QStringList{u"08:52"_s, u"17:56"_s} << false
-                              << u"9:04"_s << 544 << true << false;
-    QTest::newRow("two pairs") << true
-                               << QStringList{u"08:30"_s, u"12:00"_s, u"13:00"_s, u"17:34"_s}
-                               << false << u"8:04"_s << 484 << true << false;
-    QTest::newRow("overnight") << false << QStringList{u"22:00"_s, u"06:15"_s} << false
-                               << u"8:15"_s << 495 << true << false;
-    QTest::newRow("overnight second pair")
-        << true << QStringList{u"08:00"_s, u"12:00"_s, u"21:00"_s, u"02:30"_s} << false
-        << u"9:30"_s << 570 << true << false;
-    QTest::newRow("same minute") << false << QStringList{u"09:00"_s, u"09:00"_s} << false
-                                 << u"0:00"_s << 0 << true << false;
-    QTest::newRow("clock-out missing") << false << QStringList{u"08:30"_s, u""_s} << false
-                                       << u"打刻漏れ"_s << 0 << true << true;
-    QTest::newRow("clock-in missing") << false << QStringList{u""_s, u"17:00"_s} << false
-                                      << u"打刻漏れ"_s << 0 << false << true;
-    QTest::newRow("deleted first clock-out, second pair whole")
-        << true << QStringList{u"08:30"_s, u""_s, u"13:00"_s, u"17:00"_s} << false
-        << u"4:00 打刻漏れ"_s << 240 << true << true;
-    QTest::newRow("no time (2400 shows blank)") << false << QStringList{u"08:30"_s, u"8:30"_s}
-                                                << false << u"打刻漏れ"_s << 0 << true << true;
-    QTest::newRow("today's open pair") << false << QStringList{u"08:30"_s, u""_s} << true
-                                       << u""_s << 0 << true << false;
-    QTest::newRow("today's second pair open")
-        << true << QStringList{u"08:30"_s, u"12:00"_s, u"13:00"_s, u""_s} << true << u"3:30"_s
-        << 210 << true << false;
-    QTest::newRow("one pair: a remark like a time is no time")
-        << false << QStringList{u"09:00"_s, u"10:00"_s, u"13:00"_s} << false << u"1:00"_s << 60
-        << true << false;
-    QTest::newRow("empty day") << true << none << false << u""_s << 0 << false << false;
-}
-
-void TestCardsLogic::work_day() {
-    QFETCH(bool, twoPairs);
-    QFETCH(QStringList, cells);
-    QFETCH(bool, today);
-    QFETCH(QString, text);
-    QFETCH(int, minutes);
-    QFETCH(bool, clockedIn);
-    QFETCH(bool, missing);
-    CardsFixture f(twoPairs); // today 6 March 2012
-    CardGrid grid;
-    BuildCardLayout(grid, f.state);
-    const int row = today ? f.TodayRow() : f.TodayRow() - 1;
-    QCOMPARE(TodayRow(f.state), f.TodayRow());
-    for (int i = 0; i < cells.size(); ++i)
-        grid.SetCell(2 + i, row, cells[i]);
-    const MonthWork w = ComputeMonthWork(grid, row - 1, row + 1, f.TodayRow());
-    QCOMPARE(w.days.size(), 3);
-    const DayWork& d = w.days[1];
-    QCOMPARE(DayWorkText(d), text);
-    QCOMPARE(d.minutes, minutes);
-    QCOMPARE(d.clockedIn, clockedIn);
-    QCOMPARE(d.missingPunch, missing);
-    QCOMPARE(w.totalMinutes, minutes);
-    QCOMPARE(w.daysWorked, int(clockedIn));
-    QCOMPARE(w.missingDays, int(missing));
-    QCOMPARE(DayWorkText(w.days[0]), QString());
-}
-
 void TestCardsLogic::work_month_data() {
     QTest::addColumn<QDate>("today");
     QTest::addColumn<bool>("previous");
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("daysWorked");
     QTest::addColumn<QString>("total");
-    // March 2012, every day 08:00-16:03 (8:03).
-    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"249:33"_s;
-    // April 2012 starts on a Sunday; weekdays 09:00-18:09 (9:09), today (the 30th) still in.
+    // March 2012, every day 08:00-16:03: 8:03 less the hour's break, 7:03.
+    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"218:33"_s;
+    // April 2012 starts on a Sunday; weekdays 09:00-18:09 (8:09 worked), today (the 30th)
+    // still in.
     QTest::newRow("starts on a Sunday") << QDate(2012, 4, 30) << false << 30 << 21
-                                        << u"183:00"_s;
+                                        << u"163:00"_s;
 }
 
 void TestCardsLogic::work_month() {
@@ -291,21 +227,109 @@ void TestCardsLogic::work_month() {
             m.Time(2, d) = date == today ? 0 : 11809;
         }
     }
-    // The neighbouring month's last day is not counted.
-    (previous ? s.card.Card().Current() : s.card.Card().Previous()).Time(1, 1) = 10700;
-    CardGrid grid;
-    BuildCardLayout(grid, s);
-    FillCardGrid(grid, s);
+    // The neighbouring month's day is not counted: a pair of its own.
+    if (previous)
+        s.card.Card().Current().Time(1, 1) = 10700;
+    else
+        s.card.Card().Previous().Time(1, 1) = 10700;
     const CardRowRange rows =
         RowsOf(s, previous ? CardExportRange::PreviousMonth : CardExportRange::CurrentMonth);
-    const MonthWork w = ComputeMonthWork(grid, rows.first, rows.last, TodayRow(s));
+    const MonthWork w = CardMonthWork(s, rows.first, rows.last, QDateTime(today, QTime(12, 0)));
     QCOMPARE(w.days.size(), days);
     QCOMPARE(w.daysWorked, daysWorked);
     QCOMPARE(HoursText(w.totalMinutes), total);
     QCOMPARE(w.missingDays, 0);
     // The first row is the 1st: a Sunday without work when the month starts on one.
-    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"8:03"_s);
-    QCOMPARE(DayWorkText(w.days.last()), previous ? u"8:03"_s : QString());
+    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"7:03"_s);
+    QCOMPARE(DayWorkText(w.days.last()), previous ? u"7:03"_s : QString());
+}
+
+void TestCardsLogic::work_acrossTheMonthEnd_data() {
+    QTest::addColumn<bool>("twoPairs");
+    QTest::addColumn<int>("inColumn");
+    QTest::addColumn<bool>("nextRow"); // the clock-out in the 1st's row, else in the 29th's
+    QTest::newRow("one pair, the clock-out on the 1st") << false << 1 << true;
+    QTest::newRow("one pair, the clock-out on the 29th") << false << 1 << false;
+    QTest::newRow("two pairs, second pair, the clock-out on the 1st") << true << 3 << true;
+}
+
+void TestCardsLogic::work_acrossTheMonthEnd() {
+    QFETCH(bool, twoPairs);
+    QFETCH(int, inColumn);
+    QFETCH(bool, nextRow);
+    // In at 22:00 on 29 February, out at 06:00 on 1 March; an ordinary 2 March after it.
+    CardsFixture f(twoPairs); // today 6 March 2012
+    RecorderState& s = f.state;
+    TTCB& feb = s.card.Card().Previous();
+    TTCB& mar = s.card.Card().Current();
+    if (inColumn == 3) {
+        feb.Time(1, 29) = 10800;
+        feb.Time(2, 29) = 11200;
+    }
+    feb.Time(inColumn, 29) = 12200;
+    if (nextRow)
+        mar.Time(2, 1) = 10600;
+    else
+        feb.Time(inColumn + 1, 29) = 10600;
+    mar.Time(1, 2) = 10900;
+    mar.Time(2, 2) = 11800;
+    const QDateTime now(QDate(2012, 3, 6), QTime(10, 0));
+    const CardRowRange fr = RowsOf(s, CardExportRange::PreviousMonth);
+    const MonthWork february = CardMonthWork(s, fr.first, fr.last, now);
+    // One pair: 8:00 less 0:45; two pairs (08:00-12:00 too): 12:00, no automatic break.
+    const int minutes = inColumn == 3 ? 12 * 60 : 7 * 60 + 15;
+    QCOMPARE(DayWorkText(february.days.last()), HoursText(minutes));
+    QCOMPARE(february.totalMinutes, minutes);
+    QCOMPARE(february.night, 7 * 60);
+    QCOMPARE(february.daysWorked, 1);
+    QCOMPARE(february.missingDays, 0);
+    // The 1st holds the night's morning only: no hours, no mark, not a day worked.
+    const CardRowRange mr = RowsOf(s, CardExportRange::CurrentMonth);
+    const MonthWork march = CardMonthWork(s, mr.first, mr.last, now);
+    QCOMPARE(DayWorkText(march.days[0]), QString());
+    QCOMPARE(DayWorkText(march.days[1]), u"8:00"_s);
+    QCOMPARE(march.daysWorked, 1);
+    QCOMPARE(march.totalMinutes, 8 * 60);
+    QCOMPARE(march.missingDays, 0);
+}
+
+void TestCardsLogic::pdfGlyphText() {
+    // A document as the PDF writer ends one: a font whose ToUnicode map gives text to glyphs
+    // 0 to 2, its cross-references at 500.
+    const QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                            "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n"
+                            "2 beginbfrange\n<0000> <0000> <0000>\n<0001> <0002> [<7530> <0041> ]\n"
+                            "endbfrange\nendcmap\nend\nend\n";
+    const QByteArray pdf = "%PDF-1.4\n7 0 obj\n<<\n/Type /Font\n/Subtype /Type0\n/BaseFont "
+                           "/NotoSansCJKjp-Regular\n/Encoding /Identity-H\n/DescendantFonts [8 0 R]"
+                           "\n/ToUnicode 9 0 R>>\nendobj\n9 0 obj\n<< /Length " +
+                           QByteArray::number(cmap.size()) + " >>\nstream\n" + cmap +
+                           "endstream\nendobj\nxref\n0 10\ntrailer\n<<\n/Size 10 \n/Info 1 0 R\n"
+                           "/Root 2 0 R\n>>\nstartxref\n500 \n%%EOF\n";
+    // Glyph 3 is 𠮷; glyph 1 already has its text (田), which stays.
+    const PdfGlyphText extra{{"NotoSansCJKjp-Regular", {{1, U'\U00020BB7'}, {3, U'\U00020BB7'}}},
+                             {"IPAGothic", {{4, U'\U00020BB7'}}}};
+    const QByteArray out = AddPdfGlyphText(pdf, extra);
+    QVERIFY(out.startsWith(pdf)); // every byte as written, the update after it
+    const QByteArray update = out.mid(pdf.size());
+    const qsizetype object = update.indexOf("9 0 obj\n<< /Length ");
+    QVERIFY(object >= 0);
+    QVERIFY(update.contains("1 beginbfchar\n<0003> <D842DFB7>\nendbfchar\nendcmap"));
+    QVERIFY(!update.contains("<0001> <D842DFB7>"));
+    // The cross-reference entry points at the new object; the trailer chains to the old one.
+    const qsizetype xref = update.indexOf("xref\n");
+    const QByteArray entry =
+        QByteArray::number(pdf.size() + object).rightJustified(10, '0') + " 00000 n \n";
+    const QByteArray section = "xref\n0 1\n0000000000 65535 f \n9 1\n" + entry;
+    QVERIFY(update.mid(xref).startsWith(section));
+    const QByteArray trailer = "trailer\n<< /Size 10 /Root 2 0 R /Info 1 0 R /Prev 500 >>\n"
+                               "startxref\n" +
+                               QByteArray::number(pdf.size() + xref) + "\n%%EOF\n";
+    QVERIFY(update.endsWith(trailer));
+    // Nothing to add, or nothing laid out as the writer lays it out: the document as it was.
+    QCOMPARE(AddPdfGlyphText(pdf, {{"NotoSansCJKjp-Regular", {{2, U'\U00020BB7'}}}}), pdf);
+    QCOMPARE(AddPdfGlyphText(pdf.left(pdf.indexOf("trailer")), extra),
+             pdf.left(pdf.indexOf("trailer")));
 }
 
 void TestCardsLogic::log_entryForms() {
@@ -579,7 +603,9 @@ void TestCardsLogic::correction_inquiryThenApply() {
     admin.Open(CardWindowMode::Correction);
     QCOMPARE(admin.Mark(2, today), CardMark::Candidate);
     QCOMPARE(grid.Cell(2, today), u"08:30"_s);
-    QVERIFY(f.Corrections().isEmpty()); // the requests now live in the window
+    // The request stays in the log while the window shows it: a kill now loses nothing.
+    const QStringList request = f.Corrections();
+    QCOMPARE(request.size(), 1);
     QCOMPARE(admin.KosinQuestion(),
              u"青の訂正データで訂正を行いますか？。\n\n訂正実施( 青 → 黒 )： 1 セル\n"
              u"訂正無し( 紫 )： 0 セル\nエラー　( 赤 )： 0 セル"_s);
@@ -588,12 +614,59 @@ void TestCardsLogic::correction_inquiryThenApply() {
     QCOMPARE(int(f.state.card.Card().Current().Time(1, 6)), 10830);
     QCOMPARE(ValueToDateTime(f.state.card.Card().header.lastPunch),
              QDateTime(QDate(2012, 3, 6), QTime(8, 30)));
-    QCOMPARE(f.Corrections(), QStringList{Entry(u"1052012/03/06 火2"_s, 2, u""_s, u"08:30"_s,
-                                                u"120306101530"_s)});
+    const QString applied =
+        Entry(u"1052012/03/06 火2"_s, 2, u""_s, u"08:30"_s, u"120306101530"_s);
+    QCOMPARE(f.Corrections(), request + QStringList{applied});
     QVERIFY(admin.Close().ok);
+    QCOMPARE(f.Corrections(), QStringList{applied}); // the closing took the request out
     CardBuffer fresh(f.tmp.path());
     QVERIFY(fresh.Ensure(105));
     QCOMPARE(int(fresh.Card().Current().Time(1, 6)), 10830);
+}
+
+void TestCardsLogic::correction_requestsSurviveAKill_data() {
+    QTest::addColumn<bool>("correction");
+    QTest::newRow("inquiry: a new request") << false;
+    QTest::newRow("correction: applied, held back") << true;
+}
+
+void TestCardsLogic::correction_requestsSurviveAKill() {
+    // Requests waiting in TC300.dat stay there while the card window shows them: a kill at
+    // any moment, the window open for minutes included, leaves each one as it was or as the
+    // closing wrote it.
+    QFETCH(bool, correction);
+    CardsFixture f;
+    f.log.Start();
+    const int today = f.TodayRow(), fifth = f.Row(QDate(2012, 3, 5));
+    const int remarks = f.state.LastColumn();
+    f.log.AddCorrectionEntry(kKindRequest, 2, today, u"08:30"_s);
+    f.log.AddCorrectionEntry(kKindRequest, remarks, fifth, u"出張"_s);
+    f.clock.Advance(60 * 1000);
+    KillPoints kills(f);
+    const QStringList before = kills.Requests(0);
+    QCOMPARE(before.size(), 2);
+
+    CardGrid grid;
+    CardCorrection c(f.state, f.log, grid);
+    c.Open(correction ? CardWindowMode::Correction : CardWindowMode::Inquiry);
+    kills.Take(); // killed while the window is open
+    QCOMPARE(kills.disks.size(), 2);
+    QCOMPARE(kills.disks[1].log, kills.disks[0].log); // the opening wrote nothing
+    QCOMPARE(grid.Cell(2, today), u"08:30"_s);
+    c.SetCorrection(3, today, u"17:30"_s);
+    if (correction) {
+        c.Hazusu(remarks, fifth); // held back, kept as a request
+        QCOMPARE(c.Kosin().cells, 2);
+        QCOMPARE(int(f.state.card.Card().Current().Time(1, 6)), 10830);
+    }
+    QVERIFY(c.Close().ok);
+    kills.Take();
+    const QStringList after = kills.Requests(kills.disks.size() - 1);
+    QCOMPARE(after.size(), correction ? 1 : 3);
+    QVERIFY(after.last().endsWith(correction ? u"\t[]\t出張"_s : u"\t[]\t17:30"_s));
+    kills.CheckEach(before, after);
+    // Applying wrote the card and the log; the closing one write of the log, then the card.
+    QCOMPARE(kills.disks.size(), correction ? 5 : 4);
 }
 
 void TestCardsLogic::correction_marks_data() {
@@ -672,7 +745,13 @@ void TestCardsLogic::correction_heldBackAndDeleted() {
     again.Open(CardWindowMode::Inquiry);
     QCOMPARE(again.Mark(3, row), CardMark::OnHold);
     QCOMPARE(again.Mark(2, row + 1), CardMark::Unchanged);
-    QCOMPARE(f.Corrections().size(), 2);
+    QCOMPARE(f.Corrections()[1], Entry(u"1052012/03/05 月3"_s, 1, u"18:00"_s, u"19:00"_s));
+    // Closed without a change, it is the one request still: written back in its place.
+    f.clock.Advance(60 * 1000);
+    QVERIFY(again.Close().ok);
+    QCOMPARE(f.Corrections().size(), 3);
+    QCOMPARE(f.Corrections()[1],
+             Entry(u"1052012/03/05 月3"_s, 1, u"18:00"_s, u"19:00"_s, u"120306091630"_s));
 }
 
 void TestCardsLogic::correction_editableRows() {

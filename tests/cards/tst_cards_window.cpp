@@ -629,11 +629,11 @@ void TestCardsWindow::monthChangedWhileOpen() {
     QCOMPARE(w->GridData().Cell(2, today), u"08:30"_s);
 
     // The midnight timer runs while the window is open: April begins, every card moves by a
-    // month and the buffer is left with another employee's card.
+    // month, and the buffer may be left with another employee's card.
     f.SetToday(QDate(2012, 4, 1));
     DayRoutineHooks hooks;
-    MonthChange(f.state, hooks);
-    QCOMPARE(int(f.state.card.Card().header.employeeNo), 106);
+    MonthChange(f.state, PlanMonthShift(f.state.master, QDate(2012, 4, 1)), hooks);
+    QVERIFY(f.state.card.Ensure(106));
     const auto onDisk = [&](int n) {
         CardBuffer disk(f.tmp.path());
         return disk.Ensure(n) ? disk.Card() : CardRecord();

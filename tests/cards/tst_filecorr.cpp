@@ -70,7 +70,7 @@ struct Fixture : CardsFixture {
             return std::nullopt;
         }
         const qsizetype before = messages.shown.size();
-        if (!MatchCardFile(state, log, *file, Context())) {
+        if (!MatchCardFile(state, *file, Context())) {
             if (shown)
                 *shown = messages.shown.size() > before ? messages.shown.last().text : QString();
             return std::nullopt;
@@ -108,7 +108,8 @@ private slots:
     void read_encodings();
     void match_data();
     void match();
-    void match_removesPendingRequests();
+    void pendingRequestsReplacedAtClosing_data();
+    void pendingRequestsReplacedAtClosing();
     void unknownName_data();
     void unknownName();
     void differences();
@@ -266,23 +267,56 @@ void TestFileCorrection::match() {
         QCOMPARE(LineStart(file->DayFields(k), 7), DateLabel(RowDate(f.state, startRow + int(k))));
 }
 
-void TestFileCorrection::match_removesPendingRequests() {
+void TestFileCorrection::pendingRequestsReplacedAtClosing_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("はい: the file's cells kept") << true;
+    QTest::newRow("いいえ: dropped") << false;
+}
+
+void TestFileCorrection::pendingRequestsReplacedAtClosing() {
+    // The file decides over the requests that wait for its card, but they leave TC300.dat
+    // only in the closing's own write: a kill at any moment before leaves them as they were.
+    QFETCH(bool, keep);
     Fixture f;
+    f.log.Start();
     f.PutEmployee(106, u"鈴木"_s, 0, 2);
     f.log.AddCorrectionEntry(kKindRequest, 2, f.Row(Mar(2)), u"09:00"_s); // 鈴木's
     QVERIFY(f.state.card.Ensure(105));
     f.log.AddCorrectionEntry(kKindRequest, 2, f.Row(Mar(1)), u"08:30"_s);
     f.log.AddCorrectionEntry(kKindRequest, 6, f.Row(Mar(5)), u"出張"_s);
     f.log.AddCorrectionEntry(kKindApplied, 3, f.Row(Mar(1)), u"17:00"_s);
+    f.Store(Mar(1), 3, u"17:00"_s); // as applied
+    f.SaveCard();
     QCOMPARE(f.Corrections().size(), 4);
-    // A refused file leaves them.
+    f.clock.Advance(60 * 1000);
+    KillPoints kills(f);
+    const QStringList before = kills.Requests(0);
+    const QStringList others = KillPoints::Requests(kills.disks[0].log, 106);
+    QCOMPARE(before.size(), 2);
+    // A refused file leaves them, and so does a match.
     QVERIFY(!f.Match(CardCsv(u"山田"_s, 6).Days(kMar1, Mar(20)).Bytes()));
-    QCOMPARE(f.Corrections().size(), 4);
-    QVERIFY(f.Match(CardCsv(u"山田"_s, 6).Days(kMar1, Mar(31)).Bytes()));
+    auto file = f.Match(CardCsv(u"山田"_s, 6).Days(kMar1, Mar(31)).Set(Mar(1), 3, u"17:00"_s)
+                            .Set(Mar(3), 2, u"08:45"_s).Set(Mar(4), 2, u"08:50"_s).Bytes());
+    QVERIFY(file);
+    CardGrid grid;
+    FileCorrection fc(f.state, f.log, grid);
+    fc.Open(*file);
+    kills.Take(); // killed while the window is open
+    QCOMPARE(kills.disks.size(), 2);
+    QCOMPARE(kills.disks[1].log, kills.disks[0].log);
+    fc.Kirikae(2, f.Row(Mar(4)));
+    QCOMPARE(fc.Teisei().cells, 1); // 08:45 on the 3rd
+    QVERIFY(fc.Close(keep).ok);
+    kills.Take();
+    const QStringList after = kills.Requests(kills.disks.size() - 1);
+    QCOMPARE(after.size(), keep ? 1 : 0);
+    if (keep)
+        QVERIFY(after[0].startsWith(u"1052012/03/04 日2"_s) && after[0].endsWith(u"\t[]\t08:50"_s));
+    kills.CheckEach(before, after);
+    for (const KillPoints::Disk& d : std::as_const(kills.disks))
+        QCOMPARE(KillPoints::Requests(d.log, 106), others); // another's requests stay
     const QStringList left = f.Corrections();
-    QCOMPARE(left.size(), 2);
-    QVERIFY(left[0].startsWith(u"1052012/03/01 木3"_s) && left[0][28] == u'2');
-    QVERIFY(left[1].startsWith(u"1062012/03/02 金2"_s) && left[1][28] == u'1');
+    QCOMPARE(left.size(), keep ? 4 : 3); // 鈴木's request, two applied, and what was kept
 }
 
 void TestFileCorrection::unknownName_data() {

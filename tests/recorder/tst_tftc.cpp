@@ -125,6 +125,8 @@ private slots:
     void midnightTurnsTheDay();
     void dayTurnedWhileAsleep_data();
     void dayTurnedWhileAsleep();
+    void clockSetBackOverMonthEnd();
+    void monthShiftStoppedUntilKept();
     void unansweredBoxesClose();
     void rareNameCharacterDrawn();
     void programServices();
@@ -536,6 +538,92 @@ void TestTfTC::dayTurnedWhileAsleep() {
     QCOMPARE(w->State().todayFlags[101], quint8(0));
 }
 
+void TestTfTC::clockSetBackOverMonthEnd() {
+    // A time sync sets the clock back 7 minutes just after a month began: the cards keep both
+    // months and the master its month, nothing is saved for the earlier date and nothing
+    // cleared, a press goes into its own date's row; a clock far behind is refused with a box
+    // and a log entry; and once right again the day is not turned a second time.
+    Fixture f;
+    CardRecord a = Employee(101, 'A', 0, 1, u"青木"_s);
+    a.Current().Time(1, 30) = 10900; // November: the current month until midnight
+    a.Current().Time(2, 30) = 11800;
+    f.Register({a, Employee(102, 'B', 0, 2, u"井上"_s)});
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    m.month = 11;
+    QVERIFY(SaveMaster(f.ctx.folders.data, m).ok);
+    const QString saveAll = f.tmp.filePath(u"all"_s);
+    QVERIFY(QDir().mkpath(saveAll));
+    f.settings.SetValue(u"Set"_s, u"ATsv"_s, true);
+    f.settings.SetValue(u"Set"_s, u"ATd"_s, saveAll);
+    const auto at = [&](int y, int mo, int d, int h, int mi) {
+        f.clock.Set(QDateTime(QDate(y, mo, d), QTime(h, mi)));
+    };
+    at(2026, 11, 30, 23, 59);
+    auto w = f.Start();
+    for (const char16_t* timer : {u"DayCheckTimer", u"MidnightTimer"})
+        w->findChild<QTimer*>(QString::fromUtf16(timer))->stop(); // the test turns the day
+    at(2026, 12, 1, 0, 5);
+    w->CheckTheDay();
+    QVERIFY(QFileInfo::exists(saveAll + u"/261201.csv"_s));
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_A); // in at 00:05 on the 1st
+    const QByteArray card = f.Bytes(u"TC101.dat"_s), master = f.Bytes(u"TC100.dat"_s);
+    const QByteArray saved = [&] {
+        QFile file(saveAll + u"/261201.csv"_s);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    at(2026, 11, 30, 23, 58);
+    w->OnTimeChanged();
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    QCOMPARE(f.Bytes(u"TC100.dat"_s), master);
+    QVERIFY(!QFileInfo::exists(saveAll + u"/261130.csv"_s));
+    QCOMPARE(w->State().todayFlags[101], quint8(0x40));
+    QCOMPARE(w->State().calendar.today, QDate(2026, 12, 1));
+    QCOMPARE(w->DayLabel()->text(), u"30"_s); // the panel follows the clock
+    at(2026, 11, 30, 23, 59);
+    QTest::keyClick(w.get(), Qt::Key_B); // November 30th's row
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(102));
+    QCOMPARE(b.Card().Previous().Time(1, 30), quint16(12359));
+    QCOMPARE(b.Card().Current().Time(1, 30), quint16(0));
+
+    at(2026, 10, 15, 10, 0);
+    w->CheckTheDay();
+    QTest::keyClick(w.get(), Qt::Key_F3);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(f.dialog.told.size(), 1);
+    QCOMPARE(f.dialog.told[0].line1,
+             u"パソコンの日付（2026/10/15）が、タイムカードの月（2026/11・2026/12）にないため、"
+             u"記録しません。\nパソコンの日付を確認してください。"_s);
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    // The log keeps its entries in time order: this one is stamped with the PC's wrong date.
+    const QStringList refused =
+        w->Cards()->Log()->Entries().filter(u"を記録しませんでした"_s);
+    QCOMPARE(refused.size(), 1);
+    QVERIFY2(refused[0].endsWith(u"\t青木 さんの退勤を記録しませんでした：パソコンの日付 2026/10/15 "
+                                 u"10:00 が、タイムカードの期間 2026/11/01〜2026/12/31 の外です。"_s),
+             qPrintable(refused[0]));
+
+    // Right again: no second turn of the day, no second save-all, and A clocks out.
+    at(2026, 12, 1, 0, 10);
+    w->CheckTheDay();
+    QCOMPARE(w->DayLabel()->text(), u"  1"_s);
+    QCOMPARE(w->State().todayFlags[101], quint8(0x40));
+    QFile again(saveAll + u"/261201.csv"_s);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QCOMPARE(again.readAll(), saved);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().Previous().Time(1, 30), quint16(10900));
+    QCOMPARE(b.Card().Previous().Time(2, 30), quint16(11800));
+    QCOMPARE(b.Card().Current().Time(1, 1), quint16(10005));
+    QCOMPARE(b.Card().Current().Time(2, 1), quint16(10010));
+    LoadMaster(f.ctx.folders.data, m);
+    QCOMPARE(int(m.month), 12);
+}
+
 void TestTfTC::unansweredBoxesClose() {
     // Nobody answers a question at the shared PC: it closes by itself as not Yes, midnight
     // turns the day while it is up, and the next employee's key punches.
@@ -939,6 +1027,53 @@ void TestTfTC::passwordDialog_settings() {
     QCOMPARE(messages.Texts().last(), u"今後は、パスワード無しの運用となります。"_s);
     LoadMaster(tmp.path(), back);
     QVERIFY(back.password.isEmpty());
+}
+
+void TestTfTC::monthShiftStoppedUntilKept() {
+    // The archive cannot be written (a file stands where its folder belongs): the month does
+    // not turn, a box and the log say why, a punch of the new month is refused with the same
+    // words; once the archive can be written the next day check keeps October and turns.
+    Fixture f;
+    CardRecord a = Employee(101, 'A', 0, 1, u"青木"_s);
+    a.Previous().Time(1, 5) = 10830;
+    f.Register({a, Employee(102, 'B', 0, 2, u"井上"_s)});
+    TTCH m;
+    LoadMaster(f.ctx.folders.data, m);
+    m.month = 11;
+    QVERIFY(SaveMaster(f.ctx.folders.data, m).ok);
+    QVERIFY(SaveFileBytes(f.ctx.folders.archive, "not a folder").ok);
+    const QByteArray card = f.Bytes(u"TC101.dat"_s), master = f.Bytes(u"TC100.dat"_s);
+    f.clock.Set(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
+    auto w = f.Start();
+    for (const char16_t* timer : {u"DayCheckTimer", u"MidnightTimer"})
+        w->findChild<QTimer*>(QString::fromUtf16(timer))->stop();
+    QTRY_COMPARE(f.dialog.told.size(), 1);
+    const QString why = f.dialog.told[0].line1;
+    QVERIFY2(why.startsWith(u"タイムカードの月替わり（2026/12 へ）を止めています。\n過去のタイムカード 2026-10 を保管できません："_s),
+             qPrintable(why));
+    QCOMPARE(f.dialog.told[0].header, u"タイムカードの月替わり"_s);
+    QVERIFY(w->Cards()->Log()->Entries().filter(u"を止めています。"_s).size() == 1);
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    QCOMPARE(f.Bytes(u"TC100.dat"_s), master);
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(f.dialog.told.size(), 2);
+    QCOMPARE(f.dialog.told[1].line1, why);
+    QCOMPARE(f.Bytes(u"TC101.dat"_s), card);
+    // Tried again at every check, told once.
+    w->CheckTheDay();
+    QCOMPARE(f.dialog.told.size(), 2);
+    QVERIFY(QFile::remove(f.ctx.folders.archive));
+    w->CheckTheDay();
+    QVERIFY(QFileInfo(f.ctx.folders.archive + u"/2026-10/TC101.dat"_s).isFile());
+    QCOMPARE(w->State().master.month, quint16(12));
+    QVERIFY(w->Cards()->Log()->Entries().filter(u"止めていた月替わりを行いました。"_s).size() == 1);
+    f.clock.Set(QDateTime(QDate(2026, 12, 1), QTime(8, 1)));
+    QTest::keyClick(w.get(), Qt::Key_A);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(101));
+    QCOMPARE(b.Card().Current().Time(1, 1), quint16(10801));
+    QCOMPARE(f.dialog.told.size(), 2);
 }
 
 QTEST_MAIN(TestTfTC)

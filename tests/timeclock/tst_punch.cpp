@@ -24,6 +24,7 @@ public:
     QList<int> opened;
     QList<bool> sounds;
     QStringList errors;
+    QStringList logged; // operation log entries
     // What happens in the world while a question is up (the clock moves on).
     std::function<void()> whileAsking;
     // The window's turn of the day before dated work.
@@ -42,6 +43,7 @@ public:
     void OpenCard(int n) override { opened << n; }
     void PlaySound(bool in) override { sounds << in; }
     void ReportSaveError(const QString& e) override { errors << e; }
+    void LogOperation(const QString& t) override { logged << t; }
 };
 
 class CountingView : public BoardView {
@@ -105,6 +107,15 @@ struct Rig {
         };
     }
     void Midnight(const QDate& day) { MidnightEvent(*s, QDateTime(day, QTime(0, 0, 0, 50)), hooks, &view); }
+    // The wall clock set to t, as the window takes it: a later day is turned as midnight turns
+    // it, anything else runs the day routine only.
+    void SetClock(const QDateTime& t) {
+        clock.Set(t);
+        if (DayHasTurned(*s, t))
+            MidnightEvent(*s, t, hooks, &view);
+        else
+            DayRoutine(*s, t, hooks, &view);
+    }
     void Press(Mode mode, QChar key, const QDateTime& now) {
         s->mode = mode;
         engine->PunchKey(key.unicode(), now);
@@ -141,6 +152,9 @@ private slots:
     void pressAfterSleep();
     void dayTurnsBehindQuestion_data();
     void dayTurnsBehindQuestion();
+    void clockSetBack_data();
+    void clockSetBack();
+    void earlierRowNeverOverwritten();
     void derivePunchState_data();
     void derivePunchState();
     void correctionState();
@@ -550,11 +564,161 @@ void TestPunch::dayTurnsBehindQuestion() {
         QCOMPARE(ended.Time(column, pressed.date().day()), quint16(0));
     QCOMPARE(c.Current().Time(2, answered.date().day()), quint16(10000));
     QCOMPARE(c.header.lastPunch, DateTimeToValue(answered));
-    QCOMPARE(r.s->undo.day, answered.date().day());
+    QCOMPARE(r.s->undo.date, answered.date());
     // The month change behind the question read every card into the buffer: none of them
     // got this press.
     for (int n : {101, 103})
         QCOMPARE(r.Disk(n).Current().Time(2, answered.date().day()), quint16(0));
+}
+
+namespace {
+// Both months of a card as the file stores them, without the header.
+QByteArray MonthBytes(CardRecord c) {
+    c.header = TTCA{};
+    return EncodeCard(c);
+}
+// The time cell of a date on a card whose current month is `current`.
+quint16& TimeOn(CardRecord& c, const QDate& current, const QDate& d, int column) {
+    TTCB& month = d.month() == current.month() && d.year() == current.year() ? c.Current()
+                                                                              : c.Previous();
+    return month.Time(column, d.day());
+}
+int MasterMonth(const Rig& r) {
+    TTCH m;
+    LoadMaster(r.tmp.path(), m);
+    return m.year * 100 + m.month;
+}
+} // namespace
+
+void TestPunch::clockSetBack_data() {
+    QTest::addColumn<QDateTime>("turned"); // just after the midnight that turned the day
+    QTest::addColumn<QDateTime>("back");   // where the clock is set back to
+    QTest::addColumn<bool>("onCards");     // whether that date is a row of the cards
+    QTest::newRow("back 7 minutes over a month end")
+        << At(2026, 12, 1, 0, 5) << At(2026, 11, 30, 23, 58) << true;
+    QTest::newRow("back over a year end")
+        << At(2027, 1, 1, 0, 5) << At(2026, 12, 31, 23, 58) << true;
+    QTest::newRow("back over an ordinary midnight")
+        << At(2026, 12, 11, 0, 5) << At(2026, 12, 10, 23, 58) << true;
+    QTest::newRow("back some days into the previous month")
+        << At(2026, 12, 11, 0, 5) << At(2026, 11, 20, 9, 0) << true;
+    QTest::newRow("back by two months")
+        << At(2026, 12, 11, 0, 5) << At(2026, 10, 11, 0, 5) << false;
+}
+
+void TestPunch::clockSetBack() {
+    // The cards never move back with the clock: both months keep every time punched, the
+    // master keeps its month, a press goes into the row of its own date (or is refused when
+    // that date is on neither month), and the clock coming forward again turns nothing twice.
+    QFETCH(QDateTime, turned);
+    QFETCH(QDateTime, back);
+    QFETCH(bool, onCards);
+    const QDate day0 = turned.date().addDays(-1);
+    Rig r(true, 0, QDateTime(day0, QTime(8, 0)));
+    int turns = 0;
+    r.TurnDaysLikeTheWindow(&turns);
+    CardRecord a = r.Disk(101), b = r.Disk(102);
+    QDate current = day0; // the cards' current month, as expected
+
+    // A works the day before, and clocks in just after the midnight that follows it.
+    r.Press(Mode::ClockIn, u'A', QDateTime(day0, QTime(9, 0)));
+    r.Press(Mode::ClockOut, u'A', QDateTime(day0, QTime(18, 0)));
+    TimeOn(a, current, day0, 1) = 10900;
+    TimeOn(a, current, day0, 2) = 11800;
+    r.SetClock(turned);
+    if (turned.date().month() != current.month()) {
+        for (CardRecord* c : {&a, &b}) {
+            c->Previous() = c->Current();
+            c->Current() = TTCB{};
+        }
+        current = turned.date();
+    }
+    r.Press(Mode::ClockIn, u'A', turned);
+    TimeOn(a, current, turned.date(), 1) = 10005;
+    const int master = current.year() * 100 + current.month();
+    QCOMPARE(MasterMonth(r), master);
+    QCOMPARE(MonthBytes(r.Disk(101)), MonthBytes(a));
+    QCOMPARE(r.s->todayFlags[101], quint8(0x40));
+
+    // The clock goes back: nothing is cleared, shifted or turned.
+    r.SetClock(back);
+    QCOMPARE(turns, 0);
+    QCOMPARE(MasterMonth(r), master);
+    QCOMPARE(MonthBytes(r.Disk(101)), MonthBytes(a));
+    QCOMPARE(MonthBytes(r.Disk(102)), MonthBytes(b));
+    QCOMPARE(r.s->calendar.today, turned.date());
+    QCOMPARE(r.s->todayFlags[101], quint8(0x40)); // the later day's flags stay
+    // A's key in the same mode again, earlier than its last press: no repeat to swallow.
+    r.Press(Mode::ClockIn, u'A', back);
+    QCOMPARE(r.ui.asked.size() + r.ui.told.size(), 1);
+    r.ui.asked.clear();
+    r.ui.told.clear();
+    r.ui.logged.clear();
+
+    // B clocks in while the clock is behind.
+    const QDateTime pressed = back.addSecs(60);
+    r.Press(Mode::ClockIn, u'B', pressed);
+    if (onCards) {
+        QVERIFY(r.ui.told.isEmpty());
+        TimeOn(b, current, pressed.date(), 1) =
+            quint16(10000 + pressed.time().hour() * 100 + pressed.time().minute());
+        QCOMPARE(MonthBytes(r.Disk(102)), MonthBytes(b));
+        QCOMPARE(r.s->todayFlags[102], quint8(0)); // not a column of today
+        // Taken back: the same row, and nothing else.
+        r.ui.answers = {true};
+        r.engine->UndoLastPunch(pressed.addSecs(30));
+        TimeOn(b, current, pressed.date(), 1) = 0;
+        QCOMPARE(MonthBytes(r.Disk(102)), MonthBytes(b));
+        QCOMPARE(r.s->todayFlags[101], quint8(0x40));
+    } else {
+        QCOMPARE(r.ui.told.size(), 1);
+        QCOMPARE(r.ui.told[0].header, u"井上 さんの 出勤 の入力について"_s);
+        QCOMPARE(r.ui.told[0].line1,
+                 u"パソコンの日付（2026/10/11）が、タイムカードの月（2026/11・2026/12）にないため、"
+                 u"記録しません。\nパソコンの日付を確認してください。"_s);
+        QCOMPARE(r.ui.logged,
+                 QStringList{u"井上 さんの出勤を記録しませんでした：パソコンの日付 "
+                             u"2026/10/11 00:06 が、タイムカードの期間 2026/11/01〜2026/12/31 "
+                             u"の外です。"_s});
+        QCOMPARE(MonthBytes(r.Disk(102)), MonthBytes(b));
+        QCOMPARE(r.s->punchState[102], quint8(0));
+        QCOMPARE(r.s->undo.employeeNo, 101); // the last punch stays the one to take back
+    }
+
+    // The clock is right again: the day is not turned a second time, and A clocks out.
+    const QDateTime right = turned.addSecs(600);
+    r.SetClock(right);
+    QCOMPARE(turns, 0);
+    QCOMPARE(r.s->todayFlags[101], quint8(0x40));
+    r.Press(Mode::ClockOut, u'A', right);
+    TimeOn(a, current, right.date(), 2) = 10015;
+    r.Press(Mode::ClockIn, u'B', right.addSecs(60));
+    TimeOn(b, current, right.date(), 1) = 10016;
+    QCOMPARE(MasterMonth(r), master);
+    QCOMPARE(MonthBytes(r.Disk(101)), MonthBytes(a));
+    QCOMPARE(MonthBytes(r.Disk(102)), MonthBytes(b));
+    // The next midnight turns the day once.
+    r.SetClock(QDateTime(right.date().addDays(1), QTime(0, 0, 0, 50)));
+    QCOMPARE(r.s->todayFlags[101], quint8(0));
+    QCOMPARE(MonthBytes(r.Disk(101)), MonthBytes(a));
+}
+
+void TestPunch::earlierRowNeverOverwritten() {
+    // One pair a day: the 10th is complete when the clock, set back from the 11th, brings a
+    // clock-out onto it. Its own row has no free column: refused, nothing written.
+    Rig r(false, 0);
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 10, 9, 0));
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 10, 18, 0));
+    r.SetClock(At(2026, 12, 11, 0, 5));
+    r.Press(Mode::ClockIn, u'A', At(2026, 12, 11, 0, 5));
+    const QByteArray card = EncodeCard(r.Disk(101));
+    r.SetClock(At(2026, 12, 10, 23, 58));
+    r.Press(Mode::ClockOut, u'A', At(2026, 12, 10, 23, 59));
+    QCOMPARE(r.ui.told.size(), 1);
+    QCOMPARE(r.ui.told[0].line1, u"12/10 の欄は既に記録済みです。入力が無かったことにします。"_s);
+    QCOMPARE(EncodeCard(r.Disk(101)), card);
+    QCOMPARE(r.s->punchState[101], quint8(1));
+    QCOMPARE(r.s->undo.column, 1); // the clock-in of the 11th stays the one to take back
 }
 
 void TestPunch::derivePunchState_data() {

@@ -72,6 +72,8 @@ private slots:
 
     void monthChange_data();
     void monthChange();
+    void monthShiftPlan_data();
+    void monthShiftPlan();
     void monthChange_skipsUnreadableCard();
     void staleStatesOverMidnights();
     void dayPanelAndTimer();
@@ -290,18 +292,21 @@ void TestTimeclock::monthChange_data() {
     QTest::addColumn<int>("storedYear");
     QTest::addColumn<int>("storedMonth");
     QTest::addColumn<QDate>("today");
-    QTest::addColumn<bool>("shifted"); // November moved to the previous month
-    QTest::newRow("next month") << 2011 << 11 << QDate(2011, 12, 1) << true;
-    QTest::newRow("into January") << 2011 << 12 << QDate(2012, 1, 5) << true;
-    QTest::newRow("a month skipped") << 2011 << 10 << QDate(2011, 12, 1) << false;
-    QTest::newRow("clock set back") << 2012 << 1 << QDate(2011, 12, 31) << false;
+    QTest::addColumn<int>("outcome"); // 0 kept as it was, 1 shifted by a month, 2 both cleared
+    QTest::newRow("next month") << 2011 << 11 << QDate(2011, 12, 1) << 1;
+    QTest::newRow("into January") << 2011 << 12 << QDate(2012, 1, 5) << 1;
+    QTest::newRow("a month skipped") << 2011 << 10 << QDate(2011, 12, 1) << 2;
+    // A clock set back moves no card: the master keeps its month.
+    QTest::newRow("clock set back a month") << 2012 << 1 << QDate(2011, 12, 31) << 0;
+    QTest::newRow("clock set back a year") << 2012 << 1 << QDate(2011, 1, 31) << 0;
+    QTest::newRow("same month") << 2011 << 12 << QDate(2011, 12, 31) << 0;
 }
 
 void TestTimeclock::monthChange() {
     QFETCH(int, storedYear);
     QFETCH(int, storedMonth);
     QFETCH(QDate, today);
-    QFETCH(bool, shifted);
+    QFETCH(int, outcome);
     QTemporaryDir tmp;
     TTCH m;
     m.year = quint16(storedYear);
@@ -313,6 +318,10 @@ void TestTimeclock::monthChange() {
     c.header.punchState = 1;
     c.header.lastPunch = 40000.5;
     WriteInstallation(tmp.path(), m, {c});
+    const QByteArray masterBefore = [&] {
+        QFile f(QDir(tmp.path()).filePath(kMasterFileName));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     RecorderState s(tmp.path());
     QCOMPARE(LoadInstallation(s, QDateTime(today, QTime(0, 0))).status, StartupStatus::Loaded);
     MarkHooks hooks;
@@ -320,14 +329,28 @@ void TestTimeclock::monthChange() {
 
     TTCH back;
     LoadMaster(tmp.path(), back);
-    QCOMPARE(back.year, quint16(today.year()));
-    QCOMPARE(back.month, quint16(today.month()));
     CardBuffer b(tmp.path());
     QVERIFY(b.LoadCard(105));
     const CardRecord& r = b.Card();
+    if (outcome == 0) {
+        QCOMPARE(back.year, quint16(storedYear));
+        QCOMPARE(back.month, quint16(storedMonth));
+        QFile f(QDir(tmp.path()).filePath(kMasterFileName));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), masterBefore);
+        QCOMPARE(EncodeCard(r), EncodeCard(c));
+        QVERIFY(hooks.pruned.isEmpty());
+        // The calendar's months are the cards' months, whatever the clock says.
+        QCOMPARE(s.calendar.year, storedYear);
+        QCOMPARE(s.calendar.month, storedMonth);
+        QCOMPARE(s.calendar.today, today);
+        return;
+    }
+    QCOMPARE(back.year, quint16(today.year()));
+    QCOMPARE(back.month, quint16(today.month()));
     QCOMPARE(r.Current().Time(1, 30), quint16(0));
     QCOMPARE(r.Current().memoColumn[0], u"休"_s);
-    if (shifted) {
+    if (outcome == 1) {
         QCOMPARE(r.Previous().Time(1, 30), quint16(10830));
         QCOMPARE(r.Previous().remarksColumn[29], u"残業"_s);
         QCOMPARE(r.Previous().Time(2, 3), quint16(0));
@@ -338,6 +361,50 @@ void TestTimeclock::monthChange() {
     QCOMPARE(r.header.punchState, quint8(1)); // the header is not changed
     QCOMPARE(r.header.lastPunch, 40000.5);
     QCOMPARE(hooks.pruned, QList<QDate>{s.calendar.prevFirstDay});
+}
+
+void TestTimeclock::monthShiftPlan_data() {
+    QTest::addColumn<int>("storedYear");
+    QTest::addColumn<int>("storedMonth");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<bool>("due");
+    QTest::addColumn<bool>("nextMonth");
+    QTest::addColumn<QList<QDate>>("leaving");
+    QTest::newRow("new installation") << 0 << 0 << QDate(2026, 12, 5) << true << false
+                                      << QList<QDate>{};
+    QTest::newRow("next month") << 2026 << 11 << QDate(2026, 12, 1) << true << true
+                                << QList<QDate>{QDate(2026, 10, 1)};
+    QTest::newRow("into January") << 2026 << 12 << QDate(2027, 1, 1) << true << true
+                                  << QList<QDate>{QDate(2026, 11, 1)};
+    QTest::newRow("two months on") << 2026 << 11 << QDate(2027, 1, 9) << true << false
+                                   << QList<QDate>{QDate(2026, 10, 1), QDate(2026, 11, 1)};
+    QTest::newRow("same month") << 2026 << 12 << QDate(2026, 12, 31) << false << false
+                                << QList<QDate>{};
+    QTest::newRow("back a month") << 2026 << 12 << QDate(2026, 11, 30) << false << false
+                                  << QList<QDate>{};
+    QTest::newRow("back a year") << 2027 << 1 << QDate(2026, 1, 15) << false << false
+                                 << QList<QDate>{};
+}
+
+void TestTimeclock::monthShiftPlan() {
+    // What leaves the cards is known before anything is written.
+    QFETCH(int, storedYear);
+    QFETCH(int, storedMonth);
+    QFETCH(QDate, today);
+    QFETCH(bool, due);
+    QFETCH(bool, nextMonth);
+    QFETCH(QList<QDate>, leaving);
+    TTCH m;
+    m.year = quint16(storedYear);
+    m.month = quint16(storedMonth);
+    const MonthShift shift = PlanMonthShift(m, today);
+    QCOMPARE(shift.due, due);
+    QCOMPARE(shift.nextMonth, nextMonth);
+    QCOMPARE(shift.leaving, leaving);
+    if (due) {
+        QCOMPARE(shift.year, today.year());
+        QCOMPARE(shift.month, today.month());
+    }
 }
 
 void TestTimeclock::monthChange_skipsUnreadableCard() {

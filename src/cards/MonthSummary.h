@@ -1,0 +1,58 @@
+// The month's summary of working time (月次集計): one row per employee on the board, in board
+// order, with the wage ledger's figures and the 36 agreement's flags, and its CSV file.
+#pragma once
+
+#include "base/FileIO.h"
+#include "cards/CardMonths.h"
+#include "timeclock/RecorderState.h"
+#include "worktime/WorkMonths.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct SummaryRow {
+    int employeeNo = 0;
+    QString displayName; // 表示名
+    QString legalName;   // 書類上の氏名
+    EmployeeMonth work;  // the figures, and every day and month they came from
+    bool Flagged() const { return !work.agreement.flags.isEmpty(); }
+};
+
+struct MonthSummary {
+    YearMonth month;
+    QList<SummaryRow> rows;
+    // Employees left out because a card or a month they need could not be read: their names
+    // and what could not be read.
+    QStringList unreadable;
+};
+
+// The summary of a month for every employee on the board; each card is loaded into the buffer
+// in turn through source (RecorderCardMonths). now: the moment the punches are read at.
+MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth month,
+                            const WorkRules& rules, const QDateTime& now);
+
+// "2026年11月" for a month.
+QString YearMonthText(YearMonth month);
+// The flags of the 36 agreement as one text, separated by "・".
+QString FlagsText(const AgreementCheck& check);
+
+// How the agreement's flags of a row came about, in words: the agreement year's overtime and
+// months over the month's limit, this month's overtime and holiday work, and the averages.
+QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules);
+
+// A day's figures as the window's detail shows them: 日付, 組, 拘束, 休憩, 労働, 深夜, 休日,
+// 時間外(日), 時間外(週), 週の累計, 打刻漏れ.
+QStringList DayDetailHeadings();
+QStringList DayDetailCells(const DayFigures& day);
+
+// The columns the window and the paper show, and their texts for a row.
+QStringList SummaryHeadings();
+QStringList SummaryCells(const SummaryRow& row);
+
+// The CSV file: its heading line, then one line per row (EmployeeNo, the names, days as a
+// number, times as h:mm with the hours past 24 in full, 打刻漏れ as a number of days, the flags).
+QStringList SummaryCsvLines(const MonthSummary& summary);
+// The lines in code page 932 with CR LF, written whole.
+SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary);
