@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark of bench/ and the start-up yardstick in one command, for developers: builds
 # what is missing, runs them one after another, prints one line per figure with its target and
-# exits non-zero when a figure misses its target (or a benchmark fails to give its figures).
+# exits non-zero when a figure misses its target (or a benchmark fails).
 # Timings depend on the machine and on what else runs on it, so they are no part of the test
 # run; run this on a machine as quiet as you can make it, and note its load with the figures.
 #
@@ -11,7 +11,8 @@
 # tool, ../shared/tools/perf/startup-ratio.sh beside the repository (or beside a folder above
 # it); without it the start-up figures are skipped, said so in one line, and do not count as
 # missed.
-# Each benchmark prints its figures last, one a line: "NAME ratio R (target <= T)".
+# Each benchmark prints its figures last, one a line: "NAME ratio R (target <= T)"; one that
+# only reports sizes and times (bench_archive) has none and is listed as such.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -82,10 +83,12 @@ for name in "${benchmarks[@]}"; do
             found=1
         fi
     done <<< "$out"
-    if [ "$rc" -ne 0 ] || [ "$found" -eq 0 ]; then
-        printf '%-44s failed (exit %d, %s)\n' "$name" "$rc" \
-            "$([ "$found" -eq 0 ] && echo 'no figures' || echo 'see build/bench.log')"
+    if [ "$rc" -ne 0 ]; then
+        printf '%-44s failed (exit %d, see build/bench.log)\n' "$name" "$rc"
         missed=$((missed + 1))
+    elif [ "$found" -eq 0 ]; then
+        # A benchmark that only measures (sizes, times) and sets no target.
+        printf '%-44s no figure with a target (its output: build/bench.log)\n' "$name"
     fi
 done
 
