@@ -1,5 +1,6 @@
 #include "base/Helpers.h"
 #include "base/Settings.h"
+#include "ui/DisplayChoice.h"
 #include "ui/HelpWindow.h"
 #include "ui/HintTiming.h"
 #include "ui/KeyMap.h"
@@ -77,6 +78,9 @@ private slots:
     void wavCheck();
     void standardDialogsSpeakJapanese();
     void pathLabel();
+    void displayChoice_data();
+    void displayChoice();
+    void displayEnvironment();
 };
 
 namespace {
@@ -561,6 +565,86 @@ void TestUi::pathLabel() {
     QTRY_VERIFY2(shortened(), qPrintable(label.text()));
     label.SetPath(u"/tmp"_s);
     QCOMPARE(label.text(), u"/tmp"_s);
+}
+
+// The window system a start chooses from its environment: xcb wherever an X server (Xwayland
+// on a Wayland desktop) is named, unless the user named a platform; Wayland only where it is
+// the one window system there is; otherwise none, and the program says so.
+void TestUi::displayChoice_data() {
+    QTest::addColumn<QString>("qpa");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("plugin");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("platform");
+    using K = DisplayChoice::Kind;
+    const QString none;
+    // Debian's GNOME session: Wayland, with Xwayland named in DISPLAY.
+    QTest::newRow("GNOME on Wayland") << none << none << u":0"_s << u"wayland-0"_s
+                                      << u"wayland"_s << true << int(K::Xcb) << u"xcb"_s;
+    QTest::newRow("Wayland session type only") << none << none << u":0"_s << none << u"wayland"_s
+                                               << true << int(K::Xcb) << u"xcb"_s;
+    QTest::newRow("Wayland display only") << none << none << u":1"_s << u"wayland-1"_s << none
+                                          << false << int(K::Xcb) << u"xcb"_s;
+    QTest::newRow("X11 session") << none << none << u":0"_s << none << u"x11"_s << false
+                                 << int(K::Xcb) << u"xcb"_s;
+    QTest::newRow("the user's platform") << u"wayland"_s << none << u":0"_s << u"wayland-0"_s
+                                         << u"wayland"_s << true << int(K::AsChosen) << none;
+    QTest::newRow("the user's offscreen, no display") << u"offscreen"_s << none << none << none
+                                                      << none << false << int(K::AsChosen) << none;
+    QTest::newRow("-platform on the command line") << none << u"wayland"_s << u":0"_s
+                                                   << u"wayland-0"_s << u"wayland"_s << true
+                                                   << int(K::AsChosen) << none;
+    QTest::newRow("an empty QT_QPA_PLATFORM chooses nothing") << none << none << u":0"_s
+                                                              << u"wayland-0"_s << u"wayland"_s
+                                                              << true << int(K::Xcb) << u"xcb"_s;
+    QTest::newRow("Wayland without Xwayland") << none << none << none << u"wayland-0"_s
+                                              << u"wayland"_s << true << int(K::Wayland)
+                                              << u"wayland"_s;
+    QTest::newRow("Wayland without Xwayland or Qt's Wayland")
+        << none << none << none << u"wayland-0"_s << u"wayland"_s << false << int(K::None) << none;
+    QTest::newRow("a Wayland session type, no display") << none << none << none << none
+                                                        << u"wayland"_s << true << int(K::None)
+                                                        << none;
+    QTest::newRow("no display at all") << none << none << none << none << u"tty"_s << true
+                                       << int(K::None) << none;
+}
+
+void TestUi::displayChoice() {
+    QFETCH(QString, qpa);
+    QFETCH(QString, argument);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, session);
+    QFETCH(bool, plugin);
+    QFETCH(int, kind);
+    QFETCH(QString, platform);
+    const DisplayEnvironment env{qpa, argument, display, wayland, session, plugin};
+    const DisplayChoice choice = ChooseDisplay(env);
+    QCOMPARE(int(choice.kind), kind);
+    QCOMPARE(choice.platform, platform);
+    if (choice.kind == DisplayChoice::Kind::None) {
+        const QString line = NoDisplayText(u"ポントレック"_s, env);
+        QVERIFY2(line.startsWith(u"ポントレック: 画面"_s) && !line.contains(u'\n'), qPrintable(line));
+    }
+}
+
+// What the start reads: Qt's -platform option in either spelling, and the environment.
+void TestUi::displayEnvironment() {
+    const QByteArray saved = qgetenv("DISPLAY");
+    const auto restore = qScopeGuard([&saved] { qputenv("DISPLAY", saved); });
+    qputenv("DISPLAY", ":7");
+    QByteArray program("Pontrec"), dashes("--platform"), single("-platform"), name("offscreen");
+    char* twoDashes[] = {program.data(), dashes.data(), name.data(), nullptr};
+    DisplayEnvironment env = CurrentDisplayEnvironment(3, twoDashes);
+    QCOMPARE(env.platformArgument, u"offscreen"_s);
+    QCOMPARE(env.display, u":7"_s);
+    char* oneDash[] = {program.data(), single.data(), name.data(), nullptr};
+    QCOMPARE(CurrentDisplayEnvironment(3, oneDash).platformArgument, u"offscreen"_s);
+    char* last[] = {program.data(), single.data(), nullptr}; // no name after it: not an option
+    QVERIFY(CurrentDisplayEnvironment(2, last).platformArgument.isEmpty());
 }
 
 QTEST_MAIN(TestUi)
