@@ -2,6 +2,7 @@
 #include "base/Settings.h"
 #include "ui/DisplayChoice.h"
 #include "ui/HelpWindow.h"
+#include "ui/IdleClose.h"
 #include "ui/HintTiming.h"
 #include "ui/KeyMap.h"
 #include "ui/MessageBox.h"
@@ -29,6 +30,9 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -81,6 +85,7 @@ private slots:
     void displayChoice_data();
     void displayChoice();
     void displayEnvironment();
+    void idleClose();
 };
 
 namespace {
@@ -645,6 +650,76 @@ void TestUi::displayEnvironment() {
     QCOMPARE(CurrentDisplayEnvironment(3, oneDash).platformArgument, u"offscreen"_s);
     char* last[] = {program.data(), single.data(), nullptr}; // no name after it: not an option
     QVERIFY(CurrentDisplayEnvironment(2, last).platformArgument.isEmpty());
+}
+
+// A window nobody touches closes as its close button closes it; a key press or a click in it,
+// or in what opened from it, gives it its time anew; a box left open over it is answered as
+// cancelled first. Off, or hidden, it stays as it is.
+void TestUi::idleClose() {
+    QDialog window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(u"x"_s, &window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(edit);
+    window.layout()->addWidget(button);
+    int closed = 0;
+    auto* idle = new IdleClose(window, [&] {
+        ++closed;
+        window.accept();
+    });
+    QCOMPARE(idle->IdleTime(), 60000);
+    idle->SetIdleTime(300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!idle->Running()); // off
+
+    // A key press in a control, then a click, each restart the time.
+    idle->SetOn(true);
+    QVERIFY(idle->Running());
+    QElapsedTimer lastTouch;
+    QTimer::singleShot(150, edit, [&] {
+        QTest::keyClick(edit, Qt::Key_A);
+        QTimer::singleShot(150, button, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            lastTouch.start();
+        });
+    });
+    QElapsedTimer up;
+    up.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(closed, 1);
+    QVERIFY(lastTouch.isValid());
+    QVERIFY2(up.elapsed() >= 550 && lastTouch.elapsed() >= 250,
+             qPrintable(u"%1 %2"_s.arg(up.elapsed()).arg(lastTouch.elapsed())));
+    QCOMPARE(edit->text(), u"a"_s);
+    QVERIFY(!idle->Running()); // closed: nothing runs any more
+
+    // A box opened from the window and left: answered as cancelled, then the window closes
+    // once what opened the box has finished.
+    window.show();
+    QVERIFY(idle->Running());
+    int boxResult = -1;
+    bool windowUpAfterBox = false;
+    QTimer::singleShot(50, &window, [&] {
+        QDialog box(&window);
+        boxResult = box.exec();
+        windowUpAfterBox = window.isVisible();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(boxResult, int(QDialog::Rejected));
+    QVERIFY(windowUpAfterBox);
+    QCOMPARE(closed, 2);
+
+    // Hidden by the program, or switched off, the window's time stops.
+    window.show();
+    QVERIFY(idle->Running());
+    window.hide();
+    QVERIFY(!idle->Running());
+    window.show();
+    idle->SetOn(false);
+    QVERIFY(!idle->Running());
+    window.hide();
+    QCOMPARE(closed, 2);
 }
 
 QTEST_MAIN(TestUi)
