@@ -179,6 +179,18 @@ void TestUi::helpPages() {
     QVERIFY(browser->toPlainText().contains(u"ポントレック"_s));
     help.ShowHelp(170);
     QVERIFY(browser->toPlainText().contains(u"月間カレンダー"_s));
+    // Esc closes the viewer, wherever its focus is; the next help opens it again.
+    QWidget* viewer = help.Window();
+    QCOMPARE(viewer->windowTitle(), u"ポントレック ヘルプ"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
+    help.ShowHelp(90);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(help.Window(), viewer);
 }
 
 void TestUi::singleInstance() {
