@@ -30,9 +30,19 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
-#include <QLineEdit>
-#include <QVBoxLayout>
+#include <QDir>
+#include <QRegularExpression>
+#include <QPrinter>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QTranslator>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QTabWidget>
+#include <QGroupBox>
 #include <QDialog>
+#include <QVBoxLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -81,6 +91,7 @@ private slots:
     void wavCheck_data();
     void wavCheck();
     void standardDialogsSpeakJapanese();
+    void qtDialogsFullyJapanese();
     void pathLabel();
     void displayChoice_data();
     void displayChoice();
@@ -555,6 +566,141 @@ void TestUi::standardDialogsSpeakJapanese() {
     QVERIFY2(all.contains(u"キャンセル"_s), qPrintable(all));
     QVERIFY2(!all.contains(u"Save"_s) && !all.contains(u"Cancel"_s) && !all.contains(u"File name"_s),
              qPrintable(all));
+}
+
+namespace {
+// Every text Qt asks for and no catalogue answers: installed before the catalogues, it is asked
+// last.
+class UntranslatedTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        const QString c = QString::fromUtf8(context);
+        // Key names and the layout direction: no text of a dialog.
+        if (c != u"QShortcut"_s && c != u"QGuiApplication"_s && source && *source)
+            missed << c + u": "_s + QString::fromUtf8(source);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+    mutable QStringList missed;
+};
+
+// The texts a window shows: its title, buttons, labels, group boxes, tabs and hints.
+QStringList ShownTexts(const QWidget* window) {
+    QStringList texts{window->windowTitle()};
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            texts << b->text();
+        else if (auto* l = qobject_cast<const QLabel*>(w))
+            texts << l->text();
+        else if (auto* g = qobject_cast<const QGroupBox*>(w))
+            texts << g->title();
+        else if (auto* t = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->tabText(i);
+        texts << w->toolTip();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// An English word among the texts: three letters or more, other than names that stay as
+// they are.
+QStringList EnglishWords(const QStringList& texts) {
+    static const QRegularExpression word(u"[A-Za-z]{3,}"_s);
+    static const QStringList names{u"PDF"_s, u"CSV"_s, u"csv"_s, u"tmp"_s};
+    QStringList found;
+    for (const QString& text : texts)
+        for (const QRegularExpressionMatch& m : word.globalMatch(text))
+            if (!names.contains(m.captured()) && !text.startsWith(u'/'))
+                found << text;
+    found.removeDuplicates();
+    return found;
+}
+} // namespace
+
+// The dialogs the programs open (file, print with its options and printer properties, page
+// set-up) with every text in Japanese: Qt's catalogue, then the programs' own for what it
+// lacks ("Pages", the choice of a page range, among them).
+void TestUi::qtDialogsFullyJapanese() {
+    auto* untranslated = new UntranslatedTexts;
+    QCoreApplication::installTranslator(untranslated);
+    const auto remove = qScopeGuard([untranslated] {
+        QCoreApplication::removeTranslator(untranslated);
+        delete untranslated;
+    });
+    // Installed after the recorder of what is missed, the catalogues are asked before it.
+    QVERIFY(LoadQtTranslations(*qApp));
+    QVERIFY(QFile::exists(QtDialogsCatalogue()));
+    untranslated->missed.clear();
+
+    // The save dialog in its detail view, over a folder with a folder and a file in it.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"Archive"_s));
+    QFile file(dir.filePath(u"TCJ00.csv"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList shown, types;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = static_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->findChild<QToolButton*>(u"detailModeButton"_s)->click();
+        auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        for (int row = 0; row < 2; ++row)
+            types << view->model()->index(row, 2, view->rootIndex()).data().toString();
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            shown << view->model()->headerData(column, Qt::Horizontal).toString();
+        shown << ShownTexts(dialog);
+        dialog->reject();
+    });
+    QtFileDialogService files;
+    files.SaveFileName(nullptr, {u"保存"_s, dir.path(), u"x.csv"_s, u"CSV (*.csv)|*.csv"_s, 1, u"csv"_s});
+    QVERIFY2(types.contains(u"フォルダ"_s), qPrintable(types.join(u'|')));
+
+    // The print dialog with its options shown, as a card is printed.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog print(&printer);
+    print.setMinMax(1, 2);
+    print.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&print));
+    for (QPushButton* b : print.findChildren<QPushButton*>())
+        if (b->text().contains(u">>"_s))
+            b->click();
+    auto* pages = print.findChild<QRadioButton*>(u"pagesRadioButton"_s);
+    QVERIFY(pages && pages->isVisible());
+    QCOMPARE(pages->text(), u"ページ指定"_s);
+    QVERIFY(print.findChild<QLineEdit*>(u"pagesLineEdit"_s)->toolTip().startsWith(u"ページ"_s));
+    QCOMPARE(print.findChild<QGroupBox*>(u"duplex"_s)->title(), u"両面印刷"_s);
+    shown << ShownTexts(&print);
+
+    // Its printer properties, and the page set-up.
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget() &&
+                    QApplication::activeModalWidget() != &print);
+        QWidget* properties = QApplication::activeModalWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(properties));
+        shown << ShownTexts(properties);
+        properties->close();
+    });
+    print.findChild<QPushButton*>(u"properties"_s)->click();
+    print.reject();
+    QPageSetupDialog setup(&printer);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    shown << ShownTexts(&setup);
+    setup.reject();
+
+    untranslated->missed.removeDuplicates();
+    QVERIFY2(untranslated->missed.isEmpty(), qPrintable(untranslated->missed.join(u'\n')));
+    const QStringList english = EnglishWords(shown);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'|')));
+    QVERIFY2(shown.join(u'|').contains(u"印刷範囲"_s), qPrintable(shown.join(u'|')));
 }
 
 // A long path is shortened in the middle to the label's width and shortened anew when the width
