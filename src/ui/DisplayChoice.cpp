@@ -1,6 +1,7 @@
 #include "ui/DisplayChoice.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 
 using namespace Qt::StringLiterals;
@@ -12,7 +13,7 @@ DisplayChoice ChooseDisplay(const DisplayEnvironment& env) {
     // A Wayland desktop runs Xwayland and names it in DISPLAY, whatever the session type.
     if (!env.display.isEmpty())
         return {K::Xcb, u"xcb"_s};
-    if (!env.waylandDisplay.isEmpty() && env.waylandPlugin)
+    if (!env.waylandDisplay.isEmpty() && env.waylandPlugin && env.waylandSocket)
         return {K::Wayland, u"wayland"_s};
     return {K::None, {}};
 }
@@ -33,10 +34,20 @@ DisplayEnvironment CurrentDisplayEnvironment(int argc, char* argv[]) {
     }
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
     env.waylandPlugin = !platforms.entryList({u"libqwayland*.so"_s}, QDir::Files).isEmpty();
+    // WAYLAND_DISPLAY is a socket's name in XDG_RUNTIME_DIR, or its full path.
+    if (!env.waylandDisplay.isEmpty()) {
+        const QString socket = QDir::isAbsolutePath(env.waylandDisplay)
+                                   ? env.waylandDisplay
+                                   : qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' +
+                                         env.waylandDisplay;
+        env.waylandSocket = QFileInfo::exists(socket);
+    }
     return env;
 }
 
 QString NoDisplayText(const QString& program, const DisplayEnvironment& env) {
+    if (!env.waylandDisplay.isEmpty() && !env.waylandSocket)
+        return DisplayUnreachableText(program, env.waylandDisplay);
     if (!env.waylandDisplay.isEmpty())
         // A Wayland desktop without Xwayland, and without Qt's Wayland platform either.
         return program + u": 画面に表示出来ません。Wayland の画面 "_s + env.waylandDisplay +

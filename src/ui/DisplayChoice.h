@@ -14,6 +14,7 @@ struct DisplayEnvironment {
     QString waylandDisplay;   // WAYLAND_DISPLAY
     QString sessionType;      // XDG_SESSION_TYPE
     bool waylandPlugin = false; // Qt's Wayland platform is installed
+    bool waylandSocket = false; // the compositor's socket named by WAYLAND_DISPLAY is there
 };
 
 struct DisplayChoice {

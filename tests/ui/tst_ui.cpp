@@ -739,40 +739,41 @@ void TestUi::displayChoice_data() {
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("wayland");
     QTest::addColumn<QString>("session");
-    QTest::addColumn<bool>("plugin");
+    QTest::addColumn<bool>("plugin"); // Qt's Wayland platform installed
+    QTest::addColumn<bool>("socket"); // the compositor's socket there
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("platform");
     using K = DisplayChoice::Kind;
     const QString none;
+    const QString x0 = u":0"_s, w0 = u"wayland-0"_s, wl = u"wayland"_s, xcb = u"xcb"_s;
     // Debian's GNOME session: Wayland, with Xwayland named in DISPLAY.
-    QTest::newRow("GNOME on Wayland") << none << none << u":0"_s << u"wayland-0"_s
-                                      << u"wayland"_s << true << int(K::Xcb) << u"xcb"_s;
-    QTest::newRow("Wayland session type only") << none << none << u":0"_s << none << u"wayland"_s
-                                               << true << int(K::Xcb) << u"xcb"_s;
-    QTest::newRow("Wayland display only") << none << none << u":1"_s << u"wayland-1"_s << none
-                                          << false << int(K::Xcb) << u"xcb"_s;
-    QTest::newRow("X11 session") << none << none << u":0"_s << none << u"x11"_s << false
-                                 << int(K::Xcb) << u"xcb"_s;
-    QTest::newRow("the user's platform") << u"wayland"_s << none << u":0"_s << u"wayland-0"_s
-                                         << u"wayland"_s << true << int(K::AsChosen) << none;
-    QTest::newRow("the user's offscreen, no display") << u"offscreen"_s << none << none << none
-                                                      << none << false << int(K::AsChosen) << none;
-    QTest::newRow("-platform on the command line") << none << u"wayland"_s << u":0"_s
-                                                   << u"wayland-0"_s << u"wayland"_s << true
-                                                   << int(K::AsChosen) << none;
-    QTest::newRow("an empty QT_QPA_PLATFORM chooses nothing") << none << none << u":0"_s
-                                                              << u"wayland-0"_s << u"wayland"_s
-                                                              << true << int(K::Xcb) << u"xcb"_s;
-    QTest::newRow("Wayland without Xwayland") << none << none << none << u"wayland-0"_s
-                                              << u"wayland"_s << true << int(K::Wayland)
-                                              << u"wayland"_s;
+    QTest::newRow("GNOME on Wayland")
+        << none << none << x0 << w0 << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland session type only")
+        << none << none << x0 << none << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland display only")
+        << none << none << u":1"_s << u"wayland-1"_s << none << false << true << int(K::Xcb) << xcb;
+    QTest::newRow("X11 session")
+        << none << none << x0 << none << u"x11"_s << false << false << int(K::Xcb) << xcb;
+    QTest::newRow("the user's platform")
+        << wl << none << x0 << w0 << wl << true << true << int(K::AsChosen) << none;
+    QTest::newRow("the user's offscreen, no display")
+        << u"offscreen"_s << none << none << none << none << false << false << int(K::AsChosen)
+        << none;
+    QTest::newRow("-platform on the command line")
+        << none << wl << x0 << w0 << wl << true << true << int(K::AsChosen) << none;
+    QTest::newRow("an empty QT_QPA_PLATFORM chooses nothing")
+        << none << none << x0 << w0 << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland without Xwayland")
+        << none << none << none << w0 << wl << true << true << int(K::Wayland) << wl;
     QTest::newRow("Wayland without Xwayland or Qt's Wayland")
-        << none << none << none << u"wayland-0"_s << u"wayland"_s << false << int(K::None) << none;
-    QTest::newRow("a Wayland session type, no display") << none << none << none << none
-                                                        << u"wayland"_s << true << int(K::None)
-                                                        << none;
-    QTest::newRow("no display at all") << none << none << none << none << u"tty"_s << true
-                                       << int(K::None) << none;
+        << none << none << none << w0 << wl << false << true << int(K::None) << none;
+    QTest::newRow("a Wayland display that is not there")
+        << none << none << none << u"wayland-9"_s << wl << true << false << int(K::None) << none;
+    QTest::newRow("a Wayland session type, no display")
+        << none << none << none << none << wl << true << false << int(K::None) << none;
+    QTest::newRow("no display at all")
+        << none << none << none << none << u"tty"_s << true << false << int(K::None) << none;
 }
 
 void TestUi::displayChoice() {
@@ -782,9 +783,10 @@ void TestUi::displayChoice() {
     QFETCH(QString, wayland);
     QFETCH(QString, session);
     QFETCH(bool, plugin);
+    QFETCH(bool, socket);
     QFETCH(int, kind);
     QFETCH(QString, platform);
-    const DisplayEnvironment env{qpa, argument, display, wayland, session, plugin};
+    const DisplayEnvironment env{qpa, argument, display, wayland, session, plugin, socket};
     const DisplayChoice choice = ChooseDisplay(env);
     QCOMPARE(int(choice.kind), kind);
     QCOMPARE(choice.platform, platform);
