@@ -29,16 +29,40 @@ endif()
 # The licence of the code, where Debian looks for it.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pontrec RENAME copyright)
 
+# The Debian changelog (of a native package: changelog.gz) and a manual page per program,
+# compressed as Debian ships them (gzip -9n: no name, no time stamp, so the bytes stay the same).
+set(_gz_inputs ${_pkg}/changelog ${_pkg}/man/Pontrec.1)
+if(TARGET Tabulo)
+    list(APPEND _gz_inputs ${_pkg}/man/Tabulo.1)
+endif()
+set(_gz_outputs)
+foreach(_in IN LISTS _gz_inputs)
+    get_filename_component(_name ${_in} NAME)
+    set(_out ${CMAKE_BINARY_DIR}/packaging/${_name}.gz)
+    add_custom_command(OUTPUT ${_out}
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" sh ${_in} ${_out}
+        DEPENDS ${_in} VERBATIM)
+    list(APPEND _gz_outputs ${_out})
+endforeach()
+add_custom_target(pontrec_package_docs ALL DEPENDS ${_gz_outputs})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pontrec)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/Pontrec.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(TARGET Tabulo)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/Tabulo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pontrec)
 set(CPACK_PACKAGE_VENDOR "Pontrec-Rodo")
 set(CPACK_PACKAGE_CONTACT "${PONTREC_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "time recorder with an in/out board, and its time card browse tool")
+# Lines of the extended description stay under 80 characters, as Debian's tools show them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Pontrec (ポントレック) records clock-in and clock-out times for a small workplace:
-every employee presses their own key on the shared PC, and the in/out board shows who
-is in. Tabulo (縦覧) shows a month of every time card and copies times to the clipboard.")
+    "Pontrec (ポントレック) records clock-in and clock-out times for a small
+workplace: every employee presses their own key on the shared PC, and the
+in/out board shows who is in. Tabulo (縦覧) shows a month of every time
+card and copies times to the clipboard.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-multimedia-dev libsodium-dev
           fonts-ipafont fonts-noto-cjk xvfb libgl-dev libx11-dev poppler-utils
           libzip-dev desktop-file-utils appstream dpkg-dev qt6-translations-l10n pulseaudio
-          python3)
+          python3 qt6-l10n-tools lintian)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
+#include "ui/DisplaySetup.h"
 #include "ui/Fonts.h"
 #include "ui/HintTiming.h"
 #include "ui/SingleInstance.h"
@@ -21,7 +22,11 @@ int main(int argc, char* argv[]) {
     AddHelpAndVersion(parser);
     AnswerHelpOrVersion(parser, argc, argv);
 
+    DisplaySetup display;
+    if (!display.Prepare(argc, argv, u"ポントレック"_s))
+        return 1;
     QApplication app(argc, argv);
+    display.Restore();
     // No display name: Qt would append it to the title of every other window.
     parser.process(app);
     LoadQtTranslations(app);

@@ -4,6 +4,7 @@
 #include "browse/QtBrowseSeams.h"
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
+#include "ui/DisplaySetup.h"
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/HintTiming.h"
@@ -39,7 +40,11 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(u"日数"_s, u"月の日数 1～31（省略時は 31）"_s, u"[日数]]]"_s);
     AnswerHelpOrVersion(parser, argc, argv);
 
+    DisplaySetup display;
+    if (!display.Prepare(argc, argv, u"縦覧"_s))
+        return 1;
     QApplication app(argc, argv);
+    display.Restore();
     parser.process(app);
     LoadQtTranslations(app);
     RegisterFontSubstitutes();

@@ -9,6 +9,15 @@ void CalenderMonth::Reset(const QDate& today, const Holidays& holidays) {
     ShowMonth(holidays);
 }
 
+void CalenderMonth::FollowToday(const QDate& today, const Holidays& holidays) {
+    if (IsCurrentMonth()) {
+        year_ = today.year();
+        month_ = today.month();
+    }
+    today_ = today;
+    ShowMonth(holidays);
+}
+
 void CalenderMonth::ShowMonth(const Holidays& holidays) {
     offset_ = 2 - WeekdayOf(QDate(year_, month_, 1));
     listed_ = QString(31, u' ');

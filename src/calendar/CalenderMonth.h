@@ -12,12 +12,16 @@ class CalenderMonth {
   public:
     // Shows today's month; today is the main window's date.
     void Reset(const QDate& today, const Holidays& holidays);
+    // The day turned while the calendar is shown: today's cell moves, and the page that
+    // showed the current month shows the new current month.
+    void FollowToday(const QDate& today, const Holidays& holidays);
     // Rebuilds the listed-holiday flags of the shown month (ShowMonth).
     void ShowMonth(const Holidays& holidays);
     // False (nothing moves) at the ends of the range.
     bool NextMonth(const Holidays& holidays);
     bool PreviousMonth(const Holidays& holidays);
 
+    const QDate& Today() const { return today_; }
     int Year() const { return year_; }
     int Month() const { return month_; }
     bool IsCurrentMonth() const { return year_ == today_.year() && month_ == today_.month(); }

@@ -2,6 +2,7 @@
 
 #include "calendar/CalenderGrid.h"
 #include "ui/DialogKeys.h"
+#include "ui/IdleClose.h"
 #include "ui/Messages.h"
 
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -58,6 +60,15 @@ TCalender::TCalender(Holidays& holidays, RecorderState& state, MessageService& m
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
     KeepEnterForDefault(*this);
+
+    // The month calendar is the employees' (F7, the day panel): left open it would take
+    // every employee's key. It closes as its close button does.
+    idleClose_ = new IdleClose(*this, [this] { accept(); });
+    // The day turns under an open calendar (midnight): today's cell moves with it.
+    todayWatch_ = new QTimer(this);
+    todayWatch_->setObjectName(u"TodayWatch"_s);
+    todayWatch_->setInterval(1000);
+    connect(todayWatch_, &QTimer::timeout, this, &TCalender::FollowToday);
 }
 
 void TCalender::BuildLeftPanel() {
@@ -264,6 +275,8 @@ void TCalender::Prepare(CalenderMode mode, const QRect& mainWindowFrame) {
     month_.Reset(state_.calendar.today, holidays_);
     ShowMonth();
     const bool holidayMode = mode == CalenderMode::HolidaySetting;
+    // The holiday setting is the administrator's, who is at the PC and may take their time.
+    idleClose_->SetOn(!holidayMode);
     setWindowTitle(holidayMode ? u"職場の休日の設定"_s : u"カレンダー"_s);
     rightPanel_->setVisible(holidayMode);
     bottomPanel_->setVisible(holidayMode);
@@ -287,6 +300,24 @@ void TCalender::Prepare(CalenderMode mode, const QRect& mainWindowFrame) {
 int TCalender::ShowModal(CalenderMode mode, const QRect& mainWindowFrame) {
     Prepare(mode, mainWindowFrame);
     return exec();
+}
+
+void TCalender::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    todayWatch_->start();
+}
+
+void TCalender::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    if (!isVisible())
+        todayWatch_->stop();
+}
+
+void TCalender::FollowToday() {
+    if (state_.calendar.today == month_.Today() || !state_.calendar.today.isValid())
+        return;
+    month_.FollowToday(state_.calendar.today, holidays_);
+    ShowMonth();
 }
 
 void TCalender::ShowMonth() {

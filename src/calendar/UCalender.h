@@ -9,6 +9,7 @@
 
 class CalenderGrid;
 class HelpService;
+class IdleClose;
 class MessageService;
 class QButtonGroup;
 class QCheckBox;
@@ -18,6 +19,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -43,11 +45,15 @@ class TCalender : public QDialog {
     CalenderMode Mode() const { return mode_; }
     const CalenderMonth& Month() const { return month_; }
     CalenderGrid* Grid() const { return grid_; }
+    // The month calendar closes by itself when nobody touches it (ui/IdleClose.h).
+    IdleClose* IdleCloser() const { return idleClose_; }
 
   protected:
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     void BuildLeftPanel();
@@ -55,6 +61,8 @@ class TCalender : public QDialog {
     void BuildBottomPanel();
     bool HandleKey(QKeyEvent* event);
     void ShowMonth();
+    // Today's cell follows the recorder's day while the window is up.
+    void FollowToday();
     void ShowWeekdayButtons();
     void ShowRules();
     void ChooseEditorRow(bool fixedDate);
@@ -70,6 +78,8 @@ class TCalender : public QDialog {
     CalenderMonth month_;
     CalenderMode mode_ = CalenderMode::MonthCalendar;
     bool firstShowing_ = true;
+    IdleClose* idleClose_ = nullptr;
+    QTimer* todayWatch_ = nullptr;
 
     QWidget* leftPanel_ = nullptr;
     QWidget* rightPanel_ = nullptr;

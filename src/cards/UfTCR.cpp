@@ -7,6 +7,7 @@
 #include "base/Helpers.h"
 #include "timeclock/SetSection.h"
 #include "ui/FileDialogs.h"
+#include "ui/IdleClose.h"
 #include "ui/Messages.h"
 #include "base/Settings.h"
 
@@ -81,6 +82,10 @@ TfTCR::TfTCR(RecorderState& state, CorrectionLog& log, CardWindowServices servic
     BuildStatusBar({u"閉じる(Ｆ４)"_s, QRect(3, 3, 105, 22), u"ヘルプ(Ｆ１)"_s,
                     QRect(111, 3, 100, 22), QSize(216, 28)},
                    actions_[u"ActTCRHelp"_s]);
+
+    // An employee's card left open takes every other employee's key: the inquiry closes as
+    // its close button closes it, its changes kept as requests.
+    idleClose_ = new IdleClose(*this, [this] { accept(); });
 
     focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this] {
         if (isVisible())
@@ -289,6 +294,7 @@ bool TfTCR::Prepare() {
         e->hide();
 
     correction_.Open(correction ? CardWindowMode::Correction : CardWindowMode::Inquiry);
+    idleClose_->SetOn(!correction);
     setWindowTitle(u" "_s + a.displayName +
                    (correction ? u" - タイムカード 訂正"_s : u" - タイムカード 照会"_s));
     grid_->SetCellBackground(correction ? QColor(Qt::white)

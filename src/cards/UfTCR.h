@@ -14,6 +14,7 @@
 class BoardView;
 class FileDialogService;
 class HelpService;
+class IdleClose;
 class MessageService;
 class QAction;
 class QComboBox;
@@ -71,6 +72,8 @@ public:
     QWidget* DakePanel() const { return panelDake_; }
     QPushButton* DakeButton() const { return btnHyojiDake_; }
     bool Editing() const { return editing_; }
+    // The inquiry closes by itself when nobody touches it (ui/IdleClose.h).
+    IdleClose* IdleCloser() const { return idleClose_; }
 
     void UpdateActions() override;
 
@@ -159,4 +162,5 @@ private:
     QComboBox* boxMemo_ = nullptr;
     QWidget* panelDake_ = nullptr;
     QPushButton* btnHyojiDake_ = nullptr;
+    IdleClose* idleClose_ = nullptr;
 };

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 QStringList DefaultTemplateLines() {
@@ -89,12 +91,42 @@ void MarkKeywords(HtmlTemplate& t) {
     }
 }
 
+namespace {
+// The names and aliases a page declares its character set by, compared without regard to
+// case: the labels browsers accept for the four character sets the page is written in, and
+// the names other programs write (Java's EUC_JP, Windows' windows-31j and cp932).
+std::optional<CodePage> CodePageOfName(QStringView name) {
+    static const struct {
+        QStringView name;
+        CodePage codePage;
+    } names[] = {
+        {u"shift_jis", CodePage::Cp932},   {u"shift-jis", CodePage::Cp932},
+        {u"sjis", CodePage::Cp932},        {u"x-sjis", CodePage::Cp932},
+        {u"ms_kanji", CodePage::Cp932},    {u"csshiftjis", CodePage::Cp932},
+        {u"windows-31j", CodePage::Cp932}, {u"cswindows31j", CodePage::Cp932},
+        {u"ms932", CodePage::Cp932},       {u"cp932", CodePage::Cp932},
+        {u"euc-jp", CodePage::EucJp},      {u"euc_jp", CodePage::EucJp},
+        {u"eucjp", CodePage::EucJp},       {u"x-euc-jp", CodePage::EucJp},
+        {u"cseucpkdfmtjapanese", CodePage::EucJp},
+        {u"iso-2022-jp", CodePage::Iso2022Jp}, {u"csiso2022jp", CodePage::Iso2022Jp},
+        {u"utf-8", CodePage::Utf8},        {u"utf8", CodePage::Utf8},
+        {u"unicode-1-1-utf-8", CodePage::Utf8},
+    };
+    for (const auto& n : names)
+        if (name.compare(n.name, Qt::CaseInsensitive) == 0)
+            return n.codePage;
+    return std::nullopt;
+}
+} // namespace
+
 CodePage DetectOutputCodePage(const QStringList& lines) {
     const QString text = lines.join(u"\r\n"_s);
     const qsizetype at = text.indexOf(u"charset", 1, Qt::CaseInsensitive);
     if (at < 0)
         return CodePage::Cp932;
     const QStringView after = QStringView(text).mid(at + 7, 20);
+    // The four names as they have always been found: anywhere in the 20 characters after the
+    // word, in this order.
     const struct {
         QStringView name;
         CodePage codePage;
@@ -105,7 +137,25 @@ CodePage DetectOutputCodePage(const QStringList& lines) {
     for (const auto& n : names)
         if (after.contains(n.name, Qt::CaseInsensitive))
             return n.codePage;
-    return CodePage::Cp932;
+    // Otherwise the value the word is given (charset=EUC-JP, charset = "x-sjis") by any of
+    // its names, when it lies within the same 20 characters.
+    qsizetype i = at + 7;
+    auto skip = [&](auto pred) {
+        while (i < text.size() && pred(text[i]))
+            ++i;
+    };
+    skip([](QChar c) { return c.isSpace(); });
+    if (i < text.size() && text[i] == u'=')
+        ++i;
+    skip([](QChar c) { return c.isSpace() || c == u'"' || c == u'\''; });
+    const qsizetype start = i;
+    skip([](QChar c) {
+        return (c.unicode() < 0x80 && c.isLetterOrNumber()) || c == u'-' || c == u'_' ||
+               c == u'.' || c == u':';
+    });
+    if (i > at + 7 + after.size())
+        return CodePage::Cp932;
+    return CodePageOfName(QStringView(text).mid(start, i - start)).value_or(CodePage::Cp932);
 }
 
 TemplateReadResult ReadTemplate(const QString& path, HtmlTemplate& t) {

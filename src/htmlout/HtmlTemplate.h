@@ -41,8 +41,10 @@ QStringList DefaultTemplateLines();
 // Finds the keywords and the board table's rows, and what to show in blue.
 void MarkKeywords(HtmlTemplate& t);
 
-// The code page the template's "charset" names: Shift_JIS, EUC_JP, iso-2022-jp or UTF-8 in
-// the 20 characters after the first "charset"; anything else is code page 932.
+// The code page the template's first "charset" names: Shift_JIS, EUC_JP, iso-2022-jp or UTF-8
+// in the 20 characters after it, else the value it is given there, by any of the usual names
+// and aliases of those (EUC-JP, x-sjis, windows-31j, utf8, ...), without regard to case;
+// anything else is code page 932.
 CodePage DetectOutputCodePage(const QStringList& lines);
 
 enum class TemplateStatus { Read, Missing, Unreadable };

@@ -1,6 +1,7 @@
 #include "ui/HelpWindow.h"
 
 #include <QFile>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -28,6 +29,9 @@ void HelpWindowService::ShowHelp(int context) {
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser_);
+        // Esc closes it, as it closes every other window of the programs.
+        auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+        QObject::connect(esc, &QShortcut::activated, window_, &QWidget::close);
     }
     browser_->setSource(QUrl(u"qrc"_s + HelpPagePath(context)));
     window_->show();

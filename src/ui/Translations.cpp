@@ -6,14 +6,23 @@
 
 using namespace Qt::StringLiterals;
 
+QString QtDialogsCatalogue() { return u":/translations/qtdialogs_ja.qm"_s; }
+
 bool LoadQtTranslations(QCoreApplication& app) {
     // One file for the texts the programs show (qtbase), not the qt_ja bundle of every Qt
     // module: start-up reads only what it needs.
     auto* translator = new QTranslator(&app);
-    if (!translator->load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const bool qt =
+        translator->load(u"qtbase_ja"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (qt)
+        QCoreApplication::installTranslator(translator);
+    else
         delete translator;
-        return false;
-    }
-    QCoreApplication::installTranslator(translator);
-    return true;
+    // Then what that catalogue lacks, from the program itself.
+    auto* own = new QTranslator(&app);
+    if (own->load(QtDialogsCatalogue()))
+        QCoreApplication::installTranslator(own);
+    else
+        delete own;
+    return qt;
 }

@@ -52,6 +52,7 @@ class TestCalendarLogic : public QObject {
     void monthNavigation_data();
     void monthNavigation();
     void monthListedAndToday();
+    void monthFollowsToday();
 };
 
 // The exact bytes of both files: code page 932, CR LF after every line.
@@ -632,6 +633,35 @@ void TestCalendarLogic::monthListedAndToday() {
     QVERIFY(!m.IsCurrentMonth());
     QCOMPARE(m.TodayCell(), 99);
     QVERIFY(m.IsListed(2) && !m.IsListed(20));
+}
+
+// The day turns while the calendar is up: today's cell moves; a page on the current month
+// turns with it into the new month, a page on another month stays where it is.
+void TestCalendarLogic::monthFollowsToday() {
+    CalendarFixture f;
+    f.WriteShareFile(kHolidayDatesFileName, "1000001\r\n2012/04/02\r\n");
+    Holidays h(f.share);
+    h.LoadHolidays(DatesPart);
+    CalenderMonth m;
+    m.Reset(QDate(2012, 3, 30), h);
+    m.FollowToday(QDate(2012, 3, 31), h);
+    QCOMPARE(m.Caption(), u"2012年 3月"_s);
+    QCOMPARE(m.TodayCell(), 31);
+    m.FollowToday(QDate(2012, 4, 1), h);
+    QCOMPARE(m.Caption(), u"2012年 4月"_s);
+    QVERIFY(m.IsCurrentMonth());
+    QCOMPARE(m.TodayCell(), 1);
+    QVERIFY(m.IsListed(2)); // the new month's holidays with it
+
+    m.Reset(QDate(2012, 12, 31), h);
+    QVERIFY(m.PreviousMonth(h)); // November
+    m.FollowToday(QDate(2013, 1, 1), h);
+    QCOMPARE(m.Caption(), u"2012年 11月"_s);
+    QCOMPARE(m.TodayCell(), 99);
+    // The paging range follows today's year: January of last year is now 2012's.
+    for (int i = 0; i < 30; ++i)
+        m.PreviousMonth(h);
+    QCOMPARE(m.Caption(), u"2012年 1月"_s);
 }
 
 QTEST_GUILESS_MAIN(TestCalendarLogic)

@@ -100,7 +100,17 @@ private slots:
         QTest::addColumn<CodePage>("codePage");
         QTest::newRow("Shift_JIS") << u"<meta content=\"text/html; charset=Shift_JIS\">"_s << CodePage::Cp932;
         QTest::newRow("EUC_JP") << u"<meta charset=\"EUC_JP\">"_s << CodePage::EucJp;
-        QTest::newRow("EUC-JP is no name") << u"<meta charset=\"EUC-JP\">"_s << CodePage::Cp932;
+        QTest::newRow("EUC-JP, the standard name") << u"<meta charset=\"EUC-JP\">"_s << CodePage::EucJp;
+        QTest::newRow("alias after blanks and a quote")
+            << u"<meta content='text/html; charset = \"x-sjis\"'>"_s << CodePage::Cp932;
+        QTest::newRow("alias in single quotes") << u"<meta charset='euc-jp'>"_s << CodePage::EucJp;
+        QTest::newRow("alias too far after the word")
+            << u"<meta charset =" + QString(13, u' ') + u"EUC-JP>"_s << CodePage::Cp932;
+        QTest::newRow("alias within 20 characters")
+            << u"<meta charset =" + QString(12, u' ') + u"EUC-JP>"_s << CodePage::EucJp;
+        QTest::newRow("a name that only begins like one")
+            << u"<meta charset=\"EUC-JP-MS\">"_s << CodePage::Cp932;
+        QTest::newRow("another character set") << u"<meta charset=ISO-8859-1>"_s << CodePage::Cp932;
         QTest::newRow("iso-2022-jp") << u"<meta CHARSET=ISO-2022-JP>"_s << CodePage::Iso2022Jp;
         QTest::newRow("utf-8 small") << u"<meta charset=utf-8>"_s << CodePage::Utf8;
         QTest::newRow("none") << u"<html><body>"_s << CodePage::Cp932;
@@ -282,7 +292,23 @@ private slots:
         QTest::newRow("Shift_JIS") << u"Shift_JIS"_s << true << sjis;
         QTest::newRow("EUC_JP, Hec on") << u"EUC_JP"_s << true << euc;
         QTest::newRow("EUC_JP, Hec off") << u"EUC_JP"_s << false << sjis;
-        QTest::newRow("EUC-JP is not recognised") << u"EUC-JP"_s << true << sjis;
+        // Every usual spelling of the four, in any case, writes its character set.
+        const QByteArray iso = "1b24423c5230771b2842201b24423d50365021271b284220311b244221214260365"
+                               "021271b284220300d0a";
+        const QByteArray utf8 =
+            "e7a4bee593a120e587bae58ba4efbc9a2031e38080e98080e58ba4efbc9a20300d0a";
+        for (const char* name : {"shift-jis", "SHIFT_JIS", "x-sjis", "sjis", "Windows-31J",
+                                 "MS_Kanji", "csShiftJIS", "cp932", "ms932"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true << sjis;
+        for (const char* name : {"EUC-JP", "euc-jp", "euc_jp", "eucJP", "x-euc-jp",
+                                 "csEUCPkdFmtJapanese"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true << euc;
+        for (const char* name : {"ISO-2022-JP", "csISO2022JP"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true << iso;
+        for (const char* name : {"UTF8", "Unicode-1-1-UTF-8"})
+            QTest::newRow(name) << QString::fromLatin1(name) << true << utf8;
+        QTest::newRow("EUC-JP, Hec off") << u"EUC-JP"_s << false << sjis;
+        QTest::newRow("ISO-8859-1: the ANSI code page") << u"ISO-8859-1"_s << true << sjis;
         QTest::newRow("iso-2022-jp")
             << u"iso-2022-jp"_s << true
             << QByteArray("1b24423c5230771b2842201b24423d50365021271b284220311b244221214260365"

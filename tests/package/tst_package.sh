@@ -6,6 +6,10 @@
 # with its licences, and the licence file.
 # The optional modules must lie where the programs look for them (MODULE_SUBDIR, relative to
 # usr/bin), and the costly libraries they carry must not be linked into the programs.
+# Started without any display, each program says so in one line and ends with status 1.
+# Debian's expectations: lintian finds no error and no warning (among them a changelog, a
+# manual page per program, no ldconfig for the private modules, description lines under 80
+# characters, the hardening flags), and some of them are checked here directly as well.
 # Usage: tst_package.sh BUILD_DIR VERSION MODULE_SUBDIR
 set -euo pipefail
 build=$1
@@ -15,7 +19,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps desktop-file-validate appstreamcli; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate appstreamcli readelf lintian; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 tmp=$(mktemp -d)
@@ -64,6 +68,24 @@ for program in Pontrec Tabulo; do
     [[ $out == *--version* && $out == *--help* ]] || fail "$program --help printed: $out"
     ok "$program --version: $program $version"
 done
+# No display at all, or one that does not answer: one line, status 1, no abort.
+for program in Pontrec Tabulo; do
+    for display in none :9999; do
+        set +e
+        if [[ $display == none ]]; then
+            out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$tmp" "$root/usr/bin/$program" 2>&1)
+        else
+            out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$display HOME="$tmp" "$root/usr/bin/$program" 2>&1)
+        fi
+        status=$?
+        set -e
+        lines=$(printf '%s\n' "$out" | grep -c . || true)
+        [[ $status == 1 && $lines == 1 && $out == *画面* ]] ||
+            fail "$program without a display ($display): status $status, printed: $out"
+    done
+    ok "$program without a display: $out"
+done
+
 out=$(env -u DISPLAY "$root/usr/bin/Tabulo" -h 2>&1 || true)
 [[ $out == *ファイル* && $out == *最終列* && $out == *日数* ]] ||
     fail "Tabulo --help lacks its three arguments: $out"
@@ -120,6 +142,61 @@ for m in "${metainfos[@]}"; do
     [[ $(basename "$m") == io.github.pontrec.Pontrec.metainfo.xml ]] || fail "metainfo id $(basename "$m")"
     ok "$(basename "$m") launches $launchable"
 done
+
+# A manual page per program, and the changelog of this version.
+for program in Pontrec Tabulo; do
+    page=$root/usr/share/man/man1/$program.1.gz
+    if [[ -f $page ]] && gzip -t "$page" && zcat "$page" | grep -q "^\.TH ${program^^} 1"; then
+        for option in --version --help; do
+            zcat "$page" | sed 's/\\-/-/g' | grep -q -- "$option" || fail "$program.1 lacks $option"
+        done
+        ok "$program.1"
+    else
+        fail "no manual page usr/share/man/man1/$program.1.gz"
+    fi
+done
+zcat "$root/usr/share/man/man1/Tabulo.1.gz" | sed 's/\\-/-/g' | grep -q -- --recorder-data ||
+    fail "Tabulo.1 lacks --recorder-data"
+changelog=$root/usr/share/doc/pontrec/changelog.gz
+if [[ -f $changelog ]]; then
+    zcat "$changelog" >"$tmp/changelog"
+    [[ $(dpkg-parsechangelog -l "$tmp/changelog" -S Version) == "$version" ]] ||
+        fail "changelog's version is not $version"
+    [[ $(dpkg-parsechangelog -l "$tmp/changelog" -S Source) == pontrec ]] || fail "changelog's source"
+else
+    fail "no usr/share/doc/pontrec/changelog.gz"
+fi
+
+# The modules are the programs' own: no maintainer script runs ldconfig for them.
+dpkg-deb -e "$deb" "$tmp/control"
+for script in postinst postrm preinst prerm; do
+    [[ -f $tmp/control/$script ]] && grep -q ldconfig "$tmp/control/$script" &&
+        fail "$script calls ldconfig"
+done
+long=$(dpkg-deb -f "$deb" Description | awk 'length($0) >= 80')
+[[ -z $long ]] || fail "description lines of 80 characters or more: $long"
+
+# Hardening: position-independent, relocations read-only and bound at start-up, the stack
+# protector; the fortified calls in the programs (the modules call nothing that has a fortified
+# form: lintian judges them).
+for elf in "$root/usr/bin/Pontrec" "$root/usr/bin/Tabulo" "$root/usr/bin/$module_subdir"/*.so; do
+    name=${elf#"$root"/}
+    headers=$(readelf -lhd --wide "$elf")
+    symbols=$(readelf --dyn-syms --wide "$elf")
+    [[ $headers == *GNU_RELRO* ]] || fail "$name: no RELRO"
+    [[ $headers == *BIND_NOW* || $headers == *"Flags: NOW"* ]] || fail "$name: not bound at start-up"
+    [[ $headers == *"DYN ("* ]] || fail "$name: not position-independent"
+    [[ $symbols == *__stack_chk_fail* ]] || fail "$name: no stack protector"
+    [[ $elf == *.so ]] || grep -qE '__[a-z0-9_]+_chk(@| )' <<<"$symbols" || fail "$name: no fortified calls"
+done
+ok "hardened: programs and modules"
+
+if lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
+    ok "lintian: no error, no warning"
+else
+    cat "$tmp/lintian.log" >&2
+    fail "lintian"
+fi
 
 copyright=$root/usr/share/doc/pontrec/copyright
 grep -q '^MIT License' "$copyright" 2>/dev/null || fail "usr/share/doc/pontrec/copyright is not the MIT licence"

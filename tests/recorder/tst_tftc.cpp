@@ -7,9 +7,11 @@
 #include "cards/ULogs.h"
 #include "htmlout/UHtmlPages.h"
 #include "calendar/CalendarCommands.h"
+#include "calendar/CalenderGrid.h"
 #include "calendar/UCalender.h"
 #include "admin/UPassWord.h"
 #include "cards/CardCommands.h"
+#include "cards/CardGridView.h"
 #include "cards/CorrectionLog.h"
 #include "cards/UFdata.h"
 #include "cards/UfTCR.h"
@@ -20,6 +22,7 @@
 #include "recorder/UeTC.h"
 #include "timeclock/UYMSG.h"
 #include "ui/Fonts.h"
+#include "ui/IdleClose.h"
 #include "ui/TimeChangeNotifier.h"
 #include "base/DateTimeValue.h"
 #include "base/Clock.h"
@@ -128,6 +131,7 @@ private slots:
     void clockSetBackOverMonthEnd();
     void monthShiftStoppedUntilKept();
     void unansweredBoxesClose();
+    void idleBoardWindowsClose();
     void rareNameCharacterDrawn();
     void programServices();
     void soundModuleAtFirstSound();
@@ -681,6 +685,110 @@ void TestTfTC::unansweredBoxesClose() {
     QCOMPARE(box->IL()->text(), u"出退勤の入力に連続してないと、取消せません。"_s);
     QCOMPARE(box->result(), int(QDialog::Accepted));
     QVERIFY(!box->isVisible());
+}
+
+void TestTfTC::idleBoardWindowsClose() {
+    // The month calendar and an employee's card, left open at the shared PC, close by
+    // themselves as their close buttons close them: a key press or a click in them gives them
+    // their time anew, midnight turns the day under the calendar, which moves today with it,
+    // the card keeps what was typed as a request, and the next employee's key punches.
+    Fixture f;
+    const QDate day(2026, 12, 16);
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s)});
+    f.clock.Set(QDateTime(day, QTime(23, 59, 59, 500)));
+    auto w = f.Start();
+    TCalender* calendar = w->Calendar()->Calender();
+    QCOMPARE(calendar->IdleCloser()->IdleTime(), 60000);
+    calendar->IdleCloser()->SetIdleTime(1500);
+
+    QTimer::singleShot(100, w.get(),
+                       [&] { f.clock.Set(QDateTime(day.addDays(1), QTime(0, 0, 0, 60))); });
+    QStringList todayWhileUp;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, w.get(), [&] {
+        if (calendar->isVisible())
+            todayWhileUp << QString::number(calendar->Month().TodayCell());
+    });
+    probe.start(50);
+    // A click on a day in the month calendar changes nothing but its time.
+    QElapsedTimer clickedAt;
+    QTimer::singleShot(700, calendar, [&] {
+        QVERIFY(calendar->isVisible());
+        QTest::mouseClick(calendar->Grid(), Qt::LeftButton, {},
+                          calendar->Grid()->CellRect(3, 3).center());
+        clickedAt.start();
+    });
+    // Should it never close by itself, the test is not left hanging: closed by hand, it fails.
+    QTimer::singleShot(15000, calendar, [calendar] { calendar->reject(); });
+    QElapsedTimer up;
+    up.start();
+    QTest::mouseClick(w->findChild<QWidget*>(u"DayPanel"_s), Qt::LeftButton);
+    probe.stop();
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(calendar->result(), int(QDialog::Accepted));
+    QVERIFY(clickedAt.isValid());
+    QVERIFY2(clickedAt.elapsed() >= 1400 && up.elapsed() >= 2100,
+             qPrintable(u"%1 %2"_s.arg(clickedAt.elapsed()).arg(up.elapsed())));
+    QVERIFY2(todayWhileUp.contains(u"16"_s) && todayWhileUp.contains(u"17"_s),
+             qPrintable(todayWhileUp.join(u',')));
+    QCOMPARE(w->State().calendar.today, day.addDays(1));
+    QCOMPARE(w->DayLabel()->text(), u"17"_s);
+
+    // The holiday setting is the administrator's: it does not close by itself.
+    calendar->Prepare(CalenderMode::HolidaySetting, w->frameGeometry());
+    QVERIFY(!calendar->IdleCloser()->IsOn());
+    calendar->Prepare(CalenderMode::MonthCalendar, w->frameGeometry());
+    QVERIFY(calendar->IdleCloser()->IsOn());
+
+    // An employee's card: 08:30 typed as the clock-in of the 17th, then left.
+    f.clock.Set(QDateTime(day.addDays(1), QTime(9, 0)));
+    TfTCR* card = w->Cards()->CardWindow();
+    QCOMPARE(card->IdleCloser()->IdleTime(), 60000);
+    card->IdleCloser()->SetIdleTime(600);
+    QElapsedTimer typedAt;
+    QTimer::singleShot(300, card, [&] {
+        QVERIFY(card->isVisible());
+        card->activateWindow();
+        QTRY_VERIFY(card->isActiveWindow());
+        QTest::keyClick(card->Grid(), Qt::Key_Right); // from the memo to the clock-in
+        QTest::keyClick(card, Qt::Key_F2);
+        QTRY_VERIFY(card->TimeEditor()->hasFocus());
+        QTest::keyClicks(card->TimeEditor(), u"0830"_s);
+        QTest::keyClick(card->TimeEditor(), Qt::Key_Return);
+        typedAt.start();
+    });
+    QTimer::singleShot(15000, card, [card] { card->reject(); });
+    w->activateWindow(); // as the window system does when a box closes: F4 is a shortcut
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F4);
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QVERIFY(!card->isVisible());
+    QCOMPARE(card->result(), int(QDialog::Accepted)); // as by its close button
+    QVERIFY(typedAt.isValid() && typedAt.elapsed() >= 550);
+    QStringList requests; // kind 1, of the clock-in column of the 17th
+    for (const QString& e : w->Cards()->Log()->Entries())
+        if (e.startsWith(u"1012026/12/17 木2"_s))
+            requests << e.mid(28);
+    QCOMPARE(requests, QStringList{u"1\t[]\t08:30"_s});
+    QCOMPARE(w->State().punchState[101], quint8(1)); // the request of today's clock-in
+
+    // Opened by the administrator, the card stays as long as it takes.
+    w->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    w->Board()->Select(0, 1);
+    w->Cards()->SetCardWindowRunner([&] { QVERIFY(card->Prepare()); });
+    w->Action(u"ActTeisei"_s)->trigger();
+    QVERIFY(!card->IdleCloser()->IsOn());
+    card->reject();
+
+    // Back on the employees' side, the next key punches.
+    QTest::keyClick(w.get(), Qt::Key_F2);
+    QTest::keyClick(w.get(), Qt::Key_B);
+    CardBuffer b(f.ctx.folders.data);
+    QVERIFY(b.LoadCard(102));
+    QCOMPARE(b.Card().Current().Time(1, 17), quint16(10900));
 }
 
 void TestTfTC::rareNameCharacterDrawn() {

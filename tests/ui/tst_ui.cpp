@@ -1,6 +1,8 @@
 #include "base/Helpers.h"
 #include "base/Settings.h"
+#include "ui/DisplayChoice.h"
 #include "ui/HelpWindow.h"
+#include "ui/IdleClose.h"
 #include "ui/HintTiming.h"
 #include "ui/KeyMap.h"
 #include "ui/MessageBox.h"
@@ -28,6 +30,19 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QDir>
+#include <QRegularExpression>
+#include <QPrinter>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QTranslator>
+#include <QRadioButton>
+#include <QTreeView>
+#include <QTabWidget>
+#include <QGroupBox>
+#include <QDialog>
+#include <QVBoxLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -76,7 +91,12 @@ private slots:
     void wavCheck_data();
     void wavCheck();
     void standardDialogsSpeakJapanese();
+    void qtDialogsFullyJapanese();
     void pathLabel();
+    void displayChoice_data();
+    void displayChoice();
+    void displayEnvironment();
+    void idleClose();
 };
 
 namespace {
@@ -170,6 +190,18 @@ void TestUi::helpPages() {
     QVERIFY(browser->toPlainText().contains(u"ポントレック"_s));
     help.ShowHelp(170);
     QVERIFY(browser->toPlainText().contains(u"月間カレンダー"_s));
+    // Esc closes the viewer, wherever its focus is; the next help opens it again.
+    QWidget* viewer = help.Window();
+    QCOMPARE(viewer->windowTitle(), u"ポントレック ヘルプ"_s);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    viewer->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(viewer));
+    browser->setFocus();
+    QTest::keyClick(browser, Qt::Key_Escape);
+    QVERIFY(!viewer->isVisible());
+    help.ShowHelp(90);
+    QVERIFY(viewer->isVisible());
+    QCOMPARE(help.Window(), viewer);
 }
 
 void TestUi::singleInstance() {
@@ -536,6 +568,141 @@ void TestUi::standardDialogsSpeakJapanese() {
              qPrintable(all));
 }
 
+namespace {
+// Every text Qt asks for and no catalogue answers: installed before the catalogues, it is asked
+// last.
+class UntranslatedTexts : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        const QString c = QString::fromUtf8(context);
+        // Key names and the layout direction: no text of a dialog.
+        if (c != u"QShortcut"_s && c != u"QGuiApplication"_s && source && *source)
+            missed << c + u": "_s + QString::fromUtf8(source);
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+    mutable QStringList missed;
+};
+
+// The texts a window shows: its title, buttons, labels, group boxes, tabs and hints.
+QStringList ShownTexts(const QWidget* window) {
+    QStringList texts{window->windowTitle()};
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window))
+            continue;
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            texts << b->text();
+        else if (auto* l = qobject_cast<const QLabel*>(w))
+            texts << l->text();
+        else if (auto* g = qobject_cast<const QGroupBox*>(w))
+            texts << g->title();
+        else if (auto* t = qobject_cast<const QTabWidget*>(w))
+            for (int i = 0; i < t->count(); ++i)
+                texts << t->tabText(i);
+        texts << w->toolTip();
+    }
+    texts.removeAll(QString());
+    return texts;
+}
+
+// An English word among the texts: three letters or more, other than names that stay as
+// they are.
+QStringList EnglishWords(const QStringList& texts) {
+    static const QRegularExpression word(u"[A-Za-z]{3,}"_s);
+    static const QStringList names{u"PDF"_s, u"CSV"_s, u"csv"_s, u"tmp"_s};
+    QStringList found;
+    for (const QString& text : texts)
+        for (const QRegularExpressionMatch& m : word.globalMatch(text))
+            if (!names.contains(m.captured()) && !text.startsWith(u'/'))
+                found << text;
+    found.removeDuplicates();
+    return found;
+}
+} // namespace
+
+// The dialogs the programs open (file, print with its options and printer properties, page
+// set-up) with every text in Japanese: Qt's catalogue, then the programs' own for what it
+// lacks ("Pages", the choice of a page range, among them).
+void TestUi::qtDialogsFullyJapanese() {
+    auto* untranslated = new UntranslatedTexts;
+    QCoreApplication::installTranslator(untranslated);
+    const auto remove = qScopeGuard([untranslated] {
+        QCoreApplication::removeTranslator(untranslated);
+        delete untranslated;
+    });
+    // Installed after the recorder of what is missed, the catalogues are asked before it.
+    QVERIFY(LoadQtTranslations(*qApp));
+    QVERIFY(QFile::exists(QtDialogsCatalogue()));
+    untranslated->missed.clear();
+
+    // The save dialog in its detail view, over a folder with a folder and a file in it.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(u"Archive"_s));
+    QFile file(dir.filePath(u"TCJ00.csv"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QStringList shown, types;
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()));
+        auto* dialog = static_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        dialog->findChild<QToolButton*>(u"detailModeButton"_s)->click();
+        auto* view = dialog->findChild<QTreeView*>(u"treeView"_s);
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        for (int row = 0; row < 2; ++row)
+            types << view->model()->index(row, 2, view->rootIndex()).data().toString();
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            shown << view->model()->headerData(column, Qt::Horizontal).toString();
+        shown << ShownTexts(dialog);
+        dialog->reject();
+    });
+    QtFileDialogService files;
+    files.SaveFileName(nullptr, {u"保存"_s, dir.path(), u"x.csv"_s, u"CSV (*.csv)|*.csv"_s, 1, u"csv"_s});
+    QVERIFY2(types.contains(u"フォルダ"_s), qPrintable(types.join(u'|')));
+
+    // The print dialog with its options shown, as a card is printed.
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog print(&printer);
+    print.setMinMax(1, 2);
+    print.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&print));
+    for (QPushButton* b : print.findChildren<QPushButton*>())
+        if (b->text().contains(u">>"_s))
+            b->click();
+    auto* pages = print.findChild<QRadioButton*>(u"pagesRadioButton"_s);
+    QVERIFY(pages && pages->isVisible());
+    QCOMPARE(pages->text(), u"ページ指定"_s);
+    QVERIFY(print.findChild<QLineEdit*>(u"pagesLineEdit"_s)->toolTip().startsWith(u"ページ"_s));
+    QCOMPARE(print.findChild<QGroupBox*>(u"duplex"_s)->title(), u"両面印刷"_s);
+    shown << ShownTexts(&print);
+
+    // Its printer properties, and the page set-up.
+    QTimer::singleShot(0, this, [&] {
+        QTRY_VERIFY(QApplication::activeModalWidget() &&
+                    QApplication::activeModalWidget() != &print);
+        QWidget* properties = QApplication::activeModalWidget();
+        QVERIFY(QTest::qWaitForWindowExposed(properties));
+        shown << ShownTexts(properties);
+        properties->close();
+    });
+    print.findChild<QPushButton*>(u"properties"_s)->click();
+    print.reject();
+    QPageSetupDialog setup(&printer);
+    setup.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&setup));
+    shown << ShownTexts(&setup);
+    setup.reject();
+
+    untranslated->missed.removeDuplicates();
+    QVERIFY2(untranslated->missed.isEmpty(), qPrintable(untranslated->missed.join(u'\n')));
+    const QStringList english = EnglishWords(shown);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(u'|')));
+    QVERIFY2(shown.join(u'|').contains(u"印刷範囲"_s), qPrintable(shown.join(u'|')));
+}
+
 // A long path is shortened in the middle to the label's width and shortened anew when the width
 // changes; the whole path stays in the label and in its hint.
 void TestUi::pathLabel() {
@@ -561,6 +728,158 @@ void TestUi::pathLabel() {
     QTRY_VERIFY2(shortened(), qPrintable(label.text()));
     label.SetPath(u"/tmp"_s);
     QCOMPARE(label.text(), u"/tmp"_s);
+}
+
+// The window system a start chooses from its environment: xcb wherever an X server (Xwayland
+// on a Wayland desktop) is named, unless the user named a platform; Wayland only where it is
+// the one window system there is; otherwise none, and the program says so.
+void TestUi::displayChoice_data() {
+    QTest::addColumn<QString>("qpa");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<bool>("plugin"); // Qt's Wayland platform installed
+    QTest::addColumn<bool>("socket"); // the compositor's socket there
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("platform");
+    using K = DisplayChoice::Kind;
+    const QString none;
+    const QString x0 = u":0"_s, w0 = u"wayland-0"_s, wl = u"wayland"_s, xcb = u"xcb"_s;
+    // Debian's GNOME session: Wayland, with Xwayland named in DISPLAY.
+    QTest::newRow("GNOME on Wayland")
+        << none << none << x0 << w0 << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland session type only")
+        << none << none << x0 << none << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland display only")
+        << none << none << u":1"_s << u"wayland-1"_s << none << false << true << int(K::Xcb) << xcb;
+    QTest::newRow("X11 session")
+        << none << none << x0 << none << u"x11"_s << false << false << int(K::Xcb) << xcb;
+    QTest::newRow("the user's platform")
+        << wl << none << x0 << w0 << wl << true << true << int(K::AsChosen) << none;
+    QTest::newRow("the user's offscreen, no display")
+        << u"offscreen"_s << none << none << none << none << false << false << int(K::AsChosen)
+        << none;
+    QTest::newRow("-platform on the command line")
+        << none << wl << x0 << w0 << wl << true << true << int(K::AsChosen) << none;
+    QTest::newRow("an empty QT_QPA_PLATFORM chooses nothing")
+        << none << none << x0 << w0 << wl << true << true << int(K::Xcb) << xcb;
+    QTest::newRow("Wayland without Xwayland")
+        << none << none << none << w0 << wl << true << true << int(K::Wayland) << wl;
+    QTest::newRow("Wayland without Xwayland or Qt's Wayland")
+        << none << none << none << w0 << wl << false << true << int(K::None) << none;
+    QTest::newRow("a Wayland display that is not there")
+        << none << none << none << u"wayland-9"_s << wl << true << false << int(K::None) << none;
+    QTest::newRow("a Wayland session type, no display")
+        << none << none << none << none << wl << true << false << int(K::None) << none;
+    QTest::newRow("no display at all")
+        << none << none << none << none << u"tty"_s << true << false << int(K::None) << none;
+}
+
+void TestUi::displayChoice() {
+    QFETCH(QString, qpa);
+    QFETCH(QString, argument);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(QString, session);
+    QFETCH(bool, plugin);
+    QFETCH(bool, socket);
+    QFETCH(int, kind);
+    QFETCH(QString, platform);
+    const DisplayEnvironment env{qpa, argument, display, wayland, session, plugin, socket};
+    const DisplayChoice choice = ChooseDisplay(env);
+    QCOMPARE(int(choice.kind), kind);
+    QCOMPARE(choice.platform, platform);
+    if (choice.kind == DisplayChoice::Kind::None) {
+        const QString line = NoDisplayText(u"ポントレック"_s, env);
+        QVERIFY2(line.startsWith(u"ポントレック: 画面"_s) && !line.contains(u'\n'), qPrintable(line));
+    }
+}
+
+// What the start reads: Qt's -platform option in either spelling, and the environment.
+void TestUi::displayEnvironment() {
+    const QByteArray saved = qgetenv("DISPLAY");
+    const auto restore = qScopeGuard([&saved] { qputenv("DISPLAY", saved); });
+    qputenv("DISPLAY", ":7");
+    QByteArray program("Pontrec"), dashes("--platform"), single("-platform"), name("offscreen");
+    char* twoDashes[] = {program.data(), dashes.data(), name.data(), nullptr};
+    DisplayEnvironment env = CurrentDisplayEnvironment(3, twoDashes);
+    QCOMPARE(env.platformArgument, u"offscreen"_s);
+    QCOMPARE(env.display, u":7"_s);
+    char* oneDash[] = {program.data(), single.data(), name.data(), nullptr};
+    QCOMPARE(CurrentDisplayEnvironment(3, oneDash).platformArgument, u"offscreen"_s);
+    char* last[] = {program.data(), single.data(), nullptr}; // no name after it: not an option
+    QVERIFY(CurrentDisplayEnvironment(2, last).platformArgument.isEmpty());
+}
+
+// A window nobody touches closes as its close button closes it; a key press or a click in it,
+// or in what opened from it, gives it its time anew; a box left open over it is answered as
+// cancelled first. Off, or hidden, it stays as it is.
+void TestUi::idleClose() {
+    QDialog window;
+    auto* edit = new QLineEdit(&window);
+    auto* button = new QPushButton(u"x"_s, &window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(edit);
+    window.layout()->addWidget(button);
+    int closed = 0;
+    auto* idle = new IdleClose(window, [&] {
+        ++closed;
+        window.accept();
+    });
+    QCOMPARE(idle->IdleTime(), 60000);
+    idle->SetIdleTime(300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(!idle->Running()); // off
+
+    // A key press in a control, then a click, each restart the time.
+    idle->SetOn(true);
+    QVERIFY(idle->Running());
+    QElapsedTimer lastTouch;
+    QTimer::singleShot(150, edit, [&] {
+        QTest::keyClick(edit, Qt::Key_A);
+        QTimer::singleShot(150, button, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            lastTouch.start();
+        });
+    });
+    QElapsedTimer up;
+    up.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(closed, 1);
+    QVERIFY(lastTouch.isValid());
+    QVERIFY2(up.elapsed() >= 550 && lastTouch.elapsed() >= 250,
+             qPrintable(u"%1 %2"_s.arg(up.elapsed()).arg(lastTouch.elapsed())));
+    QCOMPARE(edit->text(), u"a"_s);
+    QVERIFY(!idle->Running()); // closed: nothing runs any more
+
+    // A box opened from the window and left: answered as cancelled, then the window closes
+    // once what opened the box has finished.
+    window.show();
+    QVERIFY(idle->Running());
+    int boxResult = -1;
+    bool windowUpAfterBox = false;
+    QTimer::singleShot(50, &window, [&] {
+        QDialog box(&window);
+        boxResult = box.exec();
+        windowUpAfterBox = window.isVisible();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+    QCOMPARE(boxResult, int(QDialog::Rejected));
+    QVERIFY(windowUpAfterBox);
+    QCOMPARE(closed, 2);
+
+    // Hidden by the program, or switched off, the window's time stops.
+    window.show();
+    QVERIFY(idle->Running());
+    window.hide();
+    QVERIFY(!idle->Running());
+    window.show();
+    idle->SetOn(false);
+    QVERIFY(!idle->Running());
+    window.hide();
+    QCOMPARE(closed, 2);
 }
 
 QTEST_MAIN(TestUi)
