@@ -31,6 +31,7 @@ int main(int argc, char* argv[]) {
     parser.process(app);
     LoadQtTranslations(app);
     RegisterFontSubstitutes();
+    UseJapaneseUiFontIfNeeded();
     SetUpHintTiming(app);
 
     SingleInstance instance(u"Dizeveda-dedidev-ev-eradezavev"_s);

@@ -48,6 +48,7 @@ int main(int argc, char* argv[]) {
     parser.process(app);
     LoadQtTranslations(app);
     RegisterFontSubstitutes();
+    UseJapaneseUiFontIfNeeded();
     SetUpHintTiming(app);
 
     HelpWindowService help(u"縦覧 ヘルプ"_s);

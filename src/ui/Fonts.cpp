@@ -1,6 +1,8 @@
 #include "ui/Fonts.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -17,4 +19,16 @@ void RegisterFontSubstitutes() {
                                                           u"Noto Serif CJK JP"_s});
     QFont::insertSubstitutions(u"ＭＳ 明朝"_s,
                                QStringList{u"IPAMincho"_s, u"Noto Serif CJK JP"_s});
+}
+
+void UseJapaneseUiFontIfNeeded() {
+    // The desktop's own font is kept when it has Japanese. When it has none (a desktop set up
+    // in another language), every caption would be drawn from two fonts, the Latin face and a
+    // Japanese one found behind it for each size in turn; the workplace's Gothic draws both.
+    const QFont current = QApplication::font();
+    if (QFontDatabase::families(QFontDatabase::Japanese).contains(current.family()))
+        return;
+    QFont f = current;
+    f.setFamilies(QStringList{u"ＭＳ Ｐゴシック"_s});
+    QApplication::setFont(f);
 }

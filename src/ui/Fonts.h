@@ -3,3 +3,6 @@
 #pragma once
 
 void RegisterFontSubstitutes();
+
+// Gives the application the workplace's Gothic as its font when the desktop's has no Japanese.
+void UseJapaneseUiFontIfNeeded();

@@ -12,6 +12,7 @@
 #include "base/Modules.h"
 #include "ui/TimeChangeNotifier.h"
 #include "ui/FileDialogs.h"
+#include "ui/Fonts.h"
 #include "ui/Translations.h"
 #include "ui/WavFile.h"
 #include "ui/WindowPlacement.h"
@@ -53,6 +54,9 @@
 #include <QProxyStyle>
 #include <QToolButton>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -97,6 +101,7 @@ private slots:
     void displayChoice();
     void displayEnvironment();
     void idleClose();
+    void uiFontHasJapanese();
 };
 
 namespace {
@@ -880,6 +885,37 @@ void TestUi::idleClose() {
     QVERIFY(!idle->Running());
     window.hide();
     QCOMPARE(closed, 2);
+}
+
+// A desktop font without Japanese gives way to the workplace's Gothic, whose one face draws
+// a whole caption (kanji and the half-width "(F9)" alike); a desktop font with Japanese stays.
+void TestUi::uiFontHasJapanese() {
+    const QFont saved = QApplication::font();
+    auto restore = qScopeGuard([&] { QApplication::setFont(saved); });
+    RegisterFontSubstitutes();
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    QVERIFY(!japanese.isEmpty());
+    QString latinOnly;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin))
+        if (!japanese.contains(family) && !QFontDatabase::isPrivateFamily(family)) {
+            latinOnly = family;
+            break;
+        }
+    QVERIFY(!latinOnly.isEmpty());
+
+    QApplication::setFont(QFont(latinOnly, 9));
+    UseJapaneseUiFontIfNeeded();
+    QCOMPARE(QApplication::font().family(), u"ＭＳ Ｐゴシック"_s);
+    QCOMPARE(QApplication::font().pointSize(), 9); // the desktop's size is kept
+    const QString caption = u"終　了   (F９)"_s;
+    QVERIFY(QFontInfo(QApplication::font()).family().startsWith(u"IPA"_s));
+    QVERIFY(QFontMetrics(QApplication::font()).inFont(caption.at(0)));
+    QVERIFY(QFontMetrics(QApplication::font()).inFont(u'F'));
+
+    QApplication::setFont(QFont(japanese.first(), 11));
+    UseJapaneseUiFontIfNeeded();
+    QCOMPARE(QApplication::font().family(), japanese.first());
+    QCOMPARE(QApplication::font().pointSize(), 11);
 }
 
 QTEST_MAIN(TestUi)
