@@ -33,8 +33,14 @@ struct FolderCheck {
     QString file; // the file concerned
     bool ok() const { return kind == Whole; }
 };
-// files: the bytes of the files listed, read once, when the folder is whole.
-FolderCheck CheckKeptFolder(const QString& folder, QMap<QString, QByteArray>* files = nullptr);
+// files: the bytes of the files listed, read once, when the folder is whole. CardsOnly reads
+// and checks the master and the card files only; of any other file listed (the month's CSV)
+// only that it is there: for readers that read nothing else.
+enum class KeptParts { All, CardsOnly };
+// TC101.dat .. TC208.dat, an employee's card file.
+bool IsCardFileName(const QString& name);
+FolderCheck CheckKeptFolder(const QString& folder, QMap<QString, QByteArray>* files = nullptr,
+                            KeptParts parts = KeptParts::All);
 // What is wrong, in the program's words.
 QString FolderCheckText(const FolderCheck& c);
 

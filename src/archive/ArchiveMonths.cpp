@@ -28,25 +28,31 @@ QList<YearMonth> ArchiveMonths::MonthsKept() const {
     return months;
 }
 
-const ArchiveMonths::Folder& ArchiveMonths::Read(const QString& name) {
+const ArchiveMonths::Folder* ArchiveMonths::Read(const QString& name) {
     const QString path = QDir(archive_).filePath(name);
+    // One look at the sums file tells whether the folder changed; without it, whether the
+    // month is kept at all.
     const QFileInfo sums(QDir(path).filePath(kSumsFileName));
-    const QDateTime time = sums.exists() ? sums.lastModified() : QDateTime();
-    const qint64 size = sums.exists() ? sums.size() : -1;
+    const bool hasSums = sums.exists();
+    if (!hasSums && !QFileInfo(path).isDir())
+        return nullptr;
+    const QDateTime time = hasSums ? sums.lastModified() : QDateTime();
+    const qint64 size = hasSums ? sums.size() : -1;
     Folder*& f = folders_[name];
     if (f && f->sumsTime == time && f->sumsSize == size)
-        return *f;
+        return f;
     delete f;
-    f = new Folder{time, size, ReadKeptFolder(path)};
-    return *f;
+    f = new Folder{time, size, ReadKeptFolder(path, KeptParts::CardsOnly)};
+    return f;
 }
 
 MonthPunches ArchiveMonths::Punches(int employeeNo, YearMonth month) {
     MonthPunches p;
     const QString name = MonthFolderName(month.First());
-    if (!QFileInfo(QDir(archive_).filePath(name)).isDir())
+    const Folder* folder = Read(name);
+    if (!folder)
         return p;
-    const KeptFolder& k = Read(name).kept;
+    const KeptFolder& k = folder->kept;
     const auto unreadable = [&p, &name](const QString& why) {
         p.status = MonthPunches::Unreadable;
         p.error = u"過去のタイムカード %1："_s.arg(name) + why;

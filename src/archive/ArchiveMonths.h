@@ -23,7 +23,8 @@ class ArchiveMonths : public MonthSource {
 
   private:
     struct Folder;
-    const Folder& Read(const QString& name);
+    // nullptr when the month has no folder.
+    const Folder* Read(const QString& name);
 
     QString archive_;
     // A snapshot is written once and never changed, so each is read and checked once; a

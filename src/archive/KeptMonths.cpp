@@ -29,17 +29,10 @@ std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month) {
     return std::nullopt;
 }
 
-namespace {
-const QRegularExpression& CardName() {
-    static const QRegularExpression re(u"^TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat$"_s);
-    return re;
-}
 
-} // namespace
-
-KeptFolder ReadKeptFolder(const QString& folder) {
+KeptFolder ReadKeptFolder(const QString& folder, KeptParts parts) {
     KeptFolder k;
-    k.check = CheckKeptFolder(folder, &k.files);
+    k.check = CheckKeptFolder(folder, &k.files, parts);
     if (!k.check.ok())
         return k;
     try {
@@ -49,16 +42,18 @@ KeptFolder ReadKeptFolder(const QString& folder) {
         return k;
     }
     for (auto it = k.files.cbegin(); it != k.files.cend(); ++it) {
-        if (!CardName().match(it.key()).hasMatch())
+        if (!IsCardFileName(it.key()))
             continue;
         try {
             CardRecord card;
             DecodeCard(it.value(), card);
-            k.cards << card;
+            k.cards << std::move(card);
         } catch (const ValueReadError&) {
             k.undecoded << it.key();
         }
     }
+    if (parts == KeptParts::CardsOnly)
+        return k; // read by employee, in no order
     // Board order: column by column, within a column from the top, as the cards placed them.
     std::stable_sort(k.cards.begin(), k.cards.end(), [](const CardRecord& a, const CardRecord& b) {
         return std::pair(a.header.column, a.header.row) < std::pair(b.header.column, b.header.row);
@@ -70,7 +65,7 @@ namespace {
 int CardFilesIn(const QString& folder) {
     int n = 0;
     for (const QString& name : QDir(folder).entryList(QDir::Files))
-        n += CardName().match(name).hasMatch();
+        n += IsCardFileName(name);
     return n;
 }
 } // namespace

@@ -13,8 +13,9 @@
 // Where a month lies on cards kept with master; nullopt when they do not hold it.
 std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month);
 
-// A kept folder read back, checked first: its master and its cards (board order), from the
-// bytes the check read. Nothing of it is valid unless check.ok().
+// A kept folder read back, checked first: its master and its cards (board order; in file
+// order with CardsOnly, which leaves the month's CSV unread), from the bytes the check read.
+// Nothing of it is valid unless check.ok().
 struct KeptFolder {
     FolderCheck check;
     TTCH master;
@@ -22,7 +23,7 @@ struct KeptFolder {
     QStringList undecoded; // card files that do not decode
     QMap<QString, QByteArray> files;
 };
-KeptFolder ReadKeptFolder(const QString& folder);
+KeptFolder ReadKeptFolder(const QString& folder, KeptParts parts = KeptParts::All);
 
 // One card of a month: the card as it was kept, with the master it was kept with (its
 // months and layout), and where the month lies on it.

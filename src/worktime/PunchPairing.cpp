@@ -4,6 +4,7 @@
 
 PunchPairing PairPunches(const QList<DayPunches>& days, PunchMoment now) {
     PunchPairing out;
+    out.spans.reserve(days.size() * 2);
     std::optional<PunchPlace> open; // the clock-in no clock-out has ended yet
     int openMinute = 0;
     for (int d = 0; d < int(days.size()); ++d) {

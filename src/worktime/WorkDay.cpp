@@ -56,13 +56,18 @@ QList<DayFigures> FiguresOfDays(const QDate& first, const QList<DayPunches>& day
                              now.time().hour() * 60 + now.time().minute()};
     const PunchPairing pairing = PairPunches(days, moment);
     const QList<DayWork> work = WorkByDay(days, pairing);
-    QList<QList<WorkSpan>> spansOf(days.size());
-    for (const WorkSpan& s : pairing.spans)
-        spansOf[s.in.day] << s;
+    // The pairing lists its spans in the order of their clock-ins' days; each day's are
+    // handed over in one list, reused from day to day.
+    QList<WorkSpan> daySpans;
+    daySpans.reserve(2);
+    qsizetype next = 0;
     QList<DayFigures> out;
     out.reserve(days.size());
     for (qsizetype i = 0; i < days.size(); ++i) {
-        DayFigures d = FiguresOfDay(first.addDays(i), spansOf[i], rules);
+        daySpans.clear();
+        while (next < pairing.spans.size() && pairing.spans[next].in.day == i)
+            daySpans << pairing.spans[next++];
+        DayFigures d = FiguresOfDay(first.addDays(i), daySpans, rules);
         d.worked = work[i].worked;
         d.missingPunch = work[i].missingPunch;
         out << d;

@@ -359,6 +359,20 @@ void TestArchive::payrollFromTheArchive() {
     QCOMPARE(p.status, MonthPunches::Unreadable);
     QVERIFY(p.error.contains(u"2026-09"_s));
     QCOMPARE(damaged.Punches(101, {2026, 10}).status, MonthPunches::Kept);
+
+    // The figures read the cards alone: a damaged CSV leaves them as they were, though the
+    // month is listed damaged; a CSV gone is a folder no longer whole.
+    const QString csv = QDir(rig.Snapshot(u"2026-10"_s)).filePath(u"2026-10.csv"_s);
+    QFile c(csv);
+    QVERIFY(c.open(QIODevice::Append));
+    c.write("x");
+    c.close();
+    ArchiveMonths csvDamaged(rig.archive);
+    QCOMPARE(csvDamaged.Punches(101, {2026, 10}).status, MonthPunches::Kept);
+    QCOMPARE(CheckKeptFolder(rig.Snapshot(u"2026-10"_s)).kind, FolderCheck::Mismatch);
+    QVERIFY(QFile::remove(csv));
+    ArchiveMonths csvGone(rig.archive);
+    QCOMPARE(csvGone.Punches(101, {2026, 10}).status, MonthPunches::Unreadable);
 }
 
 void TestArchive::threeMonthEnds() {
