@@ -93,8 +93,15 @@ int TextToTimeCode(const QString& text) {
 QString TimeCodeToText(int code) {
     if (code < 10000)
         return QString();
-    const QString digits = QString::number(code);
-    return digits.mid(1, 2) + u':' + digits.mid(3, 2);
+    // The second to fifth decimal digits, "hh:mm": written straight into the one string,
+    // as a month's export turns thousands of codes.
+    char16_t digits[10];
+    int n = 0;
+    for (unsigned v = unsigned(code); v != 0; v /= 10)
+        digits[n++] = char16_t(u'0' + v % 10);
+    // digits[] runs from the last digit back; the first is digits[n - 1].
+    const char16_t text[5] = {digits[n - 2], digits[n - 3], u':', digits[n - 4], digits[n - 5]};
+    return QString(reinterpret_cast<const QChar*>(text), 5);
 }
 
 QRect FitToWorkArea(const QRect& window, const QRect& workArea) {

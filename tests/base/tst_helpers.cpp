@@ -49,6 +49,11 @@ void TestHelpers::timeCodeToText_data() {
     QTest::newRow("00:05") << 10005 << u"00:05"_s;
     QTest::newRow("23:59") << 12359 << u"23:59"_s;
     QTest::newRow("08:30") << 10830 << u"08:30"_s;
+    QTest::newRow("just below") << 9999 << QString();
+    QTest::newRow("first code") << 10000 << u"00:00"_s;
+    QTest::newRow("24:00 and past") << 12400 << u"24:00"_s;
+    // Six digits (never written by the recorder): the second to fifth digits still.
+    QTest::newRow("six digits") << 123456 << u"23:45"_s;
 }
 
 void TestHelpers::timeCodeToText() {
