@@ -1,5 +1,7 @@
 #include "archive/Archive.h"
 
+#include "archive/Sha256.h"
+
 #include "cards/CardFiles.h"
 #include "cards/CardGrid.h"
 #include "store/ValueStream.h"
@@ -11,8 +13,6 @@
 #include <QSet>
 #include <algorithm>
 #include <memory>
-
-#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,14 +28,7 @@ QDate MonthOfFolderName(const QString& name) {
 }
 
 namespace {
-// libsodium's SHA-256 (the library the password already needs) runs at twice the speed of
-// QCryptographicHash's here, and a month's figures check every kept month they read.
-QByteArray Sha256Hex(QByteArrayView bytes) {
-    unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()),
-                       quint64(bytes.size()));
-    return QByteArray::fromRawData(reinterpret_cast<const char*>(digest), sizeof digest).toHex();
-}
+QByteArray Sha256Hex(QByteArrayView bytes) { return Sha256(bytes).toHex(); }
 } // namespace
 
 bool IsCardFileName(const QString& name) {

@@ -1,6 +1,9 @@
 #include "ArchiveRig.h"
 #include "archive/ArchiveMonths.h"
+#include "archive/Sha256.h"
 #include "cards/CardMonths.h"
+
+#include <QCryptographicHash>
 
 
 class TestArchive : public QObject {
@@ -17,6 +20,7 @@ private slots:
     void damagedSnapshotSetAside();
     void payrollFromTheArchive();
     void threeMonthEnds();
+    void sha256();
 };
 
 void TestArchive::monthShift_data() {
@@ -442,4 +446,28 @@ void TestArchive::threeMonthEnds() {
 }
 
 QTEST_GUILESS_MAIN(TestArchive)
+// Both ways of hashing against Qt's SHA-256: every length around the block and padding
+// edges (55, 56, 63, 64 bytes), several blocks, and a card-sized file.
+void TestArchive::sha256() {
+    QCOMPARE(Sha256("abc").toHex(),
+             QByteArray("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"));
+    QByteArray bytes(2500, Qt::Uninitialized);
+    quint32 x = 12345;
+    for (char& c : bytes)
+        c = char((x = x * 1103515245u + 12345u) >> 24);
+    const bool extensions = Sha256HasShaExtensions();
+    if (!extensions)
+        qInfo("no SHA instructions here: the portable way alone is checked");
+    for (qsizetype n = 0; n <= bytes.size(); n += n < 300 ? 1 : 97) {
+        const QByteArrayView v(bytes.constData(), n);
+        const QByteArray want = QCryptographicHash::hash(v, QCryptographicHash::Sha256);
+        QCOMPARE(Sha256(v, Sha256Way::Portable), want);
+        if (extensions)
+            QCOMPARE(Sha256(v, Sha256Way::ShaExtensions), want);
+        else
+            QVERIFY(Sha256(v, Sha256Way::ShaExtensions).isEmpty());
+        QCOMPARE(Sha256(v), want);
+    }
+}
+
 #include "tst_archive.moc"
