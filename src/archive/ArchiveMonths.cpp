@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -46,8 +47,38 @@ const ArchiveMonths::Folder* ArchiveMonths::Read(const QString& name) {
     return f;
 }
 
+QDate ArchiveMonths::LastDeletion(int employeeNo) {
+    const QFileInfo deleted(QDir(archive_).filePath(kDeletedFolderName));
+    const QDateTime time = deleted.exists() ? deleted.lastModified() : QDateTime();
+    if (!deletedRead_ || time != deletedTime_) {
+        deletedRead_ = true;
+        deletedTime_ = time;
+        deletions_.clear();
+        // "<number>_<display name>_<yyyy-MM-dd>", "-2" and on when a day had two.
+        static const QRegularExpression form(u"^(\\d+)_.*_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?$"_s);
+        const QStringList names =
+            QDir(deleted.filePath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            const auto m = form.match(name);
+            const QDate day = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
+            if (!m.hasMatch() || !day.isValid())
+                continue;
+            QDate& last = deletions_[m.captured(1).toInt()];
+            if (!last.isValid() || day > last)
+                last = day;
+        }
+    }
+    return deletions_.value(employeeNo);
+}
+
 MonthPunches ArchiveMonths::Punches(int employeeNo, YearMonth month) {
     MonthPunches p;
+    // A month that left the cards before the number's last holder was deleted (its snapshot
+    // written by the first of the deletion's month) is that person's: not the present
+    // holder's, who came later.
+    if (const QDate deleted = LastDeletion(employeeNo);
+        deleted.isValid() && month.First() <= QDate(deleted.year(), deleted.month(), 1).addMonths(-2))
+        return p;
     const QString name = MonthFolderName(month.First());
     const Folder* folder = Read(name);
     if (!folder)

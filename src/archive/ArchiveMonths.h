@@ -23,6 +23,9 @@ class ArchiveMonths : public MonthSource {
 
   private:
     struct Folder;
+    // The day the employee number's last holder was deleted (invalid: never): the months
+    // kept before then are that person's, not the number's present holder's.
+    QDate LastDeletion(int employeeNo);
     // nullptr when the month has no folder.
     const Folder* Read(const QString& name);
 
@@ -30,4 +33,8 @@ class ArchiveMonths : public MonthSource {
     // A snapshot is written once and never changed, so each is read and checked once; a
     // folder whose sums file has changed since (set aside and kept anew) is read again.
     QHash<QString, Folder*> folders_;
+    // The deleted cards' numbers and days, read again when their folder changes.
+    QDateTime deletedTime_;
+    bool deletedRead_ = false;
+    QHash<int, QDate> deletions_;
 };

@@ -21,6 +21,7 @@ private slots:
     void payrollFromTheArchive();
     void threeMonthEnds();
     void sha256();
+    void numberReusedAfterDeletion();
 };
 
 void TestArchive::monthShift_data() {
@@ -468,6 +469,29 @@ void TestArchive::sha256() {
             QVERIFY(Sha256(v, Sha256Way::ShaExtensions).isEmpty());
         QCOMPARE(Sha256(v), want);
     }
+}
+
+// A number given to a new employee after its last holder was deleted: the months kept
+// before the deletion are the old holder's and count for nobody on the board now.
+void TestArchive::numberReusedAfterDeletion() {
+    Rig rig;
+    rig.Midnight(QDate(2026, 12, 1)); // September and October kept
+    ArchiveMonths archive(rig.archive);
+    const YearMonth september{2026, 9}, october{2026, 10};
+    QCOMPARE(archive.Punches(101, september).status, MonthPunches::Kept);
+    QCOMPARE(archive.Punches(101, october).status, MonthPunches::Kept);
+
+    // Deleted on 20 November: September's snapshot (1 November) was the old holder's;
+    // October's (1 December) was written after, with the number's next card.
+    QVERIFY(KeepDeletedCard(rig.archive, *rig.s, 101, QDate(2026, 11, 20)).ok);
+    QCOMPARE(archive.Punches(101, september).status, MonthPunches::NotKept);
+    QCOMPARE(archive.Punches(101, october).status, MonthPunches::Kept);
+    QCOMPARE(archive.Punches(102, september).status, MonthPunches::Kept);
+
+    // A later deletion of the same number moves the line on.
+    QVERIFY(KeepDeletedCard(rig.archive, *rig.s, 101, QDate(2026, 12, 2)).ok);
+    QCOMPARE(archive.Punches(101, october).status, MonthPunches::NotKept);
+    QCOMPARE(archive.Punches(102, october).status, MonthPunches::Kept);
 }
 
 #include "tst_archive.moc"
