@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 struct ArchiveMonths::Folder {
+    qint64 looked = -1; // the run in which the sums file was last looked at
     QDateTime sumsTime;
     qint64 sumsSize = -1;
     KeptFolder kept;
@@ -29,29 +30,39 @@ QList<YearMonth> ArchiveMonths::MonthsKept() const {
     return months;
 }
 
+void ArchiveMonths::BeginReading() { ++run_; }
+
 const ArchiveMonths::Folder* ArchiveMonths::Read(const QString& name) {
+    if (const auto it = folders_.constFind(name); it != folders_.cend() && (*it)->looked == run_)
+        return *it;
     const QString path = QDir(archive_).filePath(name);
     // One look at the sums file tells whether the folder changed; without it, whether the
     // month is kept at all.
     const QFileInfo sums(QDir(path).filePath(kSumsFileName));
     const bool hasSums = sums.exists();
-    if (!hasSums && !QFileInfo(path).isDir())
+    if (!hasSums && !QFileInfo(path).isDir()) {
+        delete folders_.take(name);
         return nullptr;
+    }
     const QDateTime time = hasSums ? sums.lastModified() : QDateTime();
     const qint64 size = hasSums ? sums.size() : -1;
     Folder*& f = folders_[name];
-    if (f && f->sumsTime == time && f->sumsSize == size)
-        return f;
-    delete f;
-    f = new Folder{time, size, ReadKeptFolder(path, KeptParts::CardsOnly)};
+    if (!f || f->sumsTime != time || f->sumsSize != size) {
+        delete f;
+        f = new Folder{-1, time, size, ReadKeptFolder(path, KeptParts::CardsOnly)};
+    }
+    f->looked = run_;
     return f;
 }
 
 QDate ArchiveMonths::LastDeletion(int employeeNo) {
+    if (deletedLooked_ == run_)
+        return deletions_.value(employeeNo);
     const QFileInfo deleted(QDir(archive_).filePath(kDeletedFolderName));
     const QDateTime time = deleted.exists() ? deleted.lastModified() : QDateTime();
-    if (!deletedRead_ || time != deletedTime_) {
-        deletedRead_ = true;
+    const bool first = deletedLooked_ < 0;
+    deletedLooked_ = run_;
+    if (first || time != deletedTime_) {
         deletedTime_ = time;
         deletions_.clear();
         // "<number>_<display name>_<yyyy-MM-dd>", "-2" and on when a day had two.

@@ -20,6 +20,8 @@ class ArchiveMonths : public MonthSource {
     // NotKept when the month has no snapshot or the employee no card in it; Unreadable (with
     // the reason) when the snapshot does not check or the card does not decode.
     MonthPunches Punches(int employeeNo, YearMonth month) override;
+    // The snapshots and the deleted cards are looked at again, once each, after this.
+    void BeginReading() override;
 
   private:
     struct Folder;
@@ -35,6 +37,7 @@ class ArchiveMonths : public MonthSource {
     QHash<QString, Folder*> folders_;
     // The deleted cards' numbers and days, read again when their folder changes.
     QDateTime deletedTime_;
-    bool deletedRead_ = false;
+    qint64 deletedLooked_ = -1; // the run in which the deleted folder was last looked at
     QHash<int, QDate> deletions_;
+    qint64 run_ = 0;
 };

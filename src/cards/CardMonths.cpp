@@ -6,7 +6,11 @@ using namespace Qt::StringLiterals;
 
 CardMonths::CardMonths(const CalendarValues& calendar, bool twoPairs, CardOf cardOf,
                        MonthSource* earlier)
-    : calendar_(calendar), twoPairs_(twoPairs), cardOf_(std::move(cardOf)), earlier_(earlier) {}
+    : calendar_(calendar), twoPairs_(twoPairs), cardOf_(std::move(cardOf)), earlier_(earlier) {
+    // Each of these is made for one run of reads.
+    if (earlier_)
+        earlier_->BeginReading();
+}
 
 YearMonth CardYearMonth(const CalendarValues& c, bool previous) {
     return previous ? YearMonth{c.prevYear, c.prevMonth} : YearMonth{c.year, c.month};

@@ -16,6 +16,7 @@ class CardMonths : public MonthSource {
     using CardOf = std::function<const CardRecord*(int employeeNo)>;
 
     // calendar: the months the cards hold; twoPairs: whether columns 3 and 4 are the cards'.
+    // Made for one run of reads (a month's figures, a card's): earlier begins one.
     CardMonths(const CalendarValues& calendar, bool twoPairs, CardOf cardOf,
                MonthSource* earlier = nullptr);
 

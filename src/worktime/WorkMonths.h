@@ -51,6 +51,9 @@ class MonthSource {
     // One employee's punches of a month: NotKept when the month, or the employee's card in
     // it, is not kept.
     virtual MonthPunches Punches(int employeeNo, YearMonth month) = 0;
+    // A run of reads begins (a month's figures, a card's): what is kept may have changed
+    // since the last run, and is looked at again once; within the run it is taken as is.
+    virtual void BeginReading() {}
 };
 
 // What a month adds up to.

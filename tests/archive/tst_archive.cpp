@@ -484,12 +484,16 @@ void TestArchive::numberReusedAfterDeletion() {
     // Deleted on 20 November: September's snapshot (1 November) was the old holder's;
     // October's (1 December) was written after, with the number's next card.
     QVERIFY(KeepDeletedCard(rig.archive, *rig.s, 101, QDate(2026, 11, 20)).ok);
+    // Within a run of reads the archive is taken as it was at the run's start.
+    QCOMPARE(archive.Punches(101, september).status, MonthPunches::Kept);
+    archive.BeginReading();
     QCOMPARE(archive.Punches(101, september).status, MonthPunches::NotKept);
     QCOMPARE(archive.Punches(101, october).status, MonthPunches::Kept);
     QCOMPARE(archive.Punches(102, september).status, MonthPunches::Kept);
 
     // A later deletion of the same number moves the line on.
     QVERIFY(KeepDeletedCard(rig.archive, *rig.s, 101, QDate(2026, 12, 2)).ok);
+    archive.BeginReading();
     QCOMPARE(archive.Punches(101, october).status, MonthPunches::NotKept);
     QCOMPARE(archive.Punches(102, october).status, MonthPunches::Kept);
 }
