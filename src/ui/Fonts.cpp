@@ -25,10 +25,22 @@ void UseJapaneseUiFontIfNeeded() {
     // The desktop's own font is kept when it has Japanese. When it has none (a desktop set up
     // in another language), every caption would be drawn from two fonts, the Latin face and a
     // Japanese one found behind it for each size in turn; the workplace's Gothic draws both.
+    // It is named by the font that stands for it here, as one family: a name with stand-ins
+    // has Qt look up the fonts behind each of them for every script a caption uses, though the
+    // Gothic has every character of the captions.
     const QFont current = QApplication::font();
-    if (QFontDatabase::families(QFontDatabase::Japanese).contains(current.family()))
+    const QStringList japanese = QFontDatabase::families(QFontDatabase::Japanese);
+    if (japanese.contains(current.family()))
         return;
-    QFont f = current;
-    f.setFamilies(QStringList{u"ＭＳ Ｐゴシック"_s});
-    QApplication::setFont(f);
+    // (Qt keeps the stand-ins' names in lower case.)
+    for (const QString& standIn : QFont::substitutes(u"ＭＳ Ｐゴシック"_s)) {
+        for (const QString& family : japanese) {
+            if (family.compare(standIn, Qt::CaseInsensitive) != 0)
+                continue;
+            QFont f = current;
+            f.setFamilies(QStringList{family});
+            QApplication::setFont(f);
+            return;
+        }
+    }
 }

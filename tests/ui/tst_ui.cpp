@@ -57,6 +57,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRawFont>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QScopeGuard>
@@ -905,12 +906,15 @@ void TestUi::uiFontHasJapanese() {
 
     QApplication::setFont(QFont(latinOnly, 9));
     UseJapaneseUiFontIfNeeded();
-    QCOMPARE(QApplication::font().family(), u"ＭＳ Ｐゴシック"_s);
+    QCOMPARE(QApplication::font().family(), u"IPAPGothic"_s); // what ＭＳ Ｐゴシック stands for
     QCOMPARE(QApplication::font().pointSize(), 9); // the desktop's size is kept
     const QString caption = u"終　了   (F９)"_s;
     QVERIFY(QFontInfo(QApplication::font()).family().startsWith(u"IPA"_s));
     QVERIFY(QFontMetrics(QApplication::font()).inFont(caption.at(0)));
     QVERIFY(QFontMetrics(QApplication::font()).inFont(u'F'));
+    // A character the Gothic lacks (𠮷 of 𠮷田) still comes from a font behind it.
+    QVERIFY(!QRawFont::fromFont(QApplication::font()).supportsCharacter(0x20BB7));
+    QVERIFY(QFontMetrics(QApplication::font()).inFontUcs4(0x20BB7));
 
     QApplication::setFont(QFont(japanese.first(), 11));
     UseJapaneseUiFontIfNeeded();
