@@ -146,7 +146,7 @@ qint32 ValueReader::ReadIntPayload(quint8 tag) {
     }
 }
 
-qint32 ValueReader::GetInt() { return ReadIntPayload(ReadByte()); }
+qint32 ValueReader::GetIntOtherwise() { return ReadIntPayload(ReadByte()); }
 
 bool ValueReader::GetBool() { return ReadByte() == vaTrue; }
 
@@ -159,7 +159,7 @@ double ValueReader::GetDate() {
     return double(ReadIntPayload(tag));
 }
 
-QString ValueReader::GetText() {
+QString ValueReader::GetTextOtherwise() {
     const quint8 tag = ReadByte();
     switch (tag) {
     case vaWString: {
@@ -173,8 +173,7 @@ QString ValueReader::GetText() {
         }
         const QByteArrayView raw = Take(qsizetype(count) * 2);
         QString s(count, Qt::Uninitialized);
-        for (qint32 i = 0; i < count; ++i)
-            s[i] = QChar(qFromLittleEndian<quint16>(raw.data() + 2 * i));
+        qFromLittleEndian<quint16>(raw.data(), count, s.data());
         return s;
     }
     case vaUTF8String: {

@@ -61,16 +61,39 @@ class ValueReader {
 public:
     explicit ValueReader(QByteArrayView data) : data_(data) {}
 
-    qint32 GetInt();
+    // The common cases without a call: the 8- and 16-bit integers of a card's times.
+    qint32 GetInt() {
+        const qsizetype left = data_.size() - pos_;
+        if (left >= 2 && quint8(data_[pos_]) == vaInt8) {
+            pos_ += 2;
+            return qint8(data_[pos_ - 1]);
+        }
+        if (left >= 3 && quint8(data_[pos_]) == vaInt16) {
+            const auto* p = reinterpret_cast<const uchar*>(data_.data() + pos_ + 1);
+            pos_ += 3;
+            return qint16(quint16(p[0] | (p[1] << 8)));
+        }
+        return GetIntOtherwise();
+    }
     bool GetBool();
     double GetDate();
-    QString GetText();
+    // The common case without a call: an empty text (most of a card's memos and remarks).
+    QString GetText() {
+        if (data_.size() - pos_ >= 5 && quint8(data_[pos_]) == vaWString && data_[pos_ + 1] == 0 &&
+            data_[pos_ + 2] == 0 && data_[pos_ + 3] == 0 && data_[pos_ + 4] == 0) {
+            pos_ += 5;
+            return QString();
+        }
+        return GetTextOtherwise();
+    }
     QByteArray GetBytes(qsizetype n);
 
     qsizetype Position() const { return pos_; }
     bool AtEnd() const { return pos_ >= data_.size(); }
 
 private:
+    qint32 GetIntOtherwise();
+    QString GetTextOtherwise();
     quint8 ReadByte();
     QByteArrayView Take(qsizetype n);
     qint32 ReadRaw32();
