@@ -169,8 +169,18 @@ SaveResult ReplaceFileBytes(const QString& path, const QByteArray& bytes) {
 
 QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpression& saved,
                                   const QRegularExpression& replaced) {
-    // QTemporaryFile and QSaveFile put six letters or digits in place of XXXXXX.
-    static const QRegularExpression temporary(u"^(.+)\\.[A-Za-z0-9]{6}$"_s);
+    // QTemporaryFile and QSaveFile put six letters or digits in place of XXXXXX: "<name>.XXXXXX".
+    const auto temporaryOf = [](const QString& file) -> QString {
+        const qsizetype n = file.size();
+        if (n < 8 || file.at(n - 7) != u'.')
+            return {};
+        for (qsizetype i = n - 6; i < n; ++i) {
+            const char16_t c = file.at(i).unicode();
+            if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')))
+                return {};
+        }
+        return file.left(n - 7);
+    };
     const auto whole = [](const QRegularExpression& names, const QString& name) {
         const QRegularExpressionMatch m = names.match(name);
         return !name.isEmpty() && m.hasMatch() && m.capturedStart() == 0 &&
@@ -179,17 +189,17 @@ QStringList RemoveWriterLeftovers(const QString& folder, const QRegularExpressio
     QStringList removed;
     if (folder.isEmpty())
         return removed;
-    const QFileInfoList files =
-        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& f : files) {
-        const QRegularExpressionMatch m = temporary.match(f.fileName());
-        if (!m.hasMatch())
+    // Names only: the folder's files are not looked at one by one for the few left over.
+    const QDir dir(folder);
+    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& file : files) {
+        const QString name = temporaryOf(file);
+        if (name.isEmpty())
             continue;
-        const QString name = m.captured(1);
         const bool ours = whole(saved, name) ||
                           (name.startsWith(u'.') && whole(replaced, name.mid(1)));
-        if (ours && QFile::remove(f.absoluteFilePath()))
-            removed << f.fileName();
+        if (ours && QFile::remove(dir.filePath(file)))
+            removed << file;
     }
     return removed;
 }
