@@ -38,6 +38,22 @@ template <typename F> double MedianCpuMs(int rounds, F f) {
     return bench::Median(ms);
 }
 
+// Two measurements taken in turns, round by round, so that a change of the machine's pace
+// during the run weighs on both alike; the medians of each.
+template <typename F, typename G>
+std::pair<double, double> MedianCpuMsInTurns(int rounds, F f, G g) {
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        std::clock_t start = std::clock();
+        f();
+        a.push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+        start = std::clock();
+        g();
+        b.push_back(double(std::clock() - start) * 1000.0 / CLOCKS_PER_SEC);
+    }
+    return {bench::Median(a), bench::Median(b)};
+}
+
 // Every text a card's page shows, in reading order.
 QStringList PageTexts(const CardSheet& sheet, const QDate& printed, int number, int count) {
     QStringList texts{sheet.displayName, sheet.monthText, sheet.legalName,
@@ -148,8 +164,7 @@ int main(int argc, char** argv) {
     const auto measure = [&](const char* what, const char* name) {
         writeFloor(); // warm: fonts found, files cached
         writePdf();
-        const double floorCpu = MedianCpuMs(kRounds, writeFloor);
-        const double pdfCpu = MedianCpuMs(kRounds, writePdf);
+        const auto [floorCpu, pdfCpu] = MedianCpuMsInTurns(kRounds, writeFloor, writePdf);
         std::printf("%s\n", what);
         std::printf("  floor PDF, %d pages: processor %7.1f ms (%lld bytes)\n", bench::kEmployees,
                     floorCpu, QFileInfo(floorPath).size());

@@ -88,7 +88,8 @@ MonthPunches ArchiveMonths::Punches(int employeeNo, YearMonth month) {
     // written by the first of the deletion's month) is that person's: not the present
     // holder's, who came later.
     if (const QDate deleted = LastDeletion(employeeNo);
-        deleted.isValid() && month.First() <= QDate(deleted.year(), deleted.month(), 1).addMonths(-2))
+        deleted.isValid() &&
+        month.First() <= QDate(deleted.year(), deleted.month(), 1).addMonths(-2))
         return p;
     const QString name = MonthFolderName(month.First());
     const Folder* folder = Read(name);

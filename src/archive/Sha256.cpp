@@ -37,7 +37,7 @@ bool HasShaExtensions() {
 
 // The 64-byte blocks through the processor's SHA instructions. state: a..h.
 __attribute__((target("sha,sse4.1,ssse3"))) void Blocks(quint32* state, const uchar* data,
-                                                         qsizetype blocks) {
+                                                        qsizetype blocks) {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
     __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state));
     __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4));
@@ -100,8 +100,7 @@ QByteArray DigestWithShaExtensions(QByteArrayView bytes) {
 QByteArray DigestPortable(QByteArrayView bytes) {
     QByteArray digest(crypto_hash_sha256_BYTES, Qt::Uninitialized);
     crypto_hash_sha256(reinterpret_cast<unsigned char*>(digest.data()),
-                       reinterpret_cast<const unsigned char*>(bytes.data()),
-                       quint64(bytes.size()));
+                       reinterpret_cast<const unsigned char*>(bytes.data()), quint64(bytes.size()));
     return digest;
 }
 
