@@ -285,6 +285,16 @@ QString DeletedFolderName(int employeeNo, const QString& displayName, const QDat
     return QString::number(employeeNo) + u'_' + name + u'_' + date.toString(u"yyyy-MM-dd"_s);
 }
 
+DeletedFolderParts ReadDeletedFolderName(const QString& name) {
+    // The day is read from any name that ends in it, the number only from one that starts so.
+    static const QRegularExpression form(
+        u"^(?:(\\d+)_)?.*_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?$"_s);
+    const QRegularExpressionMatch m = form.match(name);
+    if (!m.hasMatch())
+        return {};
+    return {m.captured(1).toInt(), QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s)};
+}
+
 KeepResult KeepDeletedCard(const QString& archiveFolder, const RecorderState& s, int employeeNo,
                            const QDate& date, QString* folder, const FolderStepHook& step) {
     KeepResult result;

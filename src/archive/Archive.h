@@ -70,6 +70,13 @@ QString KeepLeavingMonths(const QString& archiveFolder, const RecorderState& s,
 // A deleted employee's folder name: EmployeeNo, the display name (characters a file name
 // cannot hold replaced by "_") and the date of deletion, "105_山田 太郎_2026-05-20".
 QString DeletedFolderName(int employeeNo, const QString& displayName, const QDate& date);
+// What such a name says: the number and the day of deletion ("-2" and on after a day's
+// second); employeeNo 0 or an invalid day for what it does not say.
+struct DeletedFolderParts {
+    int employeeNo = 0;
+    QDate date;
+};
+DeletedFolderParts ReadDeletedFolderName(const QString& name);
 // Keeps card n as it is on disk, with the master file and the card's CSV of both months,
 // before it is deleted. The folder written ("deleted/…"; "-2", "-3", … added when the name is
 // taken), or the reason when it could not be.

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -65,18 +64,14 @@ QDate ArchiveMonths::LastDeletion(int employeeNo) {
     if (first || time != deletedTime_) {
         deletedTime_ = time;
         deletions_.clear();
-        // "<number>_<display name>_<yyyy-MM-dd>", "-2" and on when a day had two.
-        static const QRegularExpression form(u"^(\\d+)_.*_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?$"_s);
-        const QStringList names =
-            QDir(deleted.filePath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& name : names) {
-            const auto m = form.match(name);
-            const QDate day = QDate::fromString(m.captured(2), u"yyyy-MM-dd"_s);
-            if (!m.hasMatch() || !day.isValid())
+        for (const QString& name :
+             QDir(deleted.filePath()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const DeletedFolderParts parts = ReadDeletedFolderName(name);
+            if (parts.employeeNo == 0 || !parts.date.isValid())
                 continue;
-            QDate& last = deletions_[m.captured(1).toInt()];
-            if (!last.isValid() || day > last)
-                last = day;
+            QDate& last = deletions_[parts.employeeNo];
+            if (!last.isValid() || parts.date > last)
+                last = parts.date;
         }
     }
     return deletions_.value(employeeNo);

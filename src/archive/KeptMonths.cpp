@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -71,7 +70,6 @@ int CardFilesIn(const QString& folder) {
 } // namespace
 
 QList<DeletedEntry> ReadDeletedCards(const QString& archiveFolder) {
-    static const QRegularExpression dated(u"_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?$"_s);
     QList<DeletedEntry> entries;
     const QDir dir(QDir(archiveFolder).filePath(kDeletedFolderName));
     for (const QString& name : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
@@ -79,7 +77,7 @@ QList<DeletedEntry> ReadDeletedCards(const QString& archiveFolder) {
         e.folder = dir.filePath(name);
         e.card.deleted = true;
         e.card.folder = e.folder;
-        e.card.deletedOn = QDate::fromString(dated.match(name).captured(1), u"yyyy-MM-dd"_s);
+        e.card.deletedOn = ReadDeletedFolderName(name).date;
         const KeptFolder k = ReadKeptFolder(e.folder);
         if (!k.check.ok() || k.cards.size() != 1) {
             e.whole = false;
