@@ -5,6 +5,7 @@
 #include "cards/CardPdfExport.h"
 #include "cards/CardPrinter.h"
 #include "timeclock/RecorderContext.h"
+#include "ui/DialogKeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -83,7 +84,9 @@ TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinte
     connect(employees_, &QListWidget::itemDoubleClicked, this, [this] { ShowCard(); });
 
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(u"保管している月(&M)："_s));
+    auto* monthsLabel = new QLabel(u"保管している月(&M)："_s);
+    monthsLabel->setBuddy(months_);
+    left->addWidget(monthsLabel);
     left->addWidget(months_, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(u"社員："_s));
@@ -103,6 +106,10 @@ TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinte
     v->addWidget(oldest_);
     v->addWidget(size_);
     v->addLayout(buttons);
+    // Enter closes, as in the other windows of lists (Esc too); a card is shown by its
+    // button or a double click.
+    close->setDefault(true);
+    KeepEnterForDefault(*this);
     resize(640, 460);
 }
 

@@ -69,6 +69,7 @@ private slots:
     void damagedMonthMarked();
     void showsCardReadOnly();
     void pdfPrintAndBrowseTool();
+    void keys();
 };
 
 void TestArchiveWindow::listsMonthsAndCards() {
@@ -155,4 +156,17 @@ void TestArchiveWindow::pdfPrintAndBrowseTool() {
 }
 
 QTEST_MAIN(TestArchiveWindow)
+// Alt+M goes to the months; Enter, with the focus in a list, closes the window.
+void TestArchiveWindow::keys() {
+    WindowRig w;
+    w.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(w.window.get()));
+    w.window->EmployeeList()->setFocus();
+    QTest::keyClick(w.window.get(), Qt::Key_M, Qt::AltModifier);
+    QTRY_VERIFY(w.window->MonthList()->hasFocus());
+    QTest::keyClick(w.window->MonthList(), Qt::Key_Return);
+    QTRY_VERIFY(!w.window->isVisible());
+    QCOMPARE(w.window->result(), int(QDialog::Accepted));
+}
+
 #include "tst_archive_window.moc"
