@@ -174,20 +174,21 @@ QString TShukei::FileStem() const {
     return u"月次集計 "_s + YearMonthText(summary_.month);
 }
 
-bool TShukei::SaveCsv() {
+bool TShukei::SaveAs(const QString& kind, const QString& suffix, const QString& filter,
+                     const std::function<SaveResult(const QString& path)>& write) {
     if (!services_.files)
         return false;
     SaveFileRequest request;
-    request.title = u"月次集計を、CSVで保存"_s;
+    request.title = u"月次集計を、"_s + kind + u"で保存"_s;
     request.folder = services_.folder;
-    request.name = FileStem() + u".csv"_s;
-    request.filter = u"ＣＳＶファイル(*.csv)|*.csv"_s;
-    request.defaultSuffix = u"csv"_s;
+    request.name = FileStem() + u"."_s + suffix;
+    request.filter = filter;
+    request.defaultSuffix = suffix;
     const QString path = services_.files->SaveFileName(this, request);
     if (path.isEmpty())
         return false;
     const QString name = QFileInfo(path).fileName();
-    if (const SaveResult r = SaveSummaryCsv(path, summary_); !r) {
+    if (const SaveResult r = write(path); !r) {
         services_.messages.Show(name + u" に保存出来ません。\n\n"_s + SystemErrorText(r),
                                 MsgKind::Error, MsgOk, kShukeiHelp, this);
         return false;
@@ -195,6 +196,11 @@ bool TShukei::SaveCsv() {
     services_.messages.Show(u"月次集計\n\n"_s + name + u" 作成完。"_s, MsgKind::Information, MsgOk,
                             kShukeiHelp, this);
     return true;
+}
+
+bool TShukei::SaveCsv() {
+    return SaveAs(u"CSV"_s, u"csv"_s, u"ＣＳＶファイル(*.csv)|*.csv"_s,
+                  [this](const QString& path) { return SaveSummaryCsv(path, summary_); });
 }
 
 bool TShukei::Print() {
@@ -207,27 +213,10 @@ bool TShukei::Print() {
         if (services_.messages.Show(u"使用できるプリンターがありません。\n\n"_s
                                     u"印刷の代わりに、PDFファイルに保存しますか？"_s,
                                     MsgKind::Confirmation, MsgYes | MsgNo, kShukeiHelp,
-                                    this) != MsgYes ||
-            !services_.files)
+                                    this) != MsgYes)
             return false;
-        SaveFileRequest request;
-        request.title = u"月次集計を、PDFで保存"_s;
-        request.folder = services_.folder;
-        request.name = FileStem() + u".pdf"_s;
-        request.filter = u"ＰＤＦファイル(*.pdf)|*.pdf"_s;
-        request.defaultSuffix = u"pdf"_s;
-        const QString path = services_.files->SaveFileName(this, request);
-        if (path.isEmpty())
-            return false;
-        const QString name = QFileInfo(path).fileName();
-        if (const SaveResult r = SaveFileBytes(path, pages.Pdf()); !r) {
-            services_.messages.Show(name + u" に保存出来ません。\n\n"_s + SystemErrorText(r),
-                                    MsgKind::Error, MsgOk, kShukeiHelp, this);
-            return false;
-        }
-        services_.messages.Show(u"月次集計\n\n"_s + name + u" 作成完。"_s, MsgKind::Information,
-                                MsgOk, kShukeiHelp, this);
-        return true;
+        return SaveAs(u"PDF"_s, u"pdf"_s, u"ＰＤＦファイル(*.pdf)|*.pdf"_s,
+                      [&pages](const QString& path) { return SaveFileBytes(path, pages.Pdf()); });
     }
     if (result.result == PrintOutcome::Failed) {
         services_.messages.Show(u"月次集計を印刷出来ません。\n\n"_s + result.error, MsgKind::Error,

@@ -57,6 +57,10 @@ class TShukei : public QDialog {
     void Summarize();
     void ShowDays();
     QString FileStem() const;
+    // The save dialog for the month's file of that kind ("CSV", "PDF"), the file written by
+    // write, and the outcome told.
+    bool SaveAs(const QString& kind, const QString& suffix, const QString& filter,
+                const std::function<SaveResult(const QString& path)>& write);
 
     RecorderState& s_;
     ShukeiServices services_;
