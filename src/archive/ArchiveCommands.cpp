@@ -1,7 +1,7 @@
 #include "archive/ArchiveCommands.h"
 
 #include "archive/UKako.h"
-#include "cards/PrintModule.h"
+#include "print/PrintModule.h"
 
 #include <QAction>
 

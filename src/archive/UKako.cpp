@@ -2,8 +2,8 @@
 
 #include "cards/CardFiles.h"
 #include "cards/CardGridView.h"
-#include "cards/CardPdfExport.h"
-#include "cards/CardPrinter.h"
+#include "print/CardPdfExport.h"
+#include "print/CardPrinter.h"
 #include "timeclock/RecorderContext.h"
 #include "ui/DialogKeys.h"
 

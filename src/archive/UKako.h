@@ -5,7 +5,7 @@
 #pragma once
 
 #include "archive/KeptMonths.h"
-#include "cards/CardPdfExport.h"
+#include "print/CardPdfExport.h"
 
 #include <QDialog>
 #include <functional>

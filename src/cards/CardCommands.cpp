@@ -3,11 +3,9 @@
 #include "base/Modules.h"
 #include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
-#include "cards/PrintModule.h"
 #include "cards/QtTextClipboard.h"
 #include "cards/UFdata.h"
 #include "cards/ULogs.h"
-#include "cards/UShukei.h"
 #include "cards/UfTCR.h"
 #include "timeclock/Board.h"
 #include "timeclock/BoardGrid.h"
@@ -35,16 +33,6 @@ std::span<const CommandDef> CardCommands::Defs() {
          u"タイムカード訂正データの履歴"},
         {u"ActUnyoLog", u"運用ログ(&U)...", K(), CmdClass::AdminOnly, 340,
          u"起動、終了、自動出力のエラーの履歴"},
-        {u"ActZenPDF", u"前月分タイムカードのPDF(&B)...", K(), CmdClass::AdminOnly, 95,
-         u"全員の前月分タイムカードを印刷用のPDFファイルにする"},
-        {u"ActKonPDF", u"今月分タイムカードのPDF(&K)...", K(), CmdClass::AdminOnly, 95,
-         u"全員の今月分タイムカードを印刷用のPDFファイルにする"},
-        {u"ActZenPrint", u"前月分タイムカードの印刷(&I)...", K(), CmdClass::AdminOnly, 95,
-         u"全員の前月分タイムカードを印刷する"},
-        {u"ActKonPrint", u"今月分タイムカードの印刷(&J)...", K(), CmdClass::AdminOnly, 95,
-         u"全員の今月分タイムカードを印刷する"},
-        {u"ActShukei", u"月次集計(&U)...", K(), CmdClass::AdminOnly, kShukeiHelp,
-         u"月ごとの労働時間、時間外・深夜・休日労働と36協定の限度"},
     };
     return defs;
 }
@@ -71,64 +59,21 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set, const WorkR
         LogWindow()->ShowTab(LogTab::Operations);
         host_.SuppressInputMethod();
     });
-    pdfChooser_ = PdfChooserOver(*ctx.files);
-    for (const auto& [name, month] : {std::pair{u"ActZenPDF", CardPdfMonth::Previous},
-                                      std::pair{u"ActKonPDF", CardPdfMonth::Current}})
-        connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
-                [this, m = month] {
-                    if (logs_)
-                        logs_->close();
-                    ExportAllCardsPdf(host_.Window(), host_.State(), m, Output());
-                    host_.SuppressInputMethod();
-                });
-    // The print support library comes with the printer's module, loaded at the first print.
-    ownPrinter_ = std::make_unique<ModuleCardPrinter>(*ctx.modules);
-    printer_ = ownPrinter_.get();
-    for (const auto& [name, month] : {std::pair{u"ActZenPrint", CardPdfMonth::Previous},
-                                      std::pair{u"ActKonPrint", CardPdfMonth::Current}})
-        connect(host_.Action(QString::fromUtf16(name)), &QAction::triggered, this,
-                [this, m = month] {
-                    if (logs_)
-                        logs_->close();
-                    PrintAllCards(host_.Window(), host_.State(), m, Output());
-                    host_.SuppressInputMethod();
-                });
-    connect(host_.Action(u"ActShukei"_s), &QAction::triggered, this, &CardCommands::ShowSummary);
 }
 
 WorkBasis CardCommands::Basis() const {
     return WorkBasis{rules_, earlier_};
 }
 
-TShukei* CardCommands::SummaryWindow() {
-    if (!shukei_) {
-        RecorderContext& ctx = host_.Context();
-        shukei_ = new TShukei(host_.State(),
-                              ShukeiServices{*ctx.messages, *ctx.help, ctx.files, *ctx.clock,
-                                             ctx.folders.documents},
-                              [this] { return Basis(); }, host_.Window());
-        shukei_->SetCardPrinter(printer_);
-    }
-    return shukei_;
-}
-
-void CardCommands::ShowSummary() {
-    if (host_.State().mode != Mode::Admin)
-        return;
+void CardCommands::CloseLogWindow() {
     if (logs_)
         logs_->close();
-    if (summaryRunner_)
-        summaryRunner_();
-    else if (TShukei* w = SummaryWindow())
-        w->ShowModal();
-    host_.SuppressInputMethod();
 }
 
-CardOutput CardCommands::Output() {
-    RecorderContext& ctx = host_.Context();
-    // The administrator's files of every card start in the documents folder.
-    return CardOutput{*ctx.messages, pdfChooser_, printer_, ctx.folders.documents,
-                      ctx.clock->Now(), Basis()};
+void CardCommands::SetShownCardOutput(ShownCardOutput* output) {
+    output_ = output;
+    if (tftcr_)
+        tftcr_->SetShownCardOutput(output_);
 }
 
 CardCommands::~CardCommands() {
@@ -138,8 +83,6 @@ CardCommands::~CardCommands() {
     FileCorrectionWindow();
     Finish();
     // The windows go in the reverse order of their making, before the log they use.
-    delete shukei_;
-    shukei_ = nullptr;
     delete fdata_;
     fdata_ = nullptr;
     delete tftcr_;
@@ -168,9 +111,7 @@ TfTCR* CardCommands::CardWindow() {
                                               *clipboard_, ctx.files},
                            host_.View(), host_.Window());
         tftcr_->SetLogWindow(LogWindow());
-        tftcr_->SetPdfPathChooser(pdfChooser_);
-        tftcr_->SetCardPrinter(printer_);
-        tftcr_->SetWorkBasis([this] { return Basis(); });
+        tftcr_->SetShownCardOutput(output_);
         if (wordLists_)
             tftcr_->SetWordLists(wordLists_->first, wordLists_->second);
     }
@@ -182,20 +123,6 @@ void CardCommands::SetCardWordLists(const QStringList& memoWords,
     wordLists_.emplace(memoWords, remarksWords);
     if (tftcr_)
         tftcr_->SetWordLists(memoWords, remarksWords);
-}
-
-void CardCommands::SetCardPrinter(CardPrinter* printer) {
-    printer_ = printer;
-    if (tftcr_)
-        tftcr_->SetCardPrinter(printer_);
-    if (shukei_)
-        shukei_->SetCardPrinter(printer_);
-}
-
-void CardCommands::SetPdfPathChooser(PdfPathChooser choose) {
-    pdfChooser_ = std::move(choose);
-    if (tftcr_)
-        tftcr_->SetPdfPathChooser(pdfChooser_);
 }
 
 TFdata* CardCommands::FileCorrectionWindow() {
@@ -254,11 +181,6 @@ void CardCommands::UpdateCommands() {
     host_.Action(u"ActKonTC"_s)->setEnabled(browse);
     if (s.mode != Mode::Admin)
         return;
-    host_.Action(u"ActZenPDF"_s)->setEnabled(s.onBoard > 0);
-    host_.Action(u"ActKonPDF"_s)->setEnabled(s.onBoard > 0);
-    host_.Action(u"ActZenPrint"_s)->setEnabled(s.onBoard > 0);
-    host_.Action(u"ActKonPrint"_s)->setEnabled(s.onBoard > 0);
-    host_.Action(u"ActShukei"_s)->setEnabled(s.onBoard > 0);
     const BoardGrid* board = host_.Board();
     host_.Action(u"ActTeisei"_s)
         ->setEnabled(CellCommandsFor(s, board->SelectedColumn(), board->SelectedRow()).correct);

@@ -5,7 +5,7 @@
 #include "base/FileIO.h"
 #include "cards/CardFileReading.h"
 #include "cards/CardSeams.h"
-#include "cards/CardPdfExport.h"
+#include "cards/CardMonths.h"
 #include "timeclock/RecorderHost.h"
 
 #include <QObject>
@@ -18,7 +18,6 @@ struct SetValues;
 struct WorkRules;
 class CardFiles;
 class MonthSource;
-class TShukei;
 class CorrectionLog;
 class FileDialogService;
 class ModuleLoader;
@@ -64,12 +63,10 @@ public:
     void RunCardWindow();
     // How the card window is run for the card in the buffer; modal unless replaced.
     void SetCardWindowRunner(std::function<void()> runner) { cardRunner_ = std::move(runner); }
-    // The save dialog of the PDF commands, here and in the card window; the Qt dialog unless
-    // replaced.
-    void SetPdfPathChooser(PdfPathChooser choose);
-    // The printer of the print commands, here and in the card window; the system's print
-    // dialog and printers unless replaced.
-    void SetCardPrinter(CardPrinter* printer);
+    // The card window's PDF and print commands: the printing floor's, handed in by the host.
+    void SetShownCardOutput(ShownCardOutput* output);
+    // Closes the log window, if open, before a command of another window.
+    void CloseLogWindow();
     // ActFileTeisei: a card file chosen, read and matched, then the file correction window.
     void CorrectFromFile();
     // How the file correction window is run once a file matched; modal unless replaced.
@@ -81,11 +78,6 @@ public:
     void SetEarlierMonths(MonthSource* earlier) { earlier_ = earlier; }
     // What the payroll figures are computed with, now.
     WorkBasis Basis() const;
-    // ActShukei: the window "月次集計".
-    void ShowSummary();
-    // How the summary window is run; modal unless replaced.
-    void SetSummaryRunner(std::function<void()> runner) { summaryRunner_ = std::move(runner); }
-    TShukei* SummaryWindow();
 
     void UpdateCommands() override;
 
@@ -99,15 +91,11 @@ public:
 
 private:
     void CorrectSelectedCard();
-    // What the PDF and print commands of every card use, now.
-    CardOutput Output();
 
     RecorderHost& host_;
     const SetValues& set_;
     const WorkRules& rules_;
     MonthSource* earlier_ = nullptr;
-    TShukei* shukei_ = nullptr;
-    std::function<void()> summaryRunner_;
     std::unique_ptr<CorrectionLog> log_;
     std::unique_ptr<TLogs> logs_;
     std::unique_ptr<TextClipboard> clipboard_;
@@ -117,9 +105,7 @@ private:
     TFdata* fdata_ = nullptr;
     std::optional<std::pair<QStringList, QStringList>> wordLists_;
     std::function<void()> cardRunner_;
-    PdfPathChooser pdfChooser_;
-    std::unique_ptr<CardPrinter> ownPrinter_;
-    CardPrinter* printer_ = nullptr;
+    ShownCardOutput* output_ = nullptr;
     std::function<void()> fileRunner_;
     bool finished_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "cards/CardGridView.h"
 #include "cards/CardPersonPanel.h"
-#include "cards/CardPrinter.h"
 #include "base/Clock.h"
 #include "base/Helpers.h"
 #include "timeclock/SetSection.h"
@@ -103,11 +102,10 @@ TfTCR::~TfTCR() {
     WriteSettings();
 }
 
-CardOutput TfTCR::Output() {
+ShownCard TfTCR::Shown(CardPdfMonth month) {
     // The card's PDF, saved or printed into a file, is proposed in the export folder, beside
     // the card's text and CSV files.
-    return CardOutput{services_.messages, pdfChooser_, printer_, exportFolder_,
-                      log_.TheClock().Now(), basis_ ? basis_() : WorkBasis{}};
+    return ShownCard{this, s_, data_, correction_, month, exportFolder_, log_.TheClock().Now()};
 }
 
 QAction* TfTCR::AddAction(const QString& name, const QString& caption, const QKeySequence& key,
@@ -146,8 +144,8 @@ void TfTCR::BuildCommands() {
         connect(AddAction(QString::fromUtf16(name), QString::fromUtf16(caption), QKeySequence(),
                           nullptr, u"表示中のタイムカードを印刷用のPDFファイルにする"_s),
                 &QAction::triggered, this, [this, m = month] {
-                    if (pdfChooser_)
-                        ExportShownCardPdf(this, s_, data_, correction_, m, Output());
+                    if (output_ && output_->CanSavePdf())
+                        output_->SavePdf(Shown(m));
                 });
     }
     // The same page on paper, through the system's print dialog.
@@ -157,8 +155,8 @@ void TfTCR::BuildCommands() {
         connect(AddAction(QString::fromUtf16(name), QString::fromUtf16(caption), QKeySequence(),
                           nullptr, u"表示中のタイムカードを印刷する"_s),
                 &QAction::triggered, this, [this, m = month] {
-                    if (printer_)
-                        PrintShownCard(this, s_, data_, correction_, m, Output());
+                    if (output_ && output_->CanPrint())
+                        output_->Print(Shown(m));
                 });
     }
     AddAction(u"ActInpCell"_s, u"訂正入力開始(&S)"_s, Qt::Key_F2, &TfTCR::ActInpCell,

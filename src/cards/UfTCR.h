@@ -6,7 +6,6 @@
 #include "cards/CardCorrection.h"
 #include "cards/CardDialog.h"
 #include "cards/CardFiles.h"
-#include "cards/CardPdfExport.h"
 #include "cards/CardSeams.h"
 
 #include <QHash>
@@ -49,15 +48,9 @@ public:
 
     // The word lists of the memo and remarks columns (WordsL.dat, WordsR.dat).
     void SetWordLists(const QStringList& memoWords, const QStringList& remarksWords);
-    // The save dialog of the PDF commands (the card commands hand theirs in); without one
-    // the commands do nothing.
-    void SetPdfPathChooser(PdfPathChooser choose) { pdfChooser_ = std::move(choose); }
-    // The printer of the print commands (the card commands hand theirs in); without one they
-    // do nothing.
-    void SetCardPrinter(CardPrinter* printer) { printer_ = printer; }
-    // What the printed card's payroll figures are computed with (the card commands hand in
-    // theirs); without it, the rules' defaults and the cards' two months.
-    void SetWorkBasis(std::function<WorkBasis()> basis) { basis_ = std::move(basis); }
+    // The PDF and print commands of the shown card (the host hands in the printing floor's);
+    // without it they do nothing.
+    void SetShownCardOutput(ShownCardOutput* output) { output_ = output; }
 
     // Sets the window up for the card in the buffer, in the mode the main window is in.
     // False when the buffer holds no complete card (nothing is shown then).
@@ -117,7 +110,8 @@ private:
     void SetCommandIcons();
     void BuildMenus();
     void SetExportCaptions();
-    CardOutput Output();
+    // The shown card of one month, as the PDF and print commands hand it over.
+    ShownCard Shown(CardPdfMonth month);
     bool WriteChosenFile(const QString& path, CardFileFormat format, const CardGrid& grid,
                          CardExportRange range, const UseStoredValue& useStored);
     // The editing of cells (CardCellEditing.cpp).
@@ -138,9 +132,7 @@ private:
     BoardView* board_;
     CardCorrection correction_;
     QString exportFolder_;
-    PdfPathChooser pdfChooser_;
-    CardPrinter* printer_ = nullptr;
-    std::function<WorkBasis()> basis_;
+    ShownCardOutput* output_ = nullptr;
 
     Editor editor_ = Editor::None;
     int editColumn_ = 0, editRow_ = 0;

@@ -7,7 +7,6 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveCommands.h"
 #include "admin/Roster.h"
-#include "admin/ShukeiSettings.h"
 #include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
 #include "calendar/HolidayHooks.h"
@@ -16,6 +15,9 @@
 #include "cards/LogFile.h"
 #include "cards/UfTCR.h"
 #include "htmlout/HtmlCommands.h"
+#include "payroll/PayrollCommands.h"
+#include "payroll/ShukeiSettings.h"
+#include "print/PrintCommands.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
 
@@ -97,8 +99,9 @@ template <typename Follower> void FollowCommand(Follower* follower, QAction* com
 } // namespace
 
 std::vector<std::span<const CommandDef>> TfTC::CommandTables() {
-    return {FrameCommands(), AdminCommands::Defs(), CardCommands::Defs(),
-            ArchiveCommands::Defs(), CalendarCommands::Defs(), HtmlCommands::Defs()};
+    return {FrameCommands(),         AdminCommands::Defs(),   CardCommands::Defs(),
+            PrintCommands::Defs(),   PayrollCommands::Defs(), ArchiveCommands::Defs(),
+            CalendarCommands::Defs(), HtmlCommands::Defs()};
 }
 
 void TfTC::BuildMenus() {
@@ -236,6 +239,9 @@ void TfTC::CreateSubWindows() {
     // 3. log window: the log read, "起動", today's pending requests marked.
     cards_ = std::make_unique<CardCommands>(*this, admin_->OptionsLogic()->Set(),
                                             admin_->ShukeiLogic()->Rules());
+    // The printing commands (every card, and the card window's) and the payroll figures.
+    print_ = std::make_unique<PrintCommands>(*this, *cards_);
+    payroll_ = std::make_unique<PayrollCommands>(*this, *cards_, *print_);
     // 4. group and employee dialog.
     admin_->AddEntryDialog();
     admin_->RosterLogic()->deleteCorrectionEntries = [this](int n) {
@@ -313,7 +319,8 @@ void TfTC::CreateSubWindows() {
     // printed cards are figured as the cards' are.
     cards_->SetEarlierMonths(archive_->Months());
     archive_->SetWorkBasis([this] { return cards_->Basis(); });
-    modules_ = {cards_.get(), admin_.get(), calendar_.get(), html_.get(), archive_.get()};
+    modules_ = {cards_.get(),    print_.get(), payroll_.get(), admin_.get(),
+                calendar_.get(), html_.get(),  archive_.get()};
 }
 
 // Each module with the windows it made; the log gets "終了" on the way and writes its file.
@@ -325,6 +332,8 @@ void TfTC::DestroySubWindows() {
     if (cards_)
         cards_->SetEarlierMonths(nullptr);
     archive_.reset();
+    payroll_.reset();
+    print_.reset();
     delete tymsg_;
     tymsg_ = nullptr;
     recorderHooks_.reset();

@@ -23,6 +23,8 @@ class BoardGrid;
 class CalendarCommands;
 class CardCommands;
 class HtmlCommands;
+class PayrollCommands;
+class PrintCommands;
 class PunchDialogService;
 class QAction;
 class QFrame;
@@ -63,6 +65,8 @@ public:
     CalendarCommands* Calendar() const { return calendar_.get(); }
     HtmlCommands* Html() const { return html_.get(); }
     ArchiveCommands* Archive() const { return archive_.get(); }
+    PrintCommands* Print() const { return print_.get(); }
+    PayrollCommands* Payroll() const { return payroll_.get(); }
 
     // The mode commands.
     void SetMode(Mode m);
@@ -176,6 +180,8 @@ private:
     std::unique_ptr<CalendarCommands> calendar_;
     std::unique_ptr<HtmlCommands> html_;
     std::unique_ptr<ArchiveCommands> archive_;
+    std::unique_ptr<PrintCommands> print_;
+    std::unique_ptr<PayrollCommands> payroll_;
     std::vector<CommandModule*> modules_;
 
     Mode panelMode_ = Mode::ClockIn;

@@ -2,7 +2,7 @@
 #include "archive/UKako.h"
 #include "timeclock/RecorderContext.h"
 #include "cards/CardGridView.h"
-#include "cards/CardPrinter.h"
+#include "print/CardPrinter.h"
 #include "support/Fakes.h"
 
 #include <QLabel>

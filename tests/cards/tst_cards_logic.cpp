@@ -4,7 +4,7 @@
 #include "cards/CardGrid.h"
 #include "cards/CardWork.h"
 #include "cards/LogFile.h"
-#include "cards/PdfUnicode.h"
+#include "print/PdfUnicode.h"
 #include "cards/LogListing.h"
 #include "store/CardFile.h"
 #include "base/CodePage.h"
