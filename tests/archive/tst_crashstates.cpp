@@ -184,7 +184,7 @@ QString StartOn(const QString& root, RecorderState& s) {
         return u"recovery failed: "_s + r.detail;
     const StartupResult started = LoadInstallation(s, At(2026, 11, 1, 9, 0));
     if (started.status != StartupStatus::Loaded)
-        return u"start: "_s + started.error;
+        return u"start: %1 %2 (recovery %3)"_s.arg(int(started.status)).arg(started.error).arg(int(r.kind));
     for (int n : {101, 102, 103})
         if (QFile::exists(QDir(data).filePath(CardFileName(n))) && !ReadCard(data, n))
             return CardFileName(n) + u" not whole"_s;
@@ -399,9 +399,13 @@ void TestCrashStates::powerCut() {
         return;
     const QList<FileOp>& ops = recorder.ops;
     QVERIFY(!ops.isEmpty());
+    if (qEnvironmentVariableIsSet("CRASH_STEPS"))
+        for (const FileOp& op : ops)
+            qInfo("%d %s %s", int(op.kind), qPrintable(op.path.mid(rig.root.size())),
+                  qPrintable(op.to.mid(rig.root.size())));
     // Every path is below the rig's root.
     for (const FileOp& op : ops)
-        QVERIFY2(op.path.startsWith(rig.root + u'/'), qPrintable(op.path));
+        QVERIFY2(op.path == rig.root || op.path.startsWith(rig.root + u'/'), qPrintable(op.path));
 
     int states = 0;
     QSet<QByteArray> seen;
@@ -429,12 +433,18 @@ void TestCrashStates::powerCut() {
                 continue;
             seen << key;
             ++states;
-            QTemporaryDir cut;
-            disk.WriteTo(rig.root, cut.path());
-            RecorderState s(cut.path() + u"/DAT"_s);
-            QString failure = StartOn(cut.path(), s);
+            // In the rig's own place: a restore's marker names its folders by their paths.
+            for (const QString& entry : QDir(rig.root).entryList(
+                     QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+                const QString path = QDir(rig.root).filePath(entry);
+                QVERIFY(QFileInfo(path).isDir() ? QDir(path).removeRecursively()
+                                                : QFile::remove(path));
+            }
+            disk.WriteTo(rig.root, rig.root);
+            RecorderState s(rig.data);
+            QString failure = StartOn(rig.root, s);
             if (failure.isEmpty())
-                failure = w.check(rig, cut.path(), final);
+                failure = w.check(rig, rig.root, final);
             if (!failure.isEmpty()) {
                 QStringList lostSteps;
                 for (int i : lost)
