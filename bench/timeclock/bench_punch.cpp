@@ -1,6 +1,7 @@
 // A punch through the real main window (key event to card saved and board repainted) against
-// a bare QSaveFile write of the same card; and the month change over 108 full cards against
-// reading and writing those files raw.
+// the floor of a durable write of the same card: the bare write of a temporary, its fsync,
+// the rename and the folder's fsync, the syncs no punch can do without; and the month change
+// over 108 full cards against reading those files and writing them back on the same floor.
 #include "BenchRecorder.h"
 #include "store/CardFile.h"
 #include "store/MasterFile.h"
@@ -15,14 +16,36 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// The floor of a durable write: no checks, no recording, nothing but the system's calls.
+void FloorWrite(const QString& path, const QByteArray& bytes) {
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray temp = name + ".floor";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return;
+    [[maybe_unused]] const ssize_t n = ::write(fd, bytes.constData(), size_t(bytes.size()));
+    ::fsync(fd);
+    ::close(fd);
+    ::rename(temp.constData(), name.constData());
+    const int dir =
+        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    ::fsync(dir);
+    ::close(dir);
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -80,12 +103,8 @@ int main(int argc, char* argv[]) {
         punches.push_back(double(t.nsecsElapsed()) / 1e6 / qtKeys.size());
         paints.push_back(double(painting) / 1e6 / qtKeys.size());
         t.restart();
-        for (int i = 0; i < qtKeys.size(); ++i) {
-            QSaveFile f(path);
-            f.open(QIODevice::WriteOnly);
-            f.write(bytes);
-            f.commit();
-        }
+        for (int i = 0; i < qtKeys.size(); ++i)
+            FloorWrite(path, bytes);
         bares.push_back(double(t.nsecsElapsed()) / 1e6 / qtKeys.size());
     }
     auto median = [](std::vector<double> v) {
@@ -98,8 +117,8 @@ int main(int argc, char* argv[]) {
     std::printf("employees with a full day punched: %d of %lld\n", complete,
                 (long long)qtKeys.size());
     const double punch = median(punches), bare = median(bares);
-    std::printf("punch through the window: %.3f ms (of which repainting %.3f ms), bare QSaveFile "
-                "write: %.3f ms\n",
+    std::printf("punch through the window: %.3f ms (of which repainting %.3f ms), floor (write, "
+                "fsync, rename, folder fsync): %.3f ms\n",
                 punch, median(paints), bare);
 
     // The same punches straight into the engine: no key event, no window.
@@ -141,13 +160,10 @@ int main(int argc, char* argv[]) {
         in.open(QIODevice::ReadOnly);
         const QByteArray raw = in.readAll();
         in.close();
-        QSaveFile out(p);
-        out.open(QIODevice::WriteOnly);
-        out.write(raw);
-        out.commit();
+        FloorWrite(p, raw);
     }
     const double raw = double(t.nsecsElapsed()) / 1e6;
-    std::printf("month change of 108 cards: %.2f ms, raw read and write: %.2f ms\n", monthChange,
+    std::printf("month change of 108 cards: %.2f ms, raw read and floor write: %.2f ms\n", monthChange,
                 raw);
     std::printf("bench_punch punch ratio %.2f (target <= 2)\n", punch / bare);
     std::printf("bench_punch month change ratio %.2f (target <= 3)\n", monthChange / raw);

@@ -211,16 +211,12 @@ bool DecodesAsRecorderFile(const QString& name, const QByteArray& bytes,
 
 bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString* error) {
     const QDir dir(folder);
-    if (!dir.mkpath(u"."_s)) {
-        *error = folder;
+    if (!MakeFolders(folder, error))
         return false;
-    }
     for (const BackupFile& f : files) {
         const QString path = dir.filePath(f.name);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-            *error = path;
+        if (!MakeFolders(QFileInfo(path).absolutePath(), error))
             return false;
-        }
         const SaveResult saved = SaveFileBytes(path, f.bytes);
         if (!saved) {
             *error = path + u"\n"_s + saved.error;
@@ -242,6 +238,8 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
              parent = QFileInfo(parent).absolutePath())
             folders << parent;
     }
+    // And the staged folder in its parent, where the marker will name it.
+    folders << QFileInfo(dir.absolutePath()).absolutePath();
     std::sort(folders.begin(), folders.end(),
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : std::as_const(folders))

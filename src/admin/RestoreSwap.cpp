@@ -23,19 +23,11 @@ bool Exists(const QString& path) {
 
 // A folder of ours removed whole; true when it is gone.
 bool RemoveFolder(const QString& path, QString* error) {
-    if (!Exists(path))
-        return true;
-    if (QDir(path).removeRecursively())
-        return true;
-    *error = QDir::toNativeSeparators(path);
-    return false;
+    return RemoveFolderTree(path, error);
 }
 
 bool Rename(const QString& from, const QString& to, QString* error) {
-    if (QDir().rename(from, to))
-        return true;
-    *error = QDir::toNativeSeparators(from) + u" → "_s + QDir::toNativeSeparators(to);
-    return false;
+    return RenameFile(from, to, error);
 }
 
 // The marker lies beside the data folder: "DAT.restore". Its first line says which way a
@@ -47,14 +39,12 @@ bool WriteMarker(const QString& realData, bool forward, const QList<Swap>& swaps
     QByteArray text = kMarkerHead + "\n" + (forward ? "forward" : "back") + "\n";
     for (const Swap& s : swaps)
         text += (s.hadOld ? "1\t" : "0\t") + s.target.toUtf8() + "\n";
+    // The marker is on the disk (SaveFileBytes syncs its folder) before the first rename: a
+    // power cut after any rename finds it at the next start.
     const SaveResult saved = SaveFileBytes(MarkerPath(realData), text);
-    if (!saved) {
+    if (!saved)
         *error = saved.error;
-        return false;
-    }
-    // The marker is on the disk before the first rename: a power cut after any rename finds
-    // it at the next start.
-    return SyncFolder(QFileInfo(realData).absolutePath(), error);
+    return saved.ok;
 }
 
 // The renames of the swaps on the disk: the folders that hold the targets synced.
@@ -166,10 +156,8 @@ bool RemoveMarker(const QString& realData, QString* error) {
     const QString path = MarkerPath(realData);
     if (!Exists(path))
         return true;
-    if (!QFile::remove(path)) {
-        *error = QDir::toNativeSeparators(path);
+    if (!RemoveFile(path, error))
         return false;
-    }
     // Gone from the disk too: a power cut cannot bring back a marker of a restore that is
     // over. Should the sync fail, the marker is gone all the same: the reason is told, the
     // swap is not undone.

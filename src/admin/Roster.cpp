@@ -1,5 +1,6 @@
 #include "admin/Roster.h"
 
+#include "base/FileIO.h"
 #include "base/Helpers.h"
 #include "timeclock/KeyTable.h"
 
@@ -230,7 +231,7 @@ RosterResult Roster::DeleteEmployee(int column, int row, bool saveFirst) {
             if (s_.keyOwner[k] == n)
                 key = k;
     const QString path = QDir(s_.card.Folder()).filePath(CardFileName(n));
-    if (QFile::exists(path) && !QFile::remove(path))
+    if (QFile::exists(path) && !RemoveFile(path))
         return SaveError(CardFileName(n) + u" を削除できません。"_s);
     if (deleteCorrectionEntries)
         deleteCorrectionEntries(n);

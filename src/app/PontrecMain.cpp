@@ -2,6 +2,7 @@
 #include "recorder/SystemServices.h"
 #include "recorder/UeTC.h"
 #include "ui/DisplaySetup.h"
+#include "ui/ExitSignals.h"
 #include "ui/Fonts.h"
 #include "ui/HintTiming.h"
 #include "ui/SingleInstance.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[]) {
         window.raise();
         window.activateWindow();
     });
+    // A logoff, a shutdown or Ctrl+C ends the program as F9 does.
+    ExitSignals exits(&window);
     if (!window.Start())
         return 1;
     window.show();

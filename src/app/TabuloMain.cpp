@@ -5,6 +5,7 @@
 #include "browse/StartArgs.h"
 #include "browse/UTabulo.h"
 #include "ui/DisplaySetup.h"
+#include "ui/ExitSignals.h"
 #include "ui/Fonts.h"
 #include "ui/HelpWindow.h"
 #include "ui/HintTiming.h"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
                                 ? RecorderDataStartArgs(Folders::OfCurrentUser().data)
                                 : ParseStartArgs(args, context.documents);
     TJR window(start, context);
+    ExitSignals exits(&window);
     window.show();
     return app.exec();
 }

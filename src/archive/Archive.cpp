@@ -231,7 +231,7 @@ KeepResult KeepMonths(const QString& archiveFolder, const RecorderState& s,
             for (int i = 2; QFileInfo::exists(archive.filePath(aside)); ++i)
                 aside = name + u".破損-"_s + QString::number(i);
             QString error;
-            if (!QDir(archiveFolder).rename(name, aside))
+            if (!RenameFile(archive.filePath(name), archive.filePath(aside)))
                 error = QDir::toNativeSeparators(archive.filePath(name)) +
                         u" の名前を変更できません。"_s;
             else

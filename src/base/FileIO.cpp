@@ -6,7 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
@@ -48,17 +48,105 @@ QString SystemErrorText(const SaveResult& result) {
     return colon >= 0 ? result.error.mid(colon + 2) : result.error;
 }
 
-SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failed(path, file.errorString());
-    if (!WriteAll(file, bytes)) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return Failed(path, error);
+namespace {
+FileOpRecorder* recorder = nullptr;
+
+void Record(FileOp::Kind kind, const QString& path, const QString& to = {},
+            const QByteArray& bytes = {}) {
+    if (recorder)
+        recorder->Record({kind, QFileInfo(path).absoluteFilePath(),
+                          to.isEmpty() ? QString() : QFileInfo(to).absoluteFilePath(), bytes});
+}
+
+QString PathError(const QString& path, int errorNumber) {
+    return QDir::toNativeSeparators(path) + u": "_s + SystemErrorText(errorNumber);
+}
+
+QString RandomSuffix() {
+    static const char16_t letters[] =
+        u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString s(6, u'X');
+    for (QChar& c : s)
+        c = QChar(letters[QRandomGenerator::global()->bounded(62)]);
+    return s;
+}
+
+// Writes all of bytes to fd, again after a short write: on a full disk the write after the
+// short one reports the system's reason. 0, or the error number.
+int WriteAllTo(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        done += n;
     }
-    if (!file.commit())
-        return Failed(path, file.errorString());
+    return 0;
+}
+} // namespace
+
+RecordFileOps::RecordFileOps(FileOpRecorder& r) : previous_(recorder) { recorder = &r; }
+RecordFileOps::~RecordFileOps() { recorder = previous_; }
+
+QString SystemErrorText(int errorNumber) {
+    if (errorNumber == EROFS)
+        return u"読み取り専用のディスクのため書き込めません"_s;
+    return qt_error_string(errorNumber);
+}
+
+SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes) {
+    // A link stays a link: the file it leads to is the one replaced.
+    QFileInfo info(path);
+    for (int depth = 0; info.isSymLink() && depth < 16; ++depth)
+        info = QFileInfo(info.symLinkTarget());
+    const QString target = info.absoluteFilePath();
+    const QByteArray targetName = QFile::encodeName(target);
+    // The old file's rights go to the new one; a new file gets those the user's mask allows.
+    struct stat old {};
+    const bool hadOld = ::stat(targetName.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    QString temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = target + u'.' + RandomSuffix();
+        fd = ::open(QFile::encodeName(temp).constData(),
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return Failed(path, SystemErrorText(errno));
+    }
+    if (fd < 0)
+        return Failed(path, SystemErrorText(EEXIST));
+    const QByteArray tempName = QFile::encodeName(temp);
+    const auto fail = [&](int errorNumber) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tempName.constData());
+        return Failed(path, SystemErrorText(errorNumber));
+    };
+    if (hadOld && ::fchmod(fd, old.st_mode & 07777) != 0)
+        return fail(errno);
+    Record(FileOp::Kind::Write, temp, {}, bytes);
+    if (const int e = WriteAllTo(fd, bytes); e != 0)
+        return fail(e);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    Record(FileOp::Kind::SyncFile, temp);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return fail(errno);
+    if (::rename(tempName.constData(), targetName.constData()) != 0)
+        return fail(errno);
+    Record(FileOp::Kind::Rename, temp, target);
+    // The rename reaches the disk with the folder: until then a power cut could bring the
+    // old file back.
+    QString error;
+    if (!SyncFolder(info.absolutePath(), &error))
+        return {false, info.fileName() + u": "_s + error, error};
     return {};
 }
 
@@ -72,9 +160,70 @@ bool SyncFolder(const QString& path, QString* error) {
         ::close(fd);
     }
     if (failure != 0 && error)
-        *error = QDir::toNativeSeparators(path) + u": "_s +
-                 QString::fromLocal8Bit(std::strerror(failure));
+        *error = PathError(path, failure);
+    if (failure == 0)
+        Record(FileOp::Kind::SyncFolder, path);
     return failure == 0;
+}
+
+bool RenameFile(const QString& from, const QString& to, QString* error) {
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        if (error)
+            *error = QDir::toNativeSeparators(from) + u" → "_s + PathError(to, errno);
+        return false;
+    }
+    Record(FileOp::Kind::Rename, from, to);
+    return true;
+}
+
+bool RemoveFile(const QString& path, QString* error) {
+    if (::unlink(QFile::encodeName(path).constData()) != 0) {
+        if (error)
+            *error = PathError(path, errno);
+        return false;
+    }
+    Record(FileOp::Kind::Remove, path);
+    return true;
+}
+
+bool RemoveFolderTree(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    const bool removed = info.isDir() && !info.isSymLink() ? QDir(path).removeRecursively()
+                                                           : QFile::remove(path);
+    if (!removed) {
+        if (error)
+            *error = QDir::toNativeSeparators(path);
+        return false;
+    }
+    Record(FileOp::Kind::Remove, path);
+    return true;
+}
+
+bool MakeFolders(const QString& path, QString* error) {
+    const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // The missing folders, the top one first.
+    QStringList missing;
+    for (QString p = absolute; !QFileInfo(p).isDir(); p = QFileInfo(p).absolutePath()) {
+        if (QFileInfo(p).exists() || p == QFileInfo(p).absolutePath()) {
+            if (error)
+                *error = PathError(p, ENOTDIR);
+            return false;
+        }
+        missing.prepend(p);
+    }
+    for (const QString& p : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(p).constData(), 0777) != 0 && errno != EEXIST) {
+            if (error)
+                *error = PathError(p, errno);
+            return false;
+        }
+        Record(FileOp::Kind::MakeFolder, p);
+        if (!SyncFolder(QFileInfo(p).absolutePath(), error))
+            return false;
+    }
+    return true;
 }
 
 QString WritingFolderName(const QString& name) {
@@ -91,24 +240,21 @@ SaveResult SaveFolderWhole(const QString& parent, const QString& name,
     };
     const auto fail = [&](const QString& system) {
         // What a failed write leaves goes; what a kill leaves, the next write removes.
-        QDir(writing).removeRecursively();
+        RemoveFolderTree(writing);
         return SaveResult{false, name + u": "_s + system, system};
     };
     if (QFileInfo::exists(target))
         return {false, name + u": "_s + u"既にあります。"_s, u"既にあります。"_s};
-    const bool parentNew = !dir.exists();
-    if (!QDir().mkpath(dir.absolutePath()))
-        return {false, name + u": "_s + QDir::toNativeSeparators(parent),
-                QDir::toNativeSeparators(parent)};
     QString error;
-    // A new parent must itself reach the disk, or a power cut could lose it with everything
-    // renamed into it.
-    if (parentNew && !SyncFolder(QFileInfo(dir.absolutePath()).absolutePath(), &error))
+    // A new parent reaches the disk with its own parent, or a power cut could lose it with
+    // everything renamed into it.
+    if (!MakeFolders(dir.absolutePath(), &error))
         return {false, name + u": "_s + error, error};
-    if (QFileInfo::exists(writing) && !QDir(writing).removeRecursively())
-        return fail(QDir::toNativeSeparators(writing));
-    if (!QDir().mkdir(writing))
-        return fail(QDir::toNativeSeparators(writing));
+    if (QFileInfo::exists(writing) && !RemoveFolderTree(writing, &error))
+        return fail(error);
+    if (::mkdir(QFile::encodeName(writing).constData(), 0777) != 0)
+        return fail(PathError(writing, errno));
+    Record(FileOp::Kind::MakeFolder, writing);
     if (stopped(u"folder"_s))
         return fail(u"folder"_s);
     for (const FolderFile& f : files) {
@@ -118,15 +264,12 @@ SaveResult SaveFolderWhole(const QString& parent, const QString& name,
         if (stopped(u"file "_s + f.name))
             return fail(u"file "_s + f.name);
     }
-    if (!SyncFolder(writing, &error))
-        return fail(error);
+    // The files are in the folder on the disk (each save synced it); the folder's own entry
+    // reaches the disk with the rename below and the sync of the parent.
     if (stopped(u"synced"_s))
         return fail(u"synced"_s);
-    std::error_code renameError;
-    std::filesystem::rename(QFile::encodeName(writing).toStdString(),
-                            QFile::encodeName(target).toStdString(), renameError);
-    if (renameError)
-        return fail(QString::fromLocal8Bit(renameError.message()));
+    if (!RenameFile(writing, target, &error))
+        return fail(error);
     if (stopped(u"renamed"_s))
         return {false, name + u": renamed"_s, u"renamed"_s};
     // The rename reaches the disk with the parent: until then a power cut could take the

@@ -27,9 +27,65 @@ struct SaveResult {
 // the one text every message about a failed save shows.
 QString SystemErrorText(const SaveResult& result);
 
-// Writes bytes as the whole new content of path, atomically, and on the disk before the
-// old content goes.
+// The durable writer, one step at a time, as the disk sees it. A step that changes a folder
+// (a rename, a folder made, a file or folder removed) reaches the disk with the next sync of
+// that folder; the bytes of a file with the next sync of that file. What no later sync covers
+// is what a power cut may take back, each step on its own.
+struct FileOp {
+    enum class Kind {
+        Write,      // path: a new file, bytes its whole content
+        SyncFile,   // path: a file forced to the disk
+        Rename,     // path renamed to to (a file or a folder, replacing a file there)
+        SyncFolder, // path: a folder's entries forced to the disk
+        MakeFolder, // path: a new folder
+        Remove,     // path: a file, or a folder with all it holds
+    };
+    Kind kind = Kind::Write;
+    QString path; // absolute
+    QString to;   // Rename: the new name, absolute
+    QByteArray bytes;
+};
+class FileOpRecorder {
+public:
+    virtual ~FileOpRecorder() = default;
+    virtual void Record(const FileOp& op) = 0;
+};
+// For the life of this object every step of the writer below is told to the recorder, so
+// that a test can replay a workload into the states a power cut may leave. The writer's one
+// process-wide setting: nothing sets it but a test, and without one the writer only writes.
+class RecordFileOps {
+public:
+    explicit RecordFileOps(FileOpRecorder& recorder);
+    ~RecordFileOps();
+    RecordFileOps(const RecordFileOps&) = delete;
+    RecordFileOps& operator=(const RecordFileOps&) = delete;
+
+private:
+    FileOpRecorder* previous_;
+};
+
+// The system's words for an error number, as every message about a failed write shows them:
+// the toolkit's (translated) texts, and one of ours where the system's would stay English
+// and the user could not tell why (a disk mounted read-only).
+QString SystemErrorText(int errorNumber);
+
+// Writes bytes as the whole new content of path: a temporary "<name>.XXXXXX" beside it,
+// written and synced, renamed into place, and the folder synced. So the old content stays
+// until the new one is whole on the disk, and once this returns a power cut cannot bring the
+// old content back. A link is followed: the file it leads to is replaced, keeping its rights.
 SaveResult SaveFileBytes(const QString& path, const QByteArray& bytes);
+
+// The folder steps of a write of several files, for the writers that rename or remove what
+// they wrote staged (a month shift, a restore). They do not sync: the caller syncs the folder
+// (SyncFolder) where the order of its steps must hold through a power cut. False, and the
+// paths and the system's text in *error, when the step fails.
+bool RenameFile(const QString& from, const QString& to, QString* error = nullptr);
+bool RemoveFile(const QString& path, QString* error = nullptr);
+// A folder with everything in it; true when it is gone (or was never there).
+bool RemoveFolderTree(const QString& path, QString* error = nullptr);
+// Makes a folder and any missing folder above it, each synced into the folder that holds it
+// (a new folder is worth nothing until its parent knows it).
+bool MakeFolders(const QString& path, QString* error = nullptr);
 
 // Forces a folder's own entries to the disk: the files and folders made, renamed or removed
 // in it. A rename reaches the disk only with its folder, so a power cut after this cannot

@@ -69,8 +69,13 @@ public:
     QString KeepLeavingMonths(const RecorderState& s, const MonthShift& shift) override {
         QStringList notes;
         const QString why = ::KeepLeavingMonths(archive_, s, shift, &notes);
+        // A shift that waits (for room on the disk) keeps trying every few seconds and
+        // finds its snapshot kept each time: each note is told once.
         for (const QString& note : std::as_const(notes))
-            log_->AddOperationEntry(note);
+            if (!told_.contains(note)) {
+                told_ << note;
+                log_->AddOperationEntry(note);
+            }
         return why;
     }
     void MonthShiftStopped(const QString& why) override {
@@ -85,6 +90,7 @@ public:
 private:
     CorrectionLog* log_;
     QString archive_;
+    QStringList told_;
     std::function<void(const QString&)> tell_;
 };
 

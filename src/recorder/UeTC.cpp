@@ -336,6 +336,8 @@ bool TfTC::Start() {
         cards_->Log()->AddOperationEntry(entry);
     if (!r.note.isEmpty())
         cards_->Log()->AddOperationEntry(r.note);
+    if (r.shiftFinished)
+        cards_->Log()->PruneLog(state_.calendar.prevFirstDay);
     EnableCommands();
     started_ = true;
     // The temporaries of writers killed before their rename are swept up once the window is

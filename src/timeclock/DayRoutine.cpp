@@ -1,13 +1,13 @@
 #include "timeclock/DayRoutine.h"
 
 #include "base/DateTimeValue.h"
+#include "base/FileIO.h"
 #include "base/Helpers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
-#include <filesystem>
 
 using namespace Qt::StringLiterals;
 
@@ -130,17 +130,13 @@ ShiftFiles FindShiftFiles(const QDir& dir) {
 }
 
 bool RenameInto(const QDir& dir, const QString& name, QString* error) {
-    std::error_code e;
-    std::filesystem::rename(QFile::encodeName(dir.filePath(ShiftingName(name))).toStdString(),
-                            QFile::encodeName(dir.filePath(name)).toStdString(), e);
-    if (e)
-        *error = name + u": "_s + QString::fromLocal8Bit(e.message());
-    return !e;
+    return RenameFile(dir.filePath(ShiftingName(name)), dir.filePath(name), error);
 }
 
-// The renames of a shift whose new master is whole: every card, then the master, then the
-// folder synced. Each rename is done at most once, so a kill in between is finished by
-// doing the rest.
+// The renames of a shift whose new master is whole: every card, the folder synced, then the
+// master, and the folder synced again. The cards' new months are on the disk before the
+// master names their month, so a power cut never leaves the master a month ahead of a card.
+// Each rename is done at most once, so a kill in between is finished by doing the rest.
 bool CommitShift(const QDir& dir, DayRoutineHooks* hooks, QString* error) {
     const ShiftFiles f = FindShiftFiles(dir);
     for (const QString& card : f.cards) {
@@ -152,6 +148,8 @@ bool CommitShift(const QDir& dir, DayRoutineHooks* hooks, QString* error) {
         }
     }
     if (f.master) {
+        if (!f.cards.isEmpty() && !SyncFolder(dir.absolutePath(), error))
+            return false;
         if (!RenameInto(dir, kMasterFileName, error))
             return false;
         if (hooks && !hooks->ShiftStep(u"renamed "_s + kMasterFileName)) {
@@ -165,18 +163,24 @@ bool CommitShift(const QDir& dir, DayRoutineHooks* hooks, QString* error) {
 void RemoveShiftFiles(const QDir& dir) {
     const ShiftFiles f = FindShiftFiles(dir);
     for (const QString& card : f.cards)
-        QFile::remove(dir.filePath(ShiftingName(card)));
-    QFile::remove(dir.filePath(ShiftingName(kMasterFileName)));
+        RemoveFile(dir.filePath(ShiftingName(card)));
+    if (f.master)
+        RemoveFile(dir.filePath(ShiftingName(kMasterFileName)));
+    SyncFolder(dir.absolutePath());
 }
 } // namespace
 
-QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks) {
+QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks, bool* finished) {
     const QDir dir(dataFolder);
     const ShiftFiles f = FindShiftFiles(dir);
+    if (finished)
+        *finished = false;
     if (f.master) {
         QString error;
         if (!CommitShift(dir, hooks, &error))
             return u"中断していた月替わりを完了できません："_s + error;
+        if (finished)
+            *finished = true;
         return u"中断していた月替わりを完了しました。"_s;
     }
     if (f.cards.isEmpty())
@@ -236,9 +240,9 @@ bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hoo
             SaveFileBytes(dir.filePath(ShiftingName(kMasterFileName)), EncodeMaster(master));
         !r)
         return failed(r.error);
+    // Each staged file was on the disk, its folder synced, before the next was written: the
+    // cards before the master that makes the shift count.
     QString error;
-    if (!SyncFolder(dir.absolutePath(), &error))
-        return failed(error);
     if (!hooks.ShiftStep(u"staged "_s + kMasterFileName))
         return failed(kMasterFileName);
 

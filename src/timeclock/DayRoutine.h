@@ -85,8 +85,10 @@ DayPanel DayRoutine(RecorderState& s, const QDateTime& now, DayRoutineHooks& hoo
 bool MonthChange(RecorderState& s, const MonthShift& shift, DayRoutineHooks& hooks);
 // At start-up, before the master is read: finishes a shift cut short after its new master
 // was written, or removes what one cut short before that left. A text for the operation log
-// when there was something to do, else empty.
-QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks = nullptr);
+// when there was something to do, else empty; *finished tells whether a shift was finished
+// (its month left the cards, and what the log holds of it is due to go).
+QString FinishMonthShift(const QString& dataFolder, DayRoutineHooks* hooks = nullptr,
+                         bool* finished = nullptr);
 // The name a shift writes the new content of a data file under before its rename.
 QString ShiftingName(const QString& fileName);
 void ResetStaleStates(RecorderState& s, const QDateTime& now, BoardView* view);

@@ -1,5 +1,6 @@
 #include "timeclock/Startup.h"
 
+#include "base/FileIO.h"
 #include "store/ValueStream.h"
 #include "timeclock/Board.h"
 #include "timeclock/DayRoutine.h"
@@ -23,16 +24,17 @@ StartupResult LoadInstallation(RecorderState& s, const QDateTime& now) {
     const QString folder = s.card.Folder();
     QDir dir(folder);
     if (!dir.exists()) {
-        if (!QDir().mkpath(folder))
-            return {StartupStatus::FolderFailed,
-                    u"データフォルダを作成できません。\n"_s + QDir::toNativeSeparators(folder),
+        QString why;
+        if (!MakeFolders(folder, &why))
+            return {StartupStatus::FolderFailed, u"データフォルダを作成できません。\n"_s + why,
                     QString()};
         s.master = TTCH{};
         s.master.installationStamp = InstallationStamp(now.time());
         return {StartupStatus::FirstStart, QString(), QString()};
     }
     // A month shift cut short is put in order before its files are read.
-    const QString note = FinishMonthShift(folder);
+    bool shiftFinished = false;
+    const QString note = FinishMonthShift(folder, nullptr, &shiftFinished);
     if (!QFile::exists(dir.filePath(kMasterFileName)))
         return {StartupStatus::NoMasterFile, u"専用フォルダ内にデータ無し。使用不可です。"_s, note};
     try {
@@ -51,5 +53,5 @@ StartupResult LoadInstallation(RecorderState& s, const QDateTime& now) {
         else
             s.master.SetInUse(n, false);
     }
-    return {StartupStatus::Loaded, QString(), note};
+    return {StartupStatus::Loaded, QString(), note, shiftFinished};
 }

@@ -16,6 +16,8 @@ struct StartupResult {
     QString error;
     // For the operation log: a month shift cut short that was finished or taken back.
     QString note;
+    // That shift was finished: the log is pruned as after a month change.
+    bool shiftFinished = false;
 };
 
 // Reads (or on a first start sets up) the data of the state's data folder as of now.

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -37,6 +38,7 @@ private slots:
     void replaceFile_wholeAndRightsKept();
     void replaceFile_failureLeavesOldFile();
     void fullDisk_systemsText();
+    void readOnlyDisk_saysWhy();
     void writerLeftovers_onlyOurs();
     void readFile_tooLargeRefusedUnread();
     void readFile_bufferFollowsTheFile();
@@ -236,6 +238,34 @@ void TestUiCore::replaceFile_failureLeavesOldFile() {
     QVERIFY(missing.error.startsWith(u"page.html: "_s) && missing.error.size() > 11);
 }
 
+
+// A disk mounted read-only: every durable write (a file, a folder whole, a folder made) says
+// why, in words the user can read, beside the path; nothing is left behind.
+void TestUiCore::readOnlyDisk_saysWhy() {
+    SmallDisk disk;
+    if (!disk.mounted)
+        QSKIP("needs root to mount a small tmpfs");
+    const QString path = disk.dir.filePath(u"TC101.dat"_s);
+    QVERIFY(SaveFileBytes(path, "old"));
+    QCOMPARE(::mount(nullptr, QFile::encodeName(disk.dir.path()).constData(), nullptr,
+                     MS_REMOUNT | MS_RDONLY, nullptr),
+             0);
+    const QString why = u"読み取り専用のディスクのため書き込めません"_s;
+    const SaveResult file = SaveFileBytes(path, "new");
+    QCOMPARE(file.error, u"TC101.dat: "_s + why);
+    const SaveResult folder =
+        SaveFolderWhole(disk.dir.filePath(u"Archive"_s), u"2026-09"_s, {{u"a"_s, "x"}});
+    QVERIFY(!folder.ok);
+    QVERIFY2(folder.error.endsWith(why), qPrintable(folder.error));
+    QVERIFY2(folder.error.contains(u"Archive"_s), qPrintable(folder.error));
+    QString error;
+    QVERIFY(!MakeFolders(disk.dir.filePath(u"DAT/Sub"_s), &error));
+    QCOMPARE(error, QDir::toNativeSeparators(disk.dir.filePath(u"DAT"_s)) + u": "_s + why);
+    QCOMPARE(QDir(disk.dir.path()).entryList(QDir::AllEntries | QDir::Hidden |
+                                             QDir::NoDotAndDotDot),
+             QStringList{u"TC101.dat"_s});
+    QCOMPARE(ReadFileBytes(path).value_or(QByteArray()), QByteArray("old"));
+}
 
 // A disk that fills during the write: both writers report the system's reason, not
 // "Unknown error", and the old file stays whole with nothing beside it.
