@@ -22,7 +22,9 @@ const std::array<std::pair<LeaveKind, const char16_t*>, 7> kKinds{{
     {LeaveKind::BelowEightyPercent, u"出勤率8割未満"},
 }};
 
-QString RecordedText(const QDateTime& t) { return t.toString(u"yyyy-MM-ddTHH:mm:ss"_s); }
+QString RecordedText(const QDateTime& t) {
+    return t.toString(u"yyyy-MM-ddTHH:mm:ss"_s);
+}
 
 // Half days as the journal writes them: "1", "0.5", "12".
 QString HalfDaysField(int halves) {
@@ -83,7 +85,9 @@ bool IsTaking(LeaveKind kind) {
            kind == LeaveKind::AfternoonHalf || kind == LeaveKind::Hourly;
 }
 
-QString LeaveJournalHeader() { return u"記録日時,番号,種類,日付,日数,時間,理由"_s; }
+QString LeaveJournalHeader() {
+    return u"記録日時,番号,種類,日付,日数,時間,理由"_s;
+}
 
 QString LeaveJournalPath(const QString& dataFolder) {
     return QFileInfo(QDir::cleanPath(dataFolder)).absolutePath() + u"/Ledger/leave.csv"_s;
@@ -207,7 +211,8 @@ LeaveJournal ParseLeaveJournal(const QByteArray& bytes) {
         }
         if (number == 1) {
             if (line != LeaveJournalHeader())
-                journal.problems.append({number, u"見出しが「%1」ではありません"_s.arg(LeaveJournalHeader())});
+                journal.problems.append(
+                    {number, u"見出しが「%1」ではありません"_s.arg(LeaveJournalHeader())});
             continue;
         }
         if (line.isEmpty())

@@ -17,12 +17,12 @@
 #include <optional>
 
 enum class LeaveKind {
-    FullDay,            // 全日: 1 day
-    MorningHalf,        // 午前半休: 0.5 day
-    AfternoonHalf,      // 午後半休: 0.5 day
-    Hourly,             // 時間単位: 時間 whole hours
-    Cancel,             // 取消: cancels the latest earlier line of 日付 whose kind 理由 names
-    GrantCorrection,    // 付与訂正: the grant nearest 日付 falls on 日付 and gives 日数 days
+    FullDay,         // 全日: 1 day
+    MorningHalf,     // 午前半休: 0.5 day
+    AfternoonHalf,   // 午後半休: 0.5 day
+    Hourly,          // 時間単位: 時間 whole hours
+    Cancel,          // 取消: cancels the latest earlier line of 日付 whose kind 理由 names
+    GrantCorrection, // 付与訂正: the grant nearest 日付 falls on 日付 and gives 日数 days
     BelowEightyPercent, // 出勤率8割未満: the grant nearest 日付 gives nothing
 };
 
@@ -32,13 +32,13 @@ std::optional<LeaveKind> LeaveKindFromText(QStringView text);
 bool IsTaking(LeaveKind kind);
 
 struct LeaveEntry {
-    QDateTime recorded;        // 記録日時, to the second
-    int employeeNo = 0;        // 番号
+    QDateTime recorded; // 記録日時, to the second
+    int employeeNo = 0; // 番号
     LeaveKind kind = LeaveKind::FullDay;
-    QDate date;                // 日付
+    QDate date;                  // 日付
     std::optional<int> halfDays; // 日数 in half days (1 day = 2); a grant's days for 付与訂正
     std::optional<int> hours;    // 時間
-    QString reason;            // 理由; for 取消 it begins with the kind it cancels
+    QString reason;              // 理由; for 取消 it begins with the kind it cancels
 
     bool operator==(const LeaveEntry&) const = default;
 };

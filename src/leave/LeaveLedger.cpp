@@ -37,7 +37,7 @@ QList<int> StandingEntries(const QList<LeaveEntry>& entries, int employeeNo, QSt
         }
         if (!found)
             notes << u"%1 の取消（%2）に当たる記録がありません"_s.arg(
-                         LeaveDateText(e.date), kind ? LeaveKindText(*kind) : e.reason);
+                LeaveDateText(e.date), kind ? LeaveKindText(*kind) : e.reason);
     }
     return standing;
 }
@@ -51,7 +51,9 @@ int NearestScheduled(const QList<QDate>& schedule, const QDate& date) {
     return best;
 }
 
-bool ValidOn(const LeaveGrantRow& g, const QDate& d) { return g.date <= d && d <= g.expires; }
+bool ValidOn(const LeaveGrantRow& g, const QDate& d) {
+    return g.date <= d && d <= g.expires;
+}
 
 // Places hours on one grant: loose hours first, then a lone half day broken (when half a day is
 // whole hours), then whole days. Returns the hours placed.
@@ -80,7 +82,9 @@ int TakeHours(Holding& h, int wanted, int perDay, LeaveTakingPart& part) {
     }
 }
 
-LeaveAmount Remaining(const Holding& h) { return {h.halfDays, h.hours}; }
+LeaveAmount Remaining(const Holding& h) {
+    return {h.halfDays, h.hours};
+}
 
 // The holdings after the days taken up to and including `through` (all when invalid).
 QList<Holding> HoldingsThrough(const LeaveLedger& l, const QDate& through) {
@@ -106,8 +110,6 @@ LeaveAmount HeldOn(const LeaveLedger& l, const QList<Holding>& h, const QDate& v
             sum += Remaining(h[i]);
     return sum;
 }
-
-QString DaysAndHoursText(const LeaveAmount& a) { return LeaveAmountText(a); }
 
 // An amount in the file: a number of days, with the loose hours after it when there are any.
 QString CsvAmount(const LeaveAmount& a) {
@@ -191,8 +193,9 @@ LeaveLedger ComputeLeaveLedger(const LeaveConditions& conditions, int employeeNo
         g.expires = GrantExpiry(g.date);
         all << g;
     }
-    std::stable_sort(all.begin(), all.end(),
-                     [](const LeaveGrantRow& a, const LeaveGrantRow& b) { return a.date < b.date; });
+    std::stable_sort(all.begin(), all.end(), [](const LeaveGrantRow& a, const LeaveGrantRow& b) {
+        return a.date < b.date;
+    });
     for (int i = 0; i + 1 < all.size(); ++i)
         all[i].yearEnd = all[i + 1].date.addDays(-1);
     for (const LeaveGrantRow& g : all)
@@ -272,7 +275,8 @@ LeaveLedger ComputeLeaveLedger(const LeaveConditions& conditions, int employeeNo
                 }
         }
         const bool ended = g.yearEnd < asOf;
-        g.left = HeldOn(l, HoldingsThrough(l, g.yearEnd), ended ? g.yearEnd : std::max(asOf, g.date));
+        g.left =
+            HeldOn(l, HoldingsThrough(l, g.yearEnd), ended ? g.yearEnd : std::max(asOf, g.date));
         g.expired = g.expires < asOf;
         (g.expired ? g.lapsed : g.ownLeft) = Remaining(atEnd[i]);
 
@@ -321,7 +325,8 @@ QString CheckLeaveRequest(const LeaveConditions& conditions, int employeeNo,
     if (!conditions.hired.isValid())
         return u"入社日が登録されていません。"_s;
     if (request.kind == LeaveKind::FullDay && request.dayHasPunches)
-        return u"%1 には打刻があります。全日の有給休暇にはできません（半休なら取得できます）。"_s.arg(day);
+        return u"%1 には打刻があります。全日の有給休暇にはできません（半休なら取得できます）。"_s
+            .arg(day);
     const int perDay = HoursPerLeaveDay(conditions);
     if (request.kind == LeaveKind::Hourly) {
         if (perDay <= 0)
@@ -370,7 +375,7 @@ QString CheckLeaveRequest(const LeaveConditions& conditions, int employeeNo,
     if (shortAfter > shortBefore) {
         const QList<Holding> all = HoldingsThrough(now, {});
         return u"残日数が足りません（%1 に使える残りは %2 です）。"_s.arg(
-            day, DaysAndHoursText(HeldOn(now, all, request.date)));
+            day, LeaveAmountText(HeldOn(now, all, request.date)));
     }
     return {};
 }
@@ -381,9 +386,15 @@ QString LeaveDayLabel(const LeaveLedger& ledger, const QDate& date) {
         if (t.date != date || t.shortOfDays)
             continue;
         switch (t.kind) {
-        case LeaveKind::FullDay: parts << u"有給"_s; break;
-        case LeaveKind::Hourly: parts << u"有給 %1h"_s.arg(t.hours); break;
-        default: parts << LeaveKindText(t.kind); break;
+        case LeaveKind::FullDay:
+            parts << u"有給"_s;
+            break;
+        case LeaveKind::Hourly:
+            parts << u"有給 %1h"_s.arg(t.hours);
+            break;
+        default:
+            parts << LeaveKindText(t.kind);
+            break;
         }
     }
     return parts.join(u' ');
@@ -405,7 +416,8 @@ QString DutyNoticeText(const LeaveGrantRow& row) {
 }
 
 QStringList LeaveCsvLines(const QList<NamedLeaveLedger>& ledgers) {
-    QStringList lines{u"番号,氏名,基準日,付与日数,繰越日数,取得日数,取得時間,残日数,時効,時季指定"_s};
+    QStringList lines{
+        u"番号,氏名,基準日,付与日数,繰越日数,取得日数,取得時間,残日数,時効,時季指定"_s};
     for (const NamedLeaveLedger& n : ledgers) {
         const LeaveLedger& l = n.ledger;
         for (const LeaveGrantRow& g : l.grants) {

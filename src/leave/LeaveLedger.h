@@ -37,19 +37,19 @@ QString HalfDaysText(int halfDays);
 
 // A day taken, where it came from.
 struct LeaveTakingPart {
-    int grant = 0;        // index into LeaveLedger::grants
-    int halfDays = 0;     // half days taken as days
-    int hours = 0;        // hours taken by the hour
+    int grant = 0;          // index into LeaveLedger::grants
+    int halfDays = 0;       // half days taken as days
+    int hours = 0;          // hours taken by the hour
     int brokenHalfDays = 0; // half days broken into hours for them
     int brokenHours = 0;    // the hours they became
 };
 
 struct LeaveTakingRow {
-    int entry = -1;       // index of its line in the entries given
+    int entry = -1; // index of its line in the entries given
     QDate date;
     LeaveKind kind = LeaveKind::FullDay;
-    int halfDays = 0;     // 2, 1, or 0 by the hour
-    int hours = 0;        // by the hour
+    int halfDays = 0; // 2, 1, or 0 by the hour
+    int hours = 0;    // by the hour
     QString reason;
     QList<LeaveTakingPart> parts;
     bool shortOfDays = false;   // more than the grants held: taken from none
@@ -57,11 +57,11 @@ struct LeaveTakingRow {
 };
 
 enum class LeaveDutyState {
-    NotApplicable,     // a grant of fewer than ten days
-    Met,               // five days taken in the year
-    Open,              // fewer so far, the year's end more than three months away
-    NeedsDesignation,  // fewer, the year ending within three months: 時季指定
-    Missed,            // the year ended with fewer
+    NotApplicable,    // a grant of fewer than ten days
+    Met,              // five days taken in the year
+    Open,             // fewer so far, the year's end more than three months away
+    NeedsDesignation, // fewer, the year ending within three months: 時季指定
+    Missed,           // the year ended with fewer
 };
 
 struct LeaveDuty {
@@ -72,23 +72,23 @@ struct LeaveDuty {
 };
 
 struct LeaveGrantRow {
-    int scheduled = 0;       // which grant of the schedule (0 the first)
-    QDate date;              // 基準日
-    QDate yearEnd;           // the last day before the next grant
-    QDate expires;           // 時効: the last day it can be used
-    int days = 0;            // 付与日数
-    int statutoryDays = 0;   // by the tables
-    bool corrected = false;  // 付与訂正
+    int scheduled = 0;               // which grant of the schedule (0 the first)
+    QDate date;                      // 基準日
+    QDate yearEnd;                   // the last day before the next grant
+    QDate expires;                   // 時効: the last day it can be used
+    int days = 0;                    // 付与日数
+    int statutoryDays = 0;           // by the tables
+    bool corrected = false;          // 付与訂正
     bool belowEightyPercent = false; // 出勤率8割未満: nothing granted
-    QString reason;          // of the correction or the mark
-    LeaveAmount carried;     // 繰越: what earlier grants still held on its date
-    LeaveAmount taken;       // 使用: taken in its year (from its date to yearEnd), any grant
-    LeaveAmount left;        // 残: what the grants valid at the year's end (or now) hold
-    LeaveAmount ownUsed;     // taken from this grant
-    LeaveAmount ownLeft;     // what this grant still holds (nothing once it has lapsed)
-    LeaveAmount lapsed;      // what it held when it lapsed
+    QString reason;                  // of the correction or the mark
+    LeaveAmount carried;             // 繰越: what earlier grants still held on its date
+    LeaveAmount taken;   // 使用: taken in its year (from its date to yearEnd), any grant
+    LeaveAmount left;    // 残: what the grants valid at the year's end (or now) hold
+    LeaveAmount ownUsed; // taken from this grant
+    LeaveAmount ownLeft; // what this grant still holds (nothing once it has lapsed)
+    LeaveAmount lapsed;  // what it held when it lapsed
     bool expired = false;
-    int hourlyTaken = 0;     // hours by the hour taken in its year
+    int hourlyTaken = 0; // hours by the hour taken in its year
     LeaveDuty duty;
 };
 
@@ -97,10 +97,10 @@ struct LeaveLedger {
     LeaveConditions conditions;
     QDate asOf;
     int hoursPerDay = 0;
-    QList<LeaveGrantRow> grants;     // by date: every grant up to asOf or the last day taken
-    QList<LeaveTakingRow> takings;   // by date, then the journal's order; cancelled ones left out
-    QStringList notes;               // lines that fit nothing: a cancellation without its day
-    // What the grants valid on asOf hold.
+    QList<LeaveGrantRow> grants;   // by date: every grant up to asOf or the last day taken
+    QList<LeaveTakingRow> takings; // by date, then the journal's order; cancelled ones left out
+    QStringList notes;             // lines that fit nothing: a cancellation without its day
+    // What the grants valid on asOf hold, after every day recorded (those ahead of asOf too).
     LeaveAmount Balance() const;
     // The grant whose year holds date; -1 before the first.
     int YearOf(const QDate& date) const;

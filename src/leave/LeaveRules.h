@@ -10,9 +10,9 @@
 // What the leave rules need to know of an employee's working conditions; the caller fills it
 // from wherever the conditions are kept. One set of conditions applies to every grant.
 struct LeaveConditions {
-    QDate hired;            // 入社日
-    int weeklyDays = 0;     // 週所定労働日数
-    int weeklyMinutes = 0;  // 週所定労働時間, in minutes
+    QDate hired;           // 入社日
+    int weeklyDays = 0;    // 週所定労働日数
+    int weeklyMinutes = 0; // 週所定労働時間, in minutes
 };
 
 // The scheduled date of grant `index` (0 the first): six months after the hire, then a year
@@ -36,16 +36,22 @@ int StatutoryGrantDays(const LeaveConditions& c, int index);
 int HoursPerLeaveDay(const LeaveConditions& c);
 
 // The hours taken by the hour that a leave year allows: five days' worth.
-inline int HourlyLeaveCap(const LeaveConditions& c) { return 5 * HoursPerLeaveDay(c); }
+inline int HourlyLeaveCap(const LeaveConditions& c) {
+    return 5 * HoursPerLeaveDay(c);
+}
 
 // The last day of a period of `years` from `start`, the start counted: the day before the
 // same date `years` later, or the month's last day when that month lacks the date.
 QDate LastDayOfYears(const QDate& start, int years);
 
 // The last day a grant can be used: it lapses two years after its date.
-inline QDate GrantExpiry(const QDate& grant) { return LastDayOfYears(grant, 2); }
+inline QDate GrantExpiry(const QDate& grant) {
+    return LastDayOfYears(grant, 2);
+}
 // The last day of the year from a grant within which the five days must be taken.
-inline QDate DutyDeadline(const QDate& grant) { return LastDayOfYears(grant, 1); }
+inline QDate DutyDeadline(const QDate& grant) {
+    return LastDayOfYears(grant, 1);
+}
 
 // The attendance rate before a grant, for information: the days attended (with a punch or
 // leave) over the working days of the calendar in the period.

@@ -17,7 +17,9 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(LeaveConditions)
 
 namespace {
-QDate D(const QString& iso) { return QDate::fromString(iso, Qt::ISODate); }
+QDate D(const QString& iso) {
+    return QDate::fromString(iso, Qt::ISODate);
+}
 
 LeaveConditions Conditions(const QString& hired, int days = 5, int minutes = 40 * 60) {
     return {D(hired), days, minutes};
@@ -42,16 +44,26 @@ QList<LeaveEntry> Journal(const QStringList& lines) {
         e.date = D(w[0]);
         e.kind = *LeaveKindFromText(w[1]);
         switch (e.kind) {
-        case LeaveKind::FullDay: e.halfDays = 2; break;
+        case LeaveKind::FullDay:
+            e.halfDays = 2;
+            break;
         case LeaveKind::MorningHalf:
-        case LeaveKind::AfternoonHalf: e.halfDays = 1; break;
-        case LeaveKind::Hourly: e.hours = w[2].toInt(); break;
-        case LeaveKind::Cancel: e.reason = w.mid(2).join(u' '); break;
+        case LeaveKind::AfternoonHalf:
+            e.halfDays = 1;
+            break;
+        case LeaveKind::Hourly:
+            e.hours = w[2].toInt();
+            break;
+        case LeaveKind::Cancel:
+            e.reason = w.mid(2).join(u' ');
+            break;
         case LeaveKind::GrantCorrection:
             e.halfDays = 2 * w[2].toInt();
             e.reason = w.mid(3).join(u' ');
             break;
-        case LeaveKind::BelowEightyPercent: e.reason = w.mid(2).join(u' '); break;
+        case LeaveKind::BelowEightyPercent:
+            e.reason = w.mid(2).join(u' ');
+            break;
         }
         entries << e;
     }
@@ -68,11 +80,16 @@ QStringList FullDays(const QString& first, int count) {
 
 QString DutyText(const LeaveDuty& d) {
     switch (d.state) {
-    case LeaveDutyState::NotApplicable: return u"-"_s;
-    case LeaveDutyState::Met: return u"済"_s;
-    case LeaveDutyState::Open: return u"未"_s + HalfDaysText(d.neededHalfDays);
-    case LeaveDutyState::NeedsDesignation: return u"指定"_s + HalfDaysText(d.neededHalfDays);
-    case LeaveDutyState::Missed: return u"違反"_s + HalfDaysText(d.neededHalfDays);
+    case LeaveDutyState::NotApplicable:
+        return u"-"_s;
+    case LeaveDutyState::Met:
+        return u"済"_s;
+    case LeaveDutyState::Open:
+        return u"未"_s + HalfDaysText(d.neededHalfDays);
+    case LeaveDutyState::NeedsDesignation:
+        return u"指定"_s + HalfDaysText(d.neededHalfDays);
+    case LeaveDutyState::Missed:
+        return u"違反"_s + HalfDaysText(d.neededHalfDays);
     }
     return {};
 }
@@ -89,7 +106,8 @@ QString GrantText(const LeaveGrantRow& g) {
                                  : u"保有"_s + LeaveAmountText(g.ownLeft),
                        DutyText(g.duty)}
                .join(u' ') +
-           (g.corrected ? u" 訂正"_s : QString()) + (g.belowEightyPercent ? u" 8割未満"_s : QString());
+           (g.corrected ? u" 訂正"_s : QString()) +
+           (g.belowEightyPercent ? u" 8割未満"_s : QString());
 }
 
 QStringList GrantTexts(const LeaveLedger& l) {
@@ -209,7 +227,8 @@ void TestLeave::grantDays_data() {
     QTest::newRow("5 days 40 h") << 5 << 40 * 60 << full;
     QTest::newRow("4 days 30 h: full") << 4 << 30 * 60 << full;
     QTest::newRow("6 days 24 h: full") << 6 << 24 * 60 << full;
-    QTest::newRow("4 days 29:59") << 4 << 30 * 60 - 1 << QList<int>{7, 8, 9, 10, 12, 13, 15, 15, 15};
+    QTest::newRow("4 days 29:59") << 4 << 30 * 60 - 1
+                                  << QList<int>{7, 8, 9, 10, 12, 13, 15, 15, 15};
     QTest::newRow("3 days") << 3 << 18 * 60 << QList<int>{5, 6, 6, 8, 9, 10, 11, 11, 11};
     QTest::newRow("2 days") << 2 << 12 * 60 << QList<int>{3, 4, 4, 5, 6, 6, 7, 7, 7};
     QTest::newRow("1 day") << 1 << 8 * 60 << QList<int>{1, 2, 2, 2, 3, 3, 3, 3, 3};
@@ -234,8 +253,8 @@ void TestLeave::periods_data() {
     QTest::newRow("1 April") << u"2024-04-01"_s << u"2026-03-31"_s << u"2025-03-31"_s;
     QTest::newRow("29 February") << u"2024-02-29"_s << u"2026-02-28"_s << u"2025-02-28"_s;
     QTest::newRow("28 February") << u"2025-02-28"_s << u"2027-02-27"_s << u"2026-02-27"_s;
-    QTest::newRow("1 March before a leap day") << u"2023-03-01"_s << u"2025-02-28"_s
-                                               << u"2024-02-29"_s;
+    QTest::newRow("1 March before a leap day")
+        << u"2023-03-01"_s << u"2025-02-28"_s << u"2024-02-29"_s;
 }
 
 void TestLeave::periods() {
@@ -285,14 +304,12 @@ void TestLeave::attendance() {
         int attended;
         QString percent;
         bool eighty;
-    } cases[] = {{0, 22, u"100.0%"_s, true},
-                 {4, 18, u"81.8%"_s, true},
-                 {5, 17, u"77.3%"_s, false}};
+    } cases[] = {{0, 22, u"100.0%"_s, true}, {4, 18, u"81.8%"_s, true}, {5, 17, u"77.3%"_s, false}};
     for (const auto& c : cases) {
         // The first working days are the ones missed; only working days are asked about.
         int absentLeft = c.absent;
-        const AttendanceCount n = CountAttendance(
-            {D(u"2024-04-01"_s), D(u"2024-04-30"_s)}, weekday, [&](const QDate& d) {
+        const AttendanceCount n =
+            CountAttendance({D(u"2024-04-01"_s), D(u"2024-04-30"_s)}, weekday, [&](const QDate& d) {
                 Q_UNUSED(d);
                 return absentLeft-- <= 0;
             });
@@ -322,7 +339,8 @@ void TestLeave::journalLine_data() {
     ok("afternoon half", u"2025-01-10T09:15:00,12,午後半休,2025-01-09,0.5,,"_s);
     ok("hours", u"2025-01-10T09:15:00,3,時間単位,2025-01-09,,3,"_s);
     ok("cancel with a note", u"2025-01-10T09:15:00,3,取消,2025-01-09,,,\"時間単位 入力誤り\""_s);
-    ok("correction", u"2025-01-10T09:15:00,3,付与訂正,2024-04-01,12,,\"基準日統一, 前倒し\"\"1\"\"\""_s);
+    ok("correction",
+       u"2025-01-10T09:15:00,3,付与訂正,2024-04-01,12,,\"基準日統一, 前倒し\"\"1\"\"\""_s);
     ok("below 80 %", u"2025-01-10T09:15:00,3,出勤率8割未満,2024-10-01,,,"_s);
     bad("six fields", u"2025-01-10T09:15:00,3,全日,2025-01-09,1,"_s, u"項目の数が 6 です"_s);
     bad("reason unquoted comma", u"2025-01-10T09:15:00,3,全日,2025-01-09,1,,a,b"_s,
@@ -333,12 +351,17 @@ void TestLeave::journalLine_data() {
     bad("unknown kind", u"2025-01-10T09:15:00,3,特別休暇,2025-01-09,1,,"_s, u"種類「特別休暇」"_s);
     bad("31 February", u"2025-01-10T09:15:00,3,全日,2025-02-31,1,,"_s, u"日付「2025-02-31」"_s);
     bad("full day of 0.5", u"2025-01-10T09:15:00,3,全日,2025-01-09,0.5,,"_s, u"全日の日数"_s);
-    bad("half day with hours", u"2025-01-10T09:15:00,3,午前半休,2025-01-09,0.5,4,"_s, u"半休の日数"_s);
-    bad("hours of 1.5", u"2025-01-10T09:15:00,3,時間単位,2025-01-09,,1.5,"_s, u"時間単位の時間「1.5」"_s);
+    bad("half day with hours", u"2025-01-10T09:15:00,3,午前半休,2025-01-09,0.5,4,"_s,
+        u"半休の日数"_s);
+    bad("hours of 1.5", u"2025-01-10T09:15:00,3,時間単位,2025-01-09,,1.5,"_s,
+        u"時間単位の時間「1.5」"_s);
     bad("hours of 0", u"2025-01-10T09:15:00,3,時間単位,2025-01-09,,0,"_s, u"時間単位の時間「0」"_s);
-    bad("cancel of nothing named", u"2025-01-10T09:15:00,3,取消,2025-01-09,,,間違い"_s, u"取消の理由「間違い」"_s);
-    bad("cancel of a cancel", u"2025-01-10T09:15:00,3,取消,2025-01-09,,,取消"_s, u"取消の理由「取消」"_s);
-    bad("correction of half a day", u"2025-01-10T09:15:00,3,付与訂正,2024-04-01,10.5,,"_s, u"付与訂正の日数「10.5」"_s);
+    bad("cancel of nothing named", u"2025-01-10T09:15:00,3,取消,2025-01-09,,,間違い"_s,
+        u"取消の理由「間違い」"_s);
+    bad("cancel of a cancel", u"2025-01-10T09:15:00,3,取消,2025-01-09,,,取消"_s,
+        u"取消の理由「取消」"_s);
+    bad("correction of half a day", u"2025-01-10T09:15:00,3,付与訂正,2024-04-01,10.5,,"_s,
+        u"付与訂正の日数「10.5」"_s);
 }
 
 void TestLeave::journalLine() {
@@ -361,7 +384,8 @@ void TestLeave::journalFile() {
     e.reason = u"家族の\n用事"_s;
     QCOMPARE(EncodeLeaveEntry(e), u"2030-01-01T09:00:00,1,全日,2025-01-09,1,,\"家族の 用事\""_s);
 
-    const QByteArray bytes = "\xEF\xBB\xBF" + LeaveJournalHeader().toUtf8() + "\n"
+    const QByteArray bytes = "\xEF\xBB\xBF" + LeaveJournalHeader().toUtf8() +
+                             "\n"
                              "2025-01-10T09:15:00,12,全日,2025-01-09,1,,\n"
                              "2025-01-10T09:16:00,12,全日,2025-01-0x,1,,\n"
                              "\n"
@@ -490,8 +514,9 @@ void TestLeave::ledger_data() {
     QStringList lapsedTaken;
     for (int i = 0; i < 24; ++i)
         lapsedTaken << D(u"2025-10-01"_s).addDays(i).toString(Qt::ISODate) +
-                           (i < 11 ? u" 全日 ← 2024-10-01:1"_s
-                                   : i < 23 ? u" 全日 ← 2025-10-01:1"_s : u" 全日 不足"_s);
+                           (i < 11   ? u" 全日 ← 2024-10-01:1"_s
+                            : i < 23 ? u" 全日 ← 2025-10-01:1"_s
+                                     : u" 全日 不足"_s);
     QTest::newRow("a lapsed grant, then too few days")
         << full << FullDays(u"2025-10-01"_s, 24) << D(u"2025-12-01"_s)
         << QStringList{u"2023-10-01 10 繰越0日 使用0日 残10日 時効2025-09-30 失効10日 違反5"_s,
@@ -529,10 +554,12 @@ void TestLeave::ledger_data() {
         << D(u"2024-08-01"_s) << correctedGrants << correctedTaken;
 
     QTest::newRow("cancellations, another employee's line")
-        << full
-        << QStringList{u"2024-01-10 全日"_s, u"2024-01-11 午前半休"_s, u"2024-01-11 時間単位 2"_s,
-                       u"2024-01-11 取消 時間単位"_s, u"2024-01-10 取消 全日 誤入力"_s,
-                       u"#2 2024-01-15 全日"_s}
+        << full << QStringList{u"2024-01-10 全日"_s,
+                               u"2024-01-11 午前半休"_s,
+                               u"2024-01-11 時間単位 2"_s,
+                               u"2024-01-11 取消 時間単位"_s,
+                               u"2024-01-10 取消 全日 誤入力"_s,
+                               u"#2 2024-01-15 全日"_s}
         << D(u"2024-02-01"_s)
         << QStringList{u"2023-10-01 10 繰越0日 使用0.5日 残9.5日 時効2025-09-30 保有9.5日 未4.5"_s}
         << QStringList{u"2024-01-11 午前半休 ← 2023-10-01:0.5"_s};
@@ -599,16 +626,17 @@ void TestLeave::hoursHeld_data() {
                             u"2024-01-15 全日"_s,       u"2024-01-16 時間単位 3"_s};
     // 8 hours a day: half a day is 4 hours, so a lone half day is broken first.
     QTest::newRow("8 h a day") << 40 * 60 << steps
-                               << QStringList{u"9日5時間"_s, u"9日"_s, u"8.5日"_s, u"8日2時間"_s,
-                                              u"7日2時間"_s, u"6日7時間"_s};
+                               << QStringList{u"9日5時間"_s, u"9日"_s,      u"8.5日"_s,
+                                              u"8日2時間"_s, u"7日2時間"_s, u"6日7時間"_s};
     // 7 hours a day: half a day is no whole number of hours, so a whole day is broken.
-    QTest::newRow("7 h a day")
-        << 35 * 60
-        << QStringList{u"2024-01-09 時間単位 3"_s, u"2024-01-10 時間単位 4"_s,
-                       u"2024-01-11 午前半休"_s,   u"2024-01-12 時間単位 2"_s,
-                       u"2024-01-15 全日"_s,       u"2024-01-16 時間単位 6"_s}
-        << QStringList{u"9日4時間"_s, u"9日"_s, u"8.5日"_s, u"7.5日5時間"_s, u"6.5日5時間"_s,
-                       u"5.5日6時間"_s};
+    QTest::newRow("7 h a day") << 35 * 60 << QStringList{u"2024-01-09 時間単位 3"_s,
+                                                         u"2024-01-10 時間単位 4"_s,
+                                                         u"2024-01-11 午前半休"_s,
+                                                         u"2024-01-12 時間単位 2"_s,
+                                                         u"2024-01-15 全日"_s,
+                                                         u"2024-01-16 時間単位 6"_s}
+                               << QStringList{u"9日4時間"_s,   u"9日"_s,        u"8.5日"_s,
+                                              u"7.5日5時間"_s, u"6.5日5時間"_s, u"5.5日6時間"_s};
 }
 
 void TestLeave::hoursHeld() {
@@ -618,7 +646,8 @@ void TestLeave::hoursHeld() {
     const LeaveConditions c = Conditions(u"2023-04-01"_s, 5, weeklyMinutes);
     QStringList got;
     for (int i = 1; i <= journal.size(); ++i) {
-        const LeaveLedger l = ComputeLeaveLedger(c, 1, Journal(journal.first(i)), D(u"2024-02-01"_s));
+        const LeaveLedger l =
+            ComputeLeaveLedger(c, 1, Journal(journal.first(i)), D(u"2024-02-01"_s));
         got << (l.takings.last().shortOfDays ? u"不足"_s : LeaveAmountText(l.Balance()));
     }
     QCOMPARE(got, balances);
@@ -626,7 +655,8 @@ void TestLeave::hoursHeld() {
     // Hours left of a broken day make no day: a one-day grant less an hour holds no full day.
     const LeaveConditions oneDay = Conditions(u"2023-04-01"_s, 1, 8 * 60);
     const LeaveLedger l = ComputeLeaveLedger(
-        oneDay, 1, Journal({u"2024-01-09 時間単位 1"_s, u"2024-01-10 全日"_s, u"2024-01-11 時間単位 7"_s}),
+        oneDay, 1,
+        Journal({u"2024-01-09 時間単位 1"_s, u"2024-01-10 全日"_s, u"2024-01-11 時間単位 7"_s}),
         D(u"2024-02-01"_s));
     QCOMPARE(l.takings.size(), 3);
     QVERIFY(!l.takings[0].shortOfDays);
@@ -645,25 +675,36 @@ void TestLeave::duty_data() {
     const LeaveConditions c = Conditions(u"2023-10-01"_s);
     QStringList fourAndHalf = FullDays(u"2024-05-07"_s, 4);
     fourAndHalf << u"2024-06-03 午前半休"_s << u"2024-07-01 時間単位 8"_s;
-    QTest::newRow("4.5 days and hours, three months before") << c << fourAndHalf << D(u"2025-01-01"_s) << 0 << u"指定0.5"_s;
-    QTest::newRow("4.5 days, a day before the three months") << c << fourAndHalf << D(u"2024-12-30"_s) << 0 << u"未0.5"_s;
-    QTest::newRow("4.5 days, three months to the day") << c << fourAndHalf << D(u"2024-12-31"_s) << 0 << u"指定0.5"_s;
-    QTest::newRow("4.5 days, at the deadline") << c << fourAndHalf << D(u"2025-03-31"_s) << 0 << u"指定0.5"_s;
-    QTest::newRow("4.5 days, the year over") << c << fourAndHalf << D(u"2025-04-01"_s) << 0 << u"違反0.5"_s;
-    QTest::newRow("five days") << c << FullDays(u"2024-05-07"_s, 5) << D(u"2025-01-01"_s) << 0 << u"済"_s;
+    QTest::newRow("4.5 days and hours, three months before")
+        << c << fourAndHalf << D(u"2025-01-01"_s) << 0 << u"指定0.5"_s;
+    QTest::newRow("4.5 days, a day before the three months")
+        << c << fourAndHalf << D(u"2024-12-30"_s) << 0 << u"未0.5"_s;
+    QTest::newRow("4.5 days, three months to the day")
+        << c << fourAndHalf << D(u"2024-12-31"_s) << 0 << u"指定0.5"_s;
+    QTest::newRow("4.5 days, at the deadline")
+        << c << fourAndHalf << D(u"2025-03-31"_s) << 0 << u"指定0.5"_s;
+    QTest::newRow("4.5 days, the year over")
+        << c << fourAndHalf << D(u"2025-04-01"_s) << 0 << u"違反0.5"_s;
+    QTest::newRow("five days") << c << FullDays(u"2024-05-07"_s, 5) << D(u"2025-01-01"_s) << 0
+                               << u"済"_s;
     QStringList halves;
     for (int i = 0; i < 10; ++i)
-        halves << D(u"2024-05-07"_s).addDays(i).toString(Qt::ISODate) + (i % 2 ? u" 午後半休"_s : u" 午前半休"_s);
+        halves << D(u"2024-05-07"_s).addDays(i).toString(Qt::ISODate) +
+                      (i % 2 ? u" 午後半休"_s : u" 午前半休"_s);
     QTest::newRow("ten half days") << c << halves << D(u"2025-01-01"_s) << 0 << u"済"_s;
     QStringList late = FullDays(u"2024-05-07"_s, 4);
     late << u"2025-04-01 全日"_s;
-    QTest::newRow("a day after the year does not count") << c << late << D(u"2025-03-31"_s) << 0 << u"指定1"_s;
+    QTest::newRow("a day after the year does not count")
+        << c << late << D(u"2025-03-31"_s) << 0 << u"指定1"_s;
     // Days taken from the carried grant count for the year they are taken in.
-    QTest::newRow("carried days count") << c << FullDays(u"2025-04-07"_s, 5) << D(u"2025-06-01"_s) << 1 << u"済"_s;
+    QTest::newRow("carried days count")
+        << c << FullDays(u"2025-04-07"_s, 5) << D(u"2025-06-01"_s) << 1 << u"済"_s;
     // 4 days a week: 10 days at 3.5 years of service (the duty), 9 at 2.5 (none).
     const LeaveConditions part = Conditions(u"2020-10-01"_s, 4, 28 * 60);
-    QTest::newRow("4 days a week, 10 days") << part << QStringList() << D(u"2025-01-01"_s) << 3 << u"指定5"_s;
-    QTest::newRow("4 days a week, 9 days") << part << QStringList() << D(u"2025-01-01"_s) << 2 << u"-"_s;
+    QTest::newRow("4 days a week, 10 days")
+        << part << QStringList() << D(u"2025-01-01"_s) << 3 << u"指定5"_s;
+    QTest::newRow("4 days a week, 9 days")
+        << part << QStringList() << D(u"2025-01-01"_s) << 2 << u"-"_s;
 }
 
 void TestLeave::duty() {
@@ -757,9 +798,9 @@ void TestLeave::cardAndMonth() {
     const struct {
         const char16_t* date;
         const char16_t* label;
-    } days[] = {{u"2024-01-31", u"有給"},       {u"2024-02-01", u"午前半休 有給 2h"},
-                {u"2024-02-02", u"午後半休"},   {u"2024-02-05", u""},
-                {u"2024-02-29", u"有給 3h"},    {u"2024-02-28", u""}};
+    } days[] = {{u"2024-01-31", u"有給"},     {u"2024-02-01", u"午前半休 有給 2h"},
+                {u"2024-02-02", u"午後半休"}, {u"2024-02-05", u""},
+                {u"2024-02-29", u"有給 3h"},  {u"2024-02-28", u""}};
     for (const auto& d : days)
         QCOMPARE(LeaveDayLabel(l, D(QString::fromUtf16(d.date))), QString::fromUtf16(d.label));
     // February: two half days, five hours; the days either side stay out.
@@ -775,18 +816,19 @@ void TestLeave::csvLines() {
     first << u"2024-02-01 時間単位 2"_s;
     const QList<NamedLeaveLedger> ledgers{
         {u"山田太郎"_s, ComputeLeaveLedger(Conditions(u"2017-04-01"_s), 1, Journal(first), asOf)},
-        {u"佐藤, 花子"_s,
-         ComputeLeaveLedger(Conditions(u"2017-04-01"_s, 3, 18 * 60), 2, {}, asOf)},
+        {u"佐藤, 花子"_s, ComputeLeaveLedger(Conditions(u"2017-04-01"_s, 3, 18 * 60), 2, {}, asOf)},
         {u"鈴木一郎"_s,
          ComputeLeaveLedger(Conditions(u"2023-07-01"_s), 3,
-                            Journal({u"#3 2024-02-01 全日"_s, u"#3 2024-02-02 午前半休"_s}), asOf)}};
-    QCOMPARE(LeaveCsvLines(ledgers),
-             (QStringList{u"番号,氏名,基準日,付与日数,繰越日数,取得日数,取得時間,残日数,時効,時季指定"_s,
-                          u"1,山田太郎,2023/10/01,20,18,3,2,34日6時間,2025/09/30,2"_s,
-                          u"1,山田太郎,2024/10/01,20,20,0,0,40,2026/09/30,"_s,
-                          u"2,\"佐藤, 花子\",2023/10/01,11,10,0,0,21,2025/09/30,5"_s,
-                          u"2,\"佐藤, 花子\",2024/10/01,11,11,0,0,22,2026/09/30,"_s,
-                          u"3,鈴木一郎,2024/01/01,10,0,1.5,0,8.5,2025/12/31,3.5"_s}));
+                            Journal({u"#3 2024-02-01 全日"_s, u"#3 2024-02-02 午前半休"_s}),
+                            asOf)}};
+    QCOMPARE(
+        LeaveCsvLines(ledgers),
+        (QStringList{u"番号,氏名,基準日,付与日数,繰越日数,取得日数,取得時間,残日数,時効,時季指定"_s,
+                     u"1,山田太郎,2023/10/01,20,18,3,2,34日6時間,2025/09/30,2"_s,
+                     u"1,山田太郎,2024/10/01,20,20,0,0,40,2026/09/30,"_s,
+                     u"2,\"佐藤, 花子\",2023/10/01,11,10,0,0,21,2025/09/30,5"_s,
+                     u"2,\"佐藤, 花子\",2024/10/01,11,11,0,0,22,2026/09/30,"_s,
+                     u"3,鈴木一郎,2024/01/01,10,0,1.5,0,8.5,2025/12/31,3.5"_s}));
     QCOMPARE(DutyNoticeText(ledgers[2].ledger.grants[0]), u"あと3.5日（期限 2024/12/31）"_s);
     QCOMPARE(DutyNoticeText(ledgers[0].ledger.grants.last()), QString());
 }
