@@ -559,6 +559,7 @@ void TestLeave::ledger_data() {
                                u"2024-01-11 時間単位 2"_s,
                                u"2024-01-11 取消 時間単位"_s,
                                u"2024-01-10 取消 全日 誤入力"_s,
+                               u"2024-01-12 取消 全日"_s,
                                u"#2 2024-01-15 全日"_s}
         << D(u"2024-02-01"_s)
         << QStringList{u"2023-10-01 10 繰越0日 使用0.5日 残9.5日 時効2025-09-30 保有9.5日 未4.5"_s}
@@ -611,7 +612,11 @@ void TestLeave::ledger() {
     for (const LeaveTakingRow& t : l.takings)
         got << TakingText(l, t);
     QCOMPARE(got, takings);
-    QVERIFY2(l.notes.isEmpty(), qPrintable(l.notes.join(u'\n')));
+    // A cancellation that finds nothing earlier to cancel is told.
+    const bool unmatched = journal.contains(u"2024-01-12 取消 全日"_s);
+    QCOMPARE(l.notes, unmatched
+                          ? QStringList{u"2024/01/12 の取消（全日）に当たる記録がありません"_s}
+                          : QStringList());
     // The balance is what the last grant's year leaves.
     if (!l.grants.isEmpty() && l.grants.last().yearEnd >= asOf)
         QCOMPARE(l.Balance(), l.grants.last().left);
