@@ -71,8 +71,11 @@ int main(int argc, char* argv[]) {
     const StartArgs start = args.isEmpty() && parser.isSet(recorderData)
                                 ? RecorderDataStartArgs(Folders::OfCurrentUser().data)
                                 : ParseStartArgs(args, context.documents);
+    // Taken over before the window is made: its start may show a box, and a logoff then must
+    // still end the tool.
+    ExitSignals exits(nullptr);
     TJR window(start, context);
-    ExitSignals exits(&window);
+    exits.SetMainWindow(&window);
     window.show();
     return app.exec();
 }

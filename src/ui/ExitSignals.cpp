@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <cerrno>
 #include <csignal>
 
@@ -31,7 +32,8 @@ extern "C" void OnExitSignal(int signalNumber) {
 // One round of CloseForExit: what stands open is closed, and the next round waits for the
 // loops it ran in to end. A dialog that will not close holds the exit for a bounded number
 // of rounds only.
-void CloseRound(QPointer<QWidget> main, int roundsLeft) {
+void CloseRound(const std::function<QWidget*()>& mainOf, int roundsLeft) {
+    QWidget* main = mainOf();
     bool closed = false;
     while (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
@@ -49,9 +51,16 @@ void CloseRound(QPointer<QWidget> main, int roundsLeft) {
         closed = true;
     }
     // Code after a dialog's exec() may open the next box: its loop must end first, so that
-    // the main window closes from the program's outermost loop.
-    if ((closed || QThread::currentThread()->loopLevel() > 1) && roundsLeft > 0) {
-        QTimer::singleShot(0, qApp, [main, roundsLeft] { CloseRound(main, roundsLeft - 1); });
+    // the main window closes from the program's outermost loop. Before that loop runs (a box
+    // of the start, before the main window is shown) the exit waits for it: a quit before the
+    // loop would be lost.
+    const int level = QThread::currentThread()->loopLevel();
+    if (level == 0) {
+        QTimer::singleShot(0, qApp, [mainOf, roundsLeft] { CloseRound(mainOf, roundsLeft); });
+        return;
+    }
+    if ((closed || level > 1) && roundsLeft > 0) {
+        QTimer::singleShot(0, qApp, [mainOf, roundsLeft] { CloseRound(mainOf, roundsLeft - 1); });
         return;
     }
     if (main)
@@ -60,7 +69,10 @@ void CloseRound(QPointer<QWidget> main, int roundsLeft) {
 }
 } // namespace
 
-void CloseForExit(QWidget* mainWindow) { CloseRound(mainWindow, 200); }
+void CloseForExit(QWidget* mainWindow) {
+    QPointer<QWidget> main(mainWindow);
+    CloseRound([main] { return main.data(); }, 200);
+}
 
 ExitSignals::ExitSignals(QWidget* mainWindow, QObject* parent)
     : QObject(parent), main_(mainWindow) {
@@ -109,5 +121,6 @@ void ExitSignals::Exit(int signalNumber) {
         return;
     exiting_ = true;
     emit Requested(signalNumber);
-    CloseForExit(main_);
+    // The main window as it is when the exit gets to it: it may be made after the request.
+    CloseRound([this] { return main_.data(); }, 200);
 }

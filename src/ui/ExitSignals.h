@@ -18,6 +18,9 @@ public:
     // time in a process (a signal has one handler).
     explicit ExitSignals(QWidget* mainWindow, QObject* parent = nullptr);
     ~ExitSignals() override;
+    // The window the exit closes, when it is made after the signals are taken over (a
+    // program whose start may show a box first).
+    void SetMainWindow(QWidget* mainWindow) { main_ = mainWindow; }
     ExitSignals(const ExitSignals&) = delete;
     ExitSignals& operator=(const ExitSignals&) = delete;
 
