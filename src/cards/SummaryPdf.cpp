@@ -125,7 +125,7 @@ SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, 
         rows_ << rowOf(cells, r.Flagged());
     }
     if (!summary.unreadable.isEmpty())
-        notes_ << u"※ 読めないため、次の社員は入っていません：%1"_s.arg(
+        notes_ << u"※ 読めないカードがあるため、次の社員の集計は不完全です：%1"_s.arg(
             summary.unreadable.join(u"　"_s));
 
     // Pages: the heading row on each, then as many rows as fit; the notes under the last.
