@@ -556,7 +556,7 @@ void TestArchive::monthFolderNames() {
     QVERIFY(QDir(rig.archive).mkpath(name));
     QCOMPARE(MonthOfFolderName(name).isValid(), month);
     const QList<YearMonth> kept = ArchiveMonths(rig.archive).MonthsKept();
-    QCOMPARE(kept, month ? QList<YearMonth>{{2026, 8}} : QList<YearMonth>{});
+    QCOMPARE(kept, (month ? QList<YearMonth>{{2026, 8}} : QList<YearMonth>{}));
     const QList<KeptMonth> listed = ListKeptMonths(rig.archive, *rig.s);
     QCOMPARE(listed.size(), month ? 3 : 2); // the cards' two, and the folder when a month
     // The names of a card and of a deleted card's folder are read as exactly.
@@ -624,19 +624,19 @@ void TestArchive::damagedCardCostsOnlyItself() {
     rig.Midnight(QDate(2026, 12, 1)); // September and October kept
     const WorkRules rules;
     const QDateTime now = At(2026, 12, 2);
-    ArchiveMonths archive(rig.archive);
+    // A snapshot's files are checked once by an archive's months: each reading gets its own.
     const auto figures = [&] {
+        ArchiveMonths archive(rig.archive);
         CardMonths cards = RecorderCardMonths(*rig.s, &archive);
         return SummarizeEmployeeMonth(cards, employee, month, rules, now, true);
     };
     const EmployeeMonth before = figures();
     QVERIFY(before.unreadable.isEmpty());
     FlipByte(QDir(rig.Snapshot(u"2026-09"_s)).filePath(u"TC101.dat"_s));
-    archive.BeginReading();
     const EmployeeMonth after = figures();
     QCOMPARE(MissingMonthsNote(after, rules), note);
     const bool damaged = employee == 101;
-    QCOMPARE(after.unreadable, damaged ? QList<YearMonth>{{2026, 9}} : QList<YearMonth>{});
+    QCOMPARE(after.unreadable, (damaged ? QList<YearMonth>{{2026, 9}} : QList<YearMonth>{}));
 
     // Each month of the history: September counts as not worked, October loses the week's
     // 8:00, every other month is as it was.
