@@ -21,7 +21,9 @@ QString MonthFolderName(const QDate& month) {
 }
 
 QDate MonthOfFolderName(const QString& name) {
-    static const QRegularExpression form(u"^\\d{4}-\\d{2}$"_s);
+    // Exact names only: "$" would also take a name that ends in a line feed.
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(u"\\d{4}-\\d{2}"_s));
     if (!form.match(name).hasMatch())
         return {};
     return QDate(name.left(4).toInt(), name.mid(5, 2).toInt(), 1);
@@ -32,7 +34,8 @@ QByteArray Sha256Hex(QByteArrayView bytes) { return Sha256(bytes).toHex(); }
 } // namespace
 
 bool IsCardFileName(const QString& name) {
-    static const QRegularExpression re(u"^TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat$"_s);
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(u"TC(1(0[1-9]|[1-9]\\d)|20[0-8])\\.dat"_s));
     return re.match(name).hasMatch();
 }
 
@@ -44,54 +47,90 @@ QByteArray Sha256SumsFile(const QList<FolderFile>& files) {
     return out;
 }
 
-FolderCheck CheckKeptFolder(const QString& folder, QMap<QString, QByteArray>* files,
-                            KeptParts parts) {
+KeptFileChecks CheckKeptFiles(const QString& folder, KeptParts parts) {
+    KeptFileChecks r;
     const QDir dir(folder);
     QString error;
     const auto sums = ReadFileBytes(dir.filePath(kSumsFileName), &error);
-    if (!sums)
-        return {QFileInfo::exists(dir.filePath(kSumsFileName)) ? FolderCheck::Unreadable
-                                                               : FolderCheck::NoSums,
-                kSumsFileName};
-    // "<64 hex> <blank or *><name>": the two forms sha256sum writes (text and binary).
-    static const QRegularExpression line(u"^([0-9a-f]{64}) [ *]([^/\\\\]+)$"_s);
-    QMap<QString, QByteArray> read;
-    QSet<QString> listed;
+    if (!sums) {
+        r.sums = {QFileInfo::exists(dir.filePath(kSumsFileName)) ? FolderCheck::Unreadable
+                                                                 : FolderCheck::NoSums,
+                  kSumsFileName};
+        return r;
+    }
+    // "<64 hex> <blank or *><name>": the two forms sha256sum writes (text and binary). The
+    // whole list is read before any file: a list that is not ours checks nothing.
+    static const QRegularExpression line(
+        QRegularExpression::anchoredPattern(u"([0-9a-f]{64}) [ *]([^/\\\\]+)"_s));
+    QList<std::pair<QString, QByteArray>> listed; // name, hash
+    QSet<QString> names;
     for (const QByteArray& raw : sums->split('\n')) {
         if (raw.isEmpty())
             continue;
         const auto m = line.match(QString::fromUtf8(raw));
-        if (!m.hasMatch())
-            return {FolderCheck::BadSums, kSumsFileName};
+        if (!m.hasMatch()) {
+            r.sums = {FolderCheck::BadSums, kSumsFileName};
+            return r;
+        }
         const QString name = m.captured(2);
-        if (name == kSumsFileName || name == u"."_s || name == u".."_s || listed.contains(name))
-            return {FolderCheck::BadSums, kSumsFileName};
-        listed.insert(name);
-        if (parts == KeptParts::CardsOnly && name != kMasterFileName &&
-            !IsCardFileName(name)) {
+        if (name == kSumsFileName || name == u"."_s || name == u".."_s || names.contains(name)) {
+            r.sums = {FolderCheck::BadSums, kSumsFileName};
+            return r;
+        }
+        names.insert(name);
+        listed.append({name, m.captured(1).toLatin1()});
+    }
+    if (listed.isEmpty()) {
+        r.sums = {FolderCheck::BadSums, kSumsFileName};
+        return r;
+    }
+    const auto absent = [&dir](const QString& name) {
+        return FolderCheck{QFileInfo::exists(dir.filePath(name)) ? FolderCheck::Unreadable
+                                                                 : FolderCheck::Missing,
+                           name};
+    };
+    for (const auto& [name, hash] : std::as_const(listed)) {
+        if (parts == KeptParts::CardsOnly && name != kMasterFileName && !IsCardFileName(name)) {
             if (!QFileInfo(dir.filePath(name)).isFile())
-                return {QFileInfo::exists(dir.filePath(name)) ? FolderCheck::Unreadable
-                                                              : FolderCheck::Missing,
-                        name};
+                r.failed << absent(name);
             continue;
         }
         const auto bytes = ReadFileBytes(dir.filePath(name), &error);
         if (!bytes)
-            return {QFileInfo::exists(dir.filePath(name)) ? FolderCheck::Unreadable
-                                                          : FolderCheck::Missing,
-                    name};
-        if (Sha256Hex(*bytes) != m.captured(1).toLatin1())
-            return {FolderCheck::Mismatch, name};
-        read.insert(name, *bytes);
+            r.failed << absent(name);
+        else if (Sha256Hex(*bytes) != hash)
+            r.failed << FolderCheck{FolderCheck::Mismatch, name};
+        else
+            r.files.insert(name, *bytes);
     }
-    if (listed.isEmpty())
-        return {FolderCheck::BadSums, kSumsFileName};
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
-        if (name != kSumsFileName && !listed.contains(name))
-            return {FolderCheck::Unlisted, name};
-    if (files)
-        *files = std::move(read);
-    return {};
+        if (name != kSumsFileName && !names.contains(name))
+            r.failed << FolderCheck{FolderCheck::Unlisted, name};
+    return r;
+}
+
+FolderCheck KeptFileChecks::Whole() const {
+    if (!sums.ok())
+        return sums;
+    return failed.isEmpty() ? FolderCheck{} : failed.first();
+}
+
+std::optional<FolderCheck> KeptFileChecks::Of(const QString& name) const {
+    for (const FolderCheck& c : failed)
+        if (c.file == name)
+            return c;
+    if (!sums.ok())
+        return sums;
+    return std::nullopt;
+}
+
+FolderCheck CheckKeptFolder(const QString& folder, QMap<QString, QByteArray>* files,
+                            KeptParts parts) {
+    KeptFileChecks checks = CheckKeptFiles(folder, parts);
+    const FolderCheck whole = checks.Whole();
+    if (whole.ok() && files)
+        *files = std::move(checks.files);
+    return whole;
 }
 
 QString FolderCheckText(const FolderCheck& c) {
@@ -287,8 +326,8 @@ QString DeletedFolderName(int employeeNo, const QString& displayName, const QDat
 
 DeletedFolderParts ReadDeletedFolderName(const QString& name) {
     // The day is read from any name that ends in it, the number only from one that starts so.
-    static const QRegularExpression form(
-        u"^(?:(\\d+)_)?.*_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?$"_s);
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        u"(?:(\\d+)_)?.*_(\\d{4}-\\d{2}-\\d{2})(-\\d+)?"_s));
     const QRegularExpressionMatch m = form.match(name);
     if (!m.hasMatch())
         return {};

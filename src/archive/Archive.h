@@ -41,6 +41,21 @@ enum class KeptParts { All, CardsOnly };
 bool IsCardFileName(const QString& name);
 FolderCheck CheckKeptFolder(const QString& folder, QMap<QString, QByteArray>* files = nullptr,
                             KeptParts parts = KeptParts::All);
+// Each file of a kept folder on its own, so that one damaged file costs only itself: the
+// sums file (when it is not whole, no file could be checked), then every file listed, read
+// and compared with its own sum, then the files that are not listed.
+struct KeptFileChecks {
+    FolderCheck sums;           // the sums file itself
+    QList<FolderCheck> failed;  // the files listed that fail, in the order listed; then the
+                                // files not listed (Unlisted)
+    QMap<QString, QByteArray> files; // the files that check, as read (by parts)
+    // The folder as a whole: the first fault, as CheckKeptFolder tells it.
+    FolderCheck Whole() const;
+    // The fault of one file (the sums file's when nothing could be checked); nullopt when the
+    // file checks or is not listed.
+    std::optional<FolderCheck> Of(const QString& name) const;
+};
+KeptFileChecks CheckKeptFiles(const QString& folder, KeptParts parts = KeptParts::All);
 // What is wrong, in the program's words.
 QString FolderCheckText(const FolderCheck& c);
 

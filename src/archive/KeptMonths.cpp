@@ -31,15 +31,28 @@ std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month) {
 
 KeptFolder ReadKeptFolder(const QString& folder, KeptParts parts) {
     KeptFolder k;
-    k.check = CheckKeptFolder(folder, &k.files, parts);
-    if (!k.check.ok())
-        return k;
-    try {
-        DecodeMaster(k.files.value(kMasterFileName), k.master);
-    } catch (const ValueReadError&) {
-        k.check = {FolderCheck::Unreadable, kMasterFileName};
+    KeptFileChecks checks = CheckKeptFiles(folder, parts);
+    k.check = checks.Whole();
+    if (const auto master = checks.Of(kMasterFileName)) {
+        k.base = *master;
         return k;
     }
+    if (!checks.files.contains(kMasterFileName)) { // not listed
+        k.base = {FolderCheck::Missing, kMasterFileName};
+        if (k.check.ok())
+            k.check = k.base;
+        return k;
+    }
+    try {
+        DecodeMaster(checks.files.value(kMasterFileName), k.master);
+    } catch (const ValueReadError&) {
+        k.check = k.base = {FolderCheck::Unreadable, kMasterFileName};
+        return k;
+    }
+    for (const FolderCheck& c : std::as_const(checks.failed))
+        if (IsCardFileName(c.file) && c.kind != FolderCheck::Unlisted)
+            k.unreadableCards.insert(c.file, FolderCheckText(c));
+    k.files = std::move(checks.files);
     for (auto it = k.files.cbegin(); it != k.files.cend(); ++it) {
         if (!IsCardFileName(it.key()))
             continue;
@@ -48,7 +61,7 @@ KeptFolder ReadKeptFolder(const QString& folder, KeptParts parts) {
             DecodeCard(it.value(), card);
             k.cards << std::move(card);
         } catch (const ValueReadError&) {
-            k.undecoded << it.key();
+            k.unreadableCards.insert(it.key(), it.key() + u" を読めません。"_s);
         }
     }
     if (parts == KeptParts::CardsOnly)
@@ -79,19 +92,19 @@ QList<DeletedEntry> ReadDeletedCards(const QString& archiveFolder) {
         e.card.folder = e.folder;
         e.card.deletedOn = ReadDeletedFolderName(name).date;
         const KeptFolder k = ReadKeptFolder(e.folder);
-        if (!k.check.ok() || k.cards.size() != 1) {
-            e.whole = false;
+        e.whole = k.check.ok() && k.cards.size() == 1;
+        e.cardRead = k.Readable() && k.cards.size() == 1;
+        if (!e.whole)
             e.damage = k.check.ok() ? u"カードのファイルを読めません。"_s : FolderCheckText(k.check);
-            // Which months it held is read from its master when that much can be read.
-            if (const auto m = ReadFileBytes(QDir(e.folder).filePath(kMasterFileName))) {
-                try {
-                    DecodeMaster(*m, e.card.master);
-                } catch (const ValueReadError&) {
-                }
-            }
-        } else {
+        if (e.cardRead) {
             e.card.master = k.master;
             e.card.card = k.cards.first();
+        } else if (const auto m = ReadFileBytes(QDir(e.folder).filePath(kMasterFileName))) {
+            // Which months it held is read from its master when that much can be read.
+            try {
+                DecodeMaster(*m, e.card.master);
+            } catch (const ValueReadError&) {
+            }
         }
         entries << e;
     }
@@ -165,7 +178,8 @@ MonthCards ReadKeptMonth(const QString& archiveFolder, const RecorderState& live
                 k.range = *range;
                 m.cards << k;
             } catch (const ValueReadError&) {
-                m.unreadable << CardFileName(n);
+                m.unreadable << MonthCards::Unreadable{CardFileName(n),
+                                                       CardFileName(n) + u" を読めません。"_s};
             }
         }
     } else {
@@ -173,33 +187,38 @@ MonthCards ReadKeptMonth(const QString& archiveFolder, const RecorderState& live
         if (QFileInfo(folder).isDir()) {
             const KeptFolder k = ReadKeptFolder(folder);
             const auto range = RangeOf(k.master, m.month);
-            if (!k.check.ok()) {
-                m.damaged = true;
-                m.damage = FolderCheckText(k.check);
+            m.damaged = !k.check.ok();
+            m.damage = FolderCheckText(k.check);
+            if (!k.Readable()) {
+                m.damage = FolderCheckText(k.base);
             } else if (!range) {
                 m.damaged = true;
                 m.damage = kMasterFileName + u" の月が合いません。"_s;
             } else {
+                // The cards that check are the month's as usual; each that does not is named.
                 m.master = k.master;
                 m.csv = k.files.value(MonthFolderName(m.month) + u".csv"_s);
-                m.unreadable = k.undecoded;
+                for (auto it = k.unreadableCards.cbegin(); it != k.unreadableCards.cend(); ++it)
+                    m.unreadable << MonthCards::Unreadable{it.key(), it.value()};
                 for (const CardRecord& card : k.cards)
                     m.cards << KeptCard{k.master, card, *range, false, QDate(), folder};
             }
         }
     }
     for (const DeletedEntry& e : ReadDeletedCards(archiveFolder)) {
-        if (!e.whole) {
-            const QDate cur = CurrentMonthOf(e.card.master);
-            if (RangeOf(e.card.master, m.month) ||
-                (!cur.isValid() && e.card.deletedOn.isValid() &&
-                 QDate(e.card.deletedOn.year(), e.card.deletedOn.month(), 1) == m.month)) {
-                m.damaged = true;
-                if (m.damage.isEmpty())
-                    m.damage = QFileInfo(e.folder).fileName() + u"："_s + e.damage;
-            }
-            continue;
+        const QDate cur = CurrentMonthOf(e.card.master);
+        const bool holds = RangeOf(e.card.master, m.month) ||
+                           (!cur.isValid() && e.card.deletedOn.isValid() &&
+                            QDate(e.card.deletedOn.year(), e.card.deletedOn.month(), 1) == m.month);
+        if (!e.whole && holds) {
+            m.damaged = true;
+            if (m.damage.isEmpty())
+                m.damage = QFileInfo(e.folder).fileName() + u"："_s + e.damage;
+            if (!e.cardRead)
+                m.unreadable << MonthCards::Unreadable{QFileInfo(e.folder).fileName(), e.damage};
         }
+        if (!e.cardRead)
+            continue;
         if (const auto range = RangeOf(e.card.master, m.month)) {
             KeptCard k = e.card;
             k.range = *range;

@@ -13,15 +13,18 @@
 // Where a month lies on cards kept with master; nullopt when they do not hold it.
 std::optional<CardExportRange> RangeOf(const TTCH& master, const QDate& month);
 
-// A kept folder read back, checked first: its master and its cards (board order; in file
-// order with CardsOnly, which leaves the month's CSV unread), from the bytes the check read.
-// Nothing of it is valid unless check.ok().
+// A kept folder read back, each file checked against its own sum first: its master and the
+// cards that check and decode (board order; in file order with CardsOnly, which leaves the
+// month's CSV unread). One damaged card costs only itself; without a whole sums file or
+// master nothing of it is read (Readable()).
 struct KeptFolder {
-    FolderCheck check;
+    FolderCheck check; // the folder as a whole
+    FolderCheck base;  // the sums file and the master, which every card needs
     TTCH master;
     QList<CardRecord> cards;
-    QStringList undecoded; // card files that do not decode
-    QMap<QString, QByteArray> files;
+    QMap<QString, QString> unreadableCards; // card files that do not check or decode: why
+    QMap<QString, QByteArray> files;        // the files that check
+    bool Readable() const { return base.ok(); }
 };
 KeptFolder ReadKeptFolder(const QString& folder, KeptParts parts = KeptParts::All);
 
@@ -40,8 +43,9 @@ struct KeptCard {
 struct DeletedEntry {
     QString folder;
     bool whole = true;
-    QString damage; // FolderCheckText when not whole
-    KeptCard card;  // valid when whole
+    QString damage;      // FolderCheckText when not whole
+    bool cardRead = true; // the card checks and decodes (a damaged CSV beside it costs nothing)
+    KeptCard card;       // its card when cardRead; its months from its master when that reads
 };
 QList<DeletedEntry> ReadDeletedCards(const QString& archiveFolder);
 
@@ -64,12 +68,20 @@ struct MonthCards {
     QString damage;
     QByteArray csv; // the snapshot's CSV as stored (empty for a month on the cards)
     QList<KeptCard> cards; // board order, then the deleted employees by date of deletion
-    QStringList unreadable; // card files that could not be read back
+    // Card files that could not be read back (a sum that does not match, a file missing or
+    // not decoding): the month's other cards are read as usual.
+    struct Unreadable {
+        QString file; // TC105.dat
+        QString why;  // in the program's words
+    };
+    QList<Unreadable> unreadable;
     TTCH master;            // the snapshot's (or the cards') master: the month's layout
     int Days() const { return month.daysInMonth(); }
     int LastColumn() const { return master.twoPairs ? 6 : 4; }
 };
-// The cards of a month. A damaged snapshot gives no cards (damaged and damage say why).
+// The cards of a month. A damaged snapshot gives the cards whose own sums match (damaged and
+// damage say what is wrong, unreadable which cards are lost); none when its sums file or its
+// master does not check.
 MonthCards ReadKeptMonth(const QString& archiveFolder, const RecorderState& live,
                          const QDate& month);
 

@@ -62,15 +62,20 @@ TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinte
     size_->setWordWrap(true);
 
     show_ = new QPushButton(u"カードを表示(&V)"_s);
-    pdf_ = new QPushButton(u"PDFで保存(&P)..."_s);
-    print_ = new QPushButton(u"印刷(&R)..."_s);
+    cardPdf_ = new QPushButton(u"カードをPDFで保存(&S)..."_s);
+    cardPrint_ = new QPushButton(u"カードを印刷(&C)..."_s);
+    pdf_ = new QPushButton(u"月をPDFで保存(&P)..."_s);
+    print_ = new QPushButton(u"月を印刷(&R)..."_s);
     browse_ = new QPushButton(u"縦覧で開く(&B)"_s);
     auto* close = new QPushButton(u"閉じる"_s);
     auto* help = new QPushButton(u"ヘルプ(&H)"_s);
-    for (auto [b, name] : {std::pair{show_, u"BtnShow"}, std::pair{pdf_, u"BtnPdf"},
+    for (auto [b, name] : {std::pair{show_, u"BtnShow"}, std::pair{cardPdf_, u"BtnCardPdf"},
+                           std::pair{cardPrint_, u"BtnCardPrint"}, std::pair{pdf_, u"BtnPdf"},
                            std::pair{print_, u"BtnPrint"}, std::pair{browse_, u"BtnBrowse"}})
         b->setObjectName(QString::fromUtf16(name));
     connect(show_, &QPushButton::clicked, this, [this] { ShowCard(); });
+    connect(cardPdf_, &QPushButton::clicked, this, &TKako::SaveCardPdf);
+    connect(cardPrint_, &QPushButton::clicked, this, &TKako::PrintCard);
     connect(pdf_, &QPushButton::clicked, this, &TKako::SavePdf);
     connect(print_, &QPushButton::clicked, this, &TKako::Print);
     connect(browse_, &QPushButton::clicked, this, &TKako::OpenInBrowseTool);
@@ -92,11 +97,17 @@ TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinte
     right->addWidget(new QLabel(u"社員："_s));
     right->addWidget(employees_, 1);
     right->addWidget(damage_);
+    // What is done with one card, under the employees; what is done with the month, below.
+    auto* cardButtons = new QHBoxLayout;
+    for (QPushButton* b : {show_, cardPdf_, cardPrint_})
+        cardButtons->addWidget(b);
+    cardButtons->addStretch(1);
+    right->addLayout(cardButtons);
     auto* lists = new QHBoxLayout;
     lists->addLayout(left, 1);
     lists->addLayout(right, 1);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {show_, pdf_, print_, browse_})
+    for (QPushButton* b : {pdf_, print_, browse_})
         buttons->addWidget(b);
     buttons->addStretch(1);
     buttons->addWidget(help);
@@ -110,7 +121,7 @@ TKako::TKako(RecorderState& live, RecorderContext& ctx, std::function<CardPrinte
     // button or a double click.
     close->setDefault(true);
     KeepEnterForDefault(*this);
-    resize(640, 460);
+    resize(720, 480);
 }
 
 void TKako::Refresh() {
@@ -146,11 +157,19 @@ void TKako::ChooseMonth() {
     employees_->clear();
     for (const KeptCard& k : std::as_const(month_.cards))
         employees_->addItem(KeptCardName(k));
+    // A card that cannot be read costs only itself: listed, marked, and not to be chosen.
+    for (const MonthCards::Unreadable& u : std::as_const(month_.unreadable)) {
+        auto* item = new QListWidgetItem(u.file + u"　破損"_s, employees_);
+        item->setForeground(QColor(192, 0, 0));
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setToolTip(u.why);
+    }
     QStringList problems;
     if (month_.damaged)
         problems << u"破損："_s + month_.damage;
-    for (const QString& f : std::as_const(month_.unreadable))
-        problems << f + u" を読めません。"_s;
+    for (const MonthCards::Unreadable& u : std::as_const(month_.unreadable))
+        if (!month_.damaged || u.why != month_.damage)
+            problems << u.why;
     damage_->setText(problems.join(u'\n'));
     damage_->setVisible(!problems.isEmpty());
     if (employees_->count() > 0)
@@ -160,7 +179,9 @@ void TKako::ChooseMonth() {
 
 void TKako::UpdateButtons() {
     const bool any = !month_.cards.isEmpty();
-    show_->setEnabled(any && employees_->currentRow() >= 0);
+    const bool one = ChosenCard() != nullptr;
+    for (QPushButton* b : {show_, cardPdf_, cardPrint_})
+        b->setEnabled(one);
     pdf_->setEnabled(any);
     print_->setEnabled(any);
     browse_->setEnabled(any);
@@ -170,11 +191,18 @@ QString TKako::MonthText() const {
     return month_.month.toString(u"yyyy年M月分"_s);
 }
 
-QDialog* TKako::ShowCard() {
+const KeptCard* TKako::ChosenCard() const {
     const int row = employees_->currentRow();
     if (row < 0 || row >= month_.cards.size())
         return nullptr;
-    const KeptCard& k = month_.cards[row];
+    return &month_.cards[row];
+}
+
+QDialog* TKako::ShowCard() {
+    const KeptCard* chosen = ChosenCard();
+    if (!chosen)
+        return nullptr;
+    const KeptCard& k = *chosen;
     // The card as the card window lays it out, in a state of its own: nothing of it can be
     // changed, and the recorder's card buffer stays as it is.
     auto* dialog = new QDialog(this);
@@ -210,11 +238,11 @@ QDialog* TKako::ShowCard() {
     return dialog;
 }
 
-CardPages TKako::MonthPages(const QDateTime& now) const {
+CardPages TKako::Pages(const QList<KeptCard>& cards, const QDateTime& now) const {
     CardPages pages(now, basis_());
     auto scratch = std::make_unique<RecorderState>(QString());
     CardGrid grid;
-    for (const KeptCard& k : month_.cards) {
+    for (const KeptCard& k : cards) {
         PutKeptCard(*scratch, k, now.date());
         BuildCardLayout(grid, *scratch);
         FillCardGrid(grid, *scratch);
@@ -230,20 +258,38 @@ CardOutput TKako::Output(CardPrinter* printer) const {
                       ctx_.folders.documents, ctx_.clock->Now(), basis_()};
 }
 
+bool TKako::SaveCardPdf() {
+    const KeptCard* k = ChosenCard();
+    if (!k)
+        return false;
+    const CardOutput out = Output(nullptr);
+    return SaveCardPagesPdf(this, Pages({*k}, out.now), k->card.header.displayName + u" "_s + MonthText(),
+                            QString(), out);
+}
+
+bool TKako::PrintCard() {
+    const KeptCard* k = ChosenCard();
+    if (!k)
+        return false;
+    const CardOutput out = Output(&printer_());
+    return PrintCardPages(this, Pages({*k}, out.now), k->card.header.displayName + u" "_s + MonthText(),
+                          QString(), out);
+}
+
 bool TKako::SavePdf() {
     if (month_.cards.isEmpty())
         return false;
     const CardOutput out = Output(nullptr);
-    return SaveCardPagesPdf(this, MonthPages(out.now), u"タイムカード "_s + MonthText(), QString(),
-                            out);
+    return SaveCardPagesPdf(this, Pages(month_.cards, out.now), u"タイムカード "_s + MonthText(),
+                            QString(), out);
 }
 
 bool TKako::Print() {
     if (month_.cards.isEmpty())
         return false;
     const CardOutput out = Output(&printer_());
-    return PrintCardPages(this, MonthPages(out.now), u"タイムカード "_s + MonthText(), QString(),
-                          out);
+    return PrintCardPages(this, Pages(month_.cards, out.now), u"タイムカード "_s + MonthText(),
+                          QString(), out);
 }
 
 bool TKako::OpenInBrowseTool() {

@@ -1,7 +1,7 @@
 // TKako, the window of past time cards (過去のタイムカード): the months kept, newest first,
 // each with its number of cards and a mark when it is damaged; the employees of the chosen
-// month; a card shown read-only in the card window's grid; the month as PDF, on paper or in
-// the browse tool. It reads the archive only, and never changes it.
+// month, a card that cannot be read marked 破損 among them; a card shown read-only in the
+// card window's grid, as PDF or on paper; the month as PDF, on paper or in the browse tool. It reads the archive only, and never changes it.
 #pragma once
 
 #include "archive/KeptMonths.h"
@@ -35,9 +35,11 @@ public:
     QLabel* DamageLabel() const { return damage_; }
 
     // The buttons' work (also for tests): the chosen card in a read-only grid (the dialog is
-    // returned, shown but not waited for), the month as a PDF file, on paper, and in the
-    // browse tool.
+    // returned, shown but not waited for), the chosen card as a PDF file or on paper, the
+    // month (every card) as a PDF file, on paper, and in the browse tool.
     QDialog* ShowCard();
+    bool SaveCardPdf();
+    bool PrintCard();
     bool SavePdf();
     bool Print();
     bool OpenInBrowseTool();
@@ -45,8 +47,10 @@ public:
 private:
     void ChooseMonth();
     void UpdateButtons();
-    // A page of every card of the month.
-    CardPages MonthPages(const QDateTime& now) const;
+    // The chosen card (nullptr when a card of the month is not chosen).
+    const KeptCard* ChosenCard() const;
+    // A page of each card given.
+    CardPages Pages(const QList<KeptCard>& cards, const QDateTime& now) const;
     CardOutput Output(CardPrinter* printer) const;
     QString MonthText() const;
 
@@ -62,6 +66,8 @@ private:
     QLabel* size_;
     QLabel* damage_;
     QPushButton* show_;
+    QPushButton* cardPdf_;
+    QPushButton* cardPrint_;
     QPushButton* pdf_;
     QPushButton* print_;
     QPushButton* browse_;

@@ -47,6 +47,14 @@ MonthPunches CardMonths::Punches(int employeeNo, YearMonth month) {
     return {MonthPunches::Kept, both, {}};
 }
 
+QList<Leaver> CardMonths::Leavers(YearMonth month) {
+    return earlier_ ? earlier_->Leavers(month) : QList<Leaver>{};
+}
+
+MonthSource* CardMonths::LeaverMonths(const QString& key) {
+    return earlier_ ? earlier_->LeaverMonths(key) : nullptr;
+}
+
 CardMonths RecorderCardMonths(RecorderState& s, MonthSource* earlier) {
     return CardMonths(
         s.calendar, s.master.twoPairs,

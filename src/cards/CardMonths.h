@@ -25,6 +25,9 @@ class CardMonths : public MonthSource {
     // A month of the cards from the employee's card (Unreadable when it cannot be read); an
     // earlier month from the earlier source; any other month is not kept.
     MonthPunches Punches(int employeeNo, YearMonth month) override;
+    // The earlier source's deleted employees (their cards are no longer the cards').
+    QList<Leaver> Leavers(YearMonth month) override;
+    MonthSource* LeaverMonths(const QString& key) override;
 
   private:
     CalendarValues calendar_;

@@ -1,5 +1,7 @@
 #include "cards/CardWork.h"
 
+#include "worktime/MissingMonths.h"
+
 using namespace Qt::StringLiterals;
 
 MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDateTime& now,
@@ -19,6 +21,7 @@ MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDate
     month.overtime = e.figures.overtime;
     month.night = e.figures.night;
     month.holiday = e.figures.holiday;
+    month.missing = MissingMonthsNote(e, basis.rules);
     return month;
 }
 

@@ -20,6 +20,11 @@ struct MonthWork {
     int overtime = 0;       // 時間外
     int night = 0;          // 深夜
     int holiday = 0;        // 休日
+    // What the figures lack when a month they were computed over cannot be read (the month
+    // before, for the first week and night; the month itself; the month after, for the last
+    // night): the sentence printed under the table, as the summary's 注記 gives it. Empty when
+    // nothing is lacking.
+    QString missing;
 };
 
 // The month of grid rows first..last of the card in the buffer, as stored (pending

@@ -2,6 +2,7 @@
 
 #include "cards/CardFiles.h"
 #include "cards/CardWork.h"
+#include "worktime/MissingMonths.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,26 +18,38 @@ MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth mon
                             const WorkRules& rules, const QDateTime& now) {
     MonthSummary summary;
     summary.month = month;
-    for (const int n : BoardOrder(s)) {
-        // The names come from the card, which the cards' months read in any case.
-        if (!s.card.Ensure(n)) {
-            summary.unreadable << s.names[n] + u"（"_s + CardFileName(n) + u"）"_s;
-            continue;
-        }
-        const TTCA& h = s.card.Card().header;
-        SummaryRow row{n, h.displayName, h.legalName, {}};
-        row.work = SummarizeEmployeeMonth(source, n, month, rules, now, true);
-        if (!row.work.unreadable.isEmpty()) {
-            // Figures without a month they need would be wrong figures: left out, and said.
-            QStringList months;
-            for (const YearMonth& m : row.work.unreadable)
-                months << YearMonthText(m);
-            summary.unreadable << row.displayName + u"（"_s + months.join(u"、"_s) + u"）"_s;
-            continue;
-        }
+    const auto add = [&](SummaryRow row, MonthSource& months) {
+        row.work = SummarizeEmployeeMonth(months, row.employeeNo, month, rules, now, true);
+        // Figures without a month they need are computed from what is readable, and said.
+        row.missing = MissingMonthsNote(row.work, rules);
+        if (row.Incomplete())
+            summary.unreadable << row.displayName + u"（"_s + row.missing + u"）"_s;
         summary.rows << row;
+    };
+    for (const int n : BoardOrder(s)) {
+        // The names come from the card, which the cards' months read in any case; a card that
+        // cannot be read has the board's name.
+        if (s.card.Ensure(n)) {
+            const TTCA& h = s.card.Card().header;
+            add(SummaryRow{n, h.displayName, h.legalName, {}, {}, {}}, source);
+        } else {
+            add(SummaryRow{n, s.names[n], QString(), {}, {}, {}}, source);
+        }
     }
+    for (const Leaver& l : source.Leavers(month))
+        if (MonthSource* months = source.LeaverMonths(l.key))
+            add(SummaryRow{l.employeeNo, l.displayName, l.legalName, {}, l.deletedOn, {}},
+                *months);
     return summary;
+}
+
+QString SummaryNote(const SummaryRow& row) {
+    QStringList parts;
+    if (row.deletedOn.isValid())
+        parts << u"削除 "_s + row.deletedOn.toString(u"yyyy/MM/dd"_s);
+    if (row.Incomplete())
+        parts << row.missing;
+    return parts.join(u"。"_s);
 }
 
 QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) {

@@ -17,19 +17,29 @@ struct SummaryRow {
     QString displayName; // 表示名
     QString legalName;   // 書類上の氏名
     EmployeeMonth work;  // the figures, and every day and month they came from
-    bool Flagged() const { return !work.agreement.flags.isEmpty(); }
+    QDate deletedOn;     // a deleted employee's day of deletion (invalid: on the board)
+    // What the figures lack: the months they needed that could not be read, and what is
+    // incomplete for it (MissingMonthsNote); empty when nothing.
+    QString missing;
+    bool Incomplete() const { return !missing.isEmpty(); }
+    // Shown in red: a flag of the agreement, or figures computed without a card they needed.
+    bool Flagged() const { return !work.agreement.flags.isEmpty() || Incomplete(); }
 };
+// A row's 注記: "削除 2026/12/16" for a deleted employee, and what the figures lack.
+QString SummaryNote(const SummaryRow& row);
 
 struct MonthSummary {
     YearMonth month;
     QList<SummaryRow> rows;
-    // Employees left out because a card or a month they need could not be read: their names
-    // and what could not be read.
+    // The rows whose figures lack a card they needed: their names and what is incomplete.
     QStringList unreadable;
 };
 
-// The summary of a month for every employee on the board; each card is loaded into the buffer
-// in turn through source (RecorderCardMonths). now: the moment the punches are read at.
+// The summary of a month for every employee on the board, in board order, then every deleted
+// employee the source knows with a punch in the month (Leavers), by date of deletion; each
+// card is loaded into the buffer in turn through source (RecorderCardMonths). A row whose
+// figures needed a card that cannot be read is computed from what is readable and says so
+// (missing). now: the moment the punches are read at.
 MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth month,
                             const WorkRules& rules, const QDateTime& now);
 

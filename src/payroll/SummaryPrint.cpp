@@ -45,7 +45,7 @@ PrintTable SummaryTable(const MonthSummary& summary, const WorkRules& rules) {
         t.rows << PrintTable::Row{cells, r.Flagged()};
     }
     if (!summary.unreadable.isEmpty())
-        t.notes << u"※ 読めないため、次の社員は入っていません：%1"_s.arg(
+        t.notes << u"※ 読めないカードがあるため、次の社員の集計は不完全です：%1"_s.arg(
             summary.unreadable.join(u"　"_s));
     return t;
 }

@@ -143,7 +143,7 @@ void TShukei::Summarize() {
     table_->resizeColumnsToContents();
     note_->setText(summary_.unreadable.isEmpty()
                        ? QString()
-                       : u"読めないため、次の社員は入っていません：%1"_s.arg(
+                       : u"読めないカードがあるため、次の社員の集計は不完全です：%1"_s.arg(
                              summary_.unreadable.join(u"　"_s)));
     note_->setVisible(!summary_.unreadable.isEmpty());
     if (!summary_.rows.isEmpty())

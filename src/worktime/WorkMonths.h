@@ -42,6 +42,15 @@ struct MonthPunches {
     QString error; // why an unreadable month could not be read
 };
 
+// An employee deleted from the board whose card is kept, as a source of months knows them.
+struct Leaver {
+    int employeeNo = 0;
+    QDate deletedOn;
+    QString displayName; // 表示名
+    QString legalName;   // 書類上の氏名 (empty when the card cannot be read)
+    QString key;         // which one, in the source's own words (for LeaverMonths)
+};
+
 // Where the months come from: the cards, and before them the months the office keeps.
 class MonthSource {
   public:
@@ -54,6 +63,18 @@ class MonthSource {
     // A run of reads begins (a month's figures, a card's): what is kept may have changed
     // since the last run, and is looked at again once; within the run it is taken as is.
     virtual void BeginReading() {}
+    // The employees deleted with a punch in the month, or whose card of it cannot be read,
+    // by date of deletion.
+    virtual QList<Leaver> Leavers(YearMonth month) {
+        Q_UNUSED(month);
+        return {};
+    }
+    // A leaver's own months, under their employee number (nullptr for one the source does
+    // not know); the source owns it, valid as long as the source.
+    virtual MonthSource* LeaverMonths(const QString& key) {
+        Q_UNUSED(key);
+        return nullptr;
+    }
 };
 
 // What a month adds up to.

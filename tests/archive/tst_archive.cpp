@@ -2,6 +2,8 @@
 #include "archive/ArchiveMonths.h"
 #include "archive/Sha256.h"
 #include "cards/CardMonths.h"
+#include "cards/MonthSummary.h"
+#include "worktime/MissingMonths.h"
 
 #include <QCryptographicHash>
 
@@ -22,6 +24,12 @@ private slots:
     void threeMonthEnds();
     void sha256();
     void numberReusedAfterDeletion();
+    void monthFolderNames_data();
+    void monthFolderNames();
+    void damagedCardCostsOnlyItself_data();
+    void damagedCardCostsOnlyItself();
+    void leavers_data();
+    void leavers();
 };
 
 void TestArchive::monthShift_data() {
@@ -249,16 +257,27 @@ void TestArchive::deletedCard() {
 void TestArchive::damagedFolder_data() {
     QTest::addColumn<QString>("damage"); // what is done to the snapshot
     QTest::addColumn<QString>("text");
-    QTest::newRow("card changed") << u"flip TC101.dat"_s << u"TC101.dat のチェックサムが一致しません。"_s;
-    QTest::newRow("card gone") << u"remove TC103.dat"_s << u"TC103.dat がありません。"_s;
-    QTest::newRow("sums gone") << u"remove SHA256SUMS"_s << u"SHA256SUMS がありません。"_s;
-    QTest::newRow("file added") << u"add notes.txt"_s << u"notes.txt は SHA256SUMS にありません。"_s;
-    QTest::newRow("sums garbled") << u"garble SHA256SUMS"_s << u"SHA256SUMS の書式が正しくありません。"_s;
+    // The cards read back (by number): every card whose own sum matches; none without the
+    // sums file.
+    QTest::addColumn<QList<int>>("cards");
+    QTest::addColumn<QStringList>("unreadable");
+    QTest::newRow("card changed") << u"flip TC101.dat"_s << u"TC101.dat のチェックサムが一致しません。"_s
+                                  << QList<int>{102, 103} << QStringList{u"TC101.dat"_s};
+    QTest::newRow("card gone") << u"remove TC103.dat"_s << u"TC103.dat がありません。"_s
+                               << QList<int>{101, 102} << QStringList{u"TC103.dat"_s};
+    QTest::newRow("sums gone") << u"remove SHA256SUMS"_s << u"SHA256SUMS がありません。"_s
+                               << QList<int>{} << QStringList{};
+    QTest::newRow("file added") << u"add notes.txt"_s << u"notes.txt は SHA256SUMS にありません。"_s
+                                << QList<int>{101, 102, 103} << QStringList{};
+    QTest::newRow("sums garbled") << u"garble SHA256SUMS"_s << u"SHA256SUMS の書式が正しくありません。"_s
+                                  << QList<int>{} << QStringList{};
 }
 
 void TestArchive::damagedFolder() {
     QFETCH(QString, damage);
     QFETCH(QString, text);
+    QFETCH(QList<int>, cards);
+    QFETCH(QStringList, unreadable);
     Rig rig;
     rig.Midnight(QDate(2026, 11, 1));
     const QString folder = rig.Snapshot(u"2026-09"_s);
@@ -288,8 +307,24 @@ void TestArchive::damagedFolder() {
     const MonthCards m = ReadKeptMonth(rig.archive, *rig.s, QDate(2026, 9, 1));
     QVERIFY(m.damaged);
     QCOMPARE(m.damage, text);
-    QVERIFY(m.cards.isEmpty());
-    QVERIFY(MonthBrowseBytes(m).isEmpty());
+    QList<int> read;
+    for (const KeptCard& k : m.cards)
+        read << k.card.header.employeeNo;
+    QCOMPARE(read, cards);
+    QStringList lost;
+    for (const MonthCards::Unreadable& u : m.unreadable) {
+        lost << u.file;
+        QCOMPARE(u.why, text);
+    }
+    QCOMPARE(lost, unreadable);
+    // The browse tool gets the month's CSV as it was kept (it has a sum of its own); without
+    // any card, nothing.
+    QCOMPARE(MonthBrowseBytes(m).isEmpty(), cards.isEmpty());
+    // The payroll figures read the same cards.
+    ArchiveMonths archive(rig.archive);
+    for (const int n : {101, 102, 103})
+        QCOMPARE(archive.Punches(n, {2026, 9}).status,
+                 cards.contains(n) ? MonthPunches::Kept : MonthPunches::Unreadable);
 }
 
 void TestArchive::damagedSnapshotSetAside() {
@@ -362,11 +397,12 @@ void TestArchive::payrollFromTheArchive() {
     ArchiveMonths damaged(rig.archive);
     const MonthPunches p = damaged.Punches(101, {2026, 9});
     QCOMPARE(p.status, MonthPunches::Unreadable);
-    QVERIFY(p.error.contains(u"2026-09"_s));
+    QCOMPARE(p.error, u"過去のタイムカード 2026-09：TC101.dat のチェックサムが一致しません。"_s);
     QCOMPARE(damaged.Punches(101, {2026, 10}).status, MonthPunches::Kept);
+    QCOMPARE(damaged.Punches(103, {2026, 9}).status, MonthPunches::Kept);
 
-    // The figures read the cards alone: a damaged CSV leaves them as they were, though the
-    // month is listed damaged; a CSV gone is a folder no longer whole.
+    // The figures read the cards alone: a damaged or missing CSV leaves them as they were,
+    // though the month is listed damaged.
     const QString csv = QDir(rig.Snapshot(u"2026-10"_s)).filePath(u"2026-10.csv"_s);
     QFile c(csv);
     QVERIFY(c.open(QIODevice::Append));
@@ -377,7 +413,8 @@ void TestArchive::payrollFromTheArchive() {
     QCOMPARE(CheckKeptFolder(rig.Snapshot(u"2026-10"_s)).kind, FolderCheck::Mismatch);
     QVERIFY(QFile::remove(csv));
     ArchiveMonths csvGone(rig.archive);
-    QCOMPARE(csvGone.Punches(101, {2026, 10}).status, MonthPunches::Unreadable);
+    QCOMPARE(csvGone.Punches(101, {2026, 10}).status, MonthPunches::Kept);
+    QCOMPARE(CheckKeptFolder(rig.Snapshot(u"2026-10"_s)).kind, FolderCheck::Missing);
 }
 
 void TestArchive::threeMonthEnds() {
@@ -499,3 +536,188 @@ void TestArchive::numberReusedAfterDeletion() {
 }
 
 #include "tst_archive.moc"
+
+// A folder is a month only by its exact name: one that ends in a line feed (or anything else)
+// is no month kept, though "$" alone would take it.
+void TestArchive::monthFolderNames_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("month");
+    QTest::newRow("a month") << u"2026-08"_s << true;
+    QTest::newRow("line feed after it") << u"2026-08\n"_s << false;
+    QTest::newRow("line feed before it") << u"\n2026-08"_s << false;
+    QTest::newRow("set aside") << u"2026-08.破損"_s << false;
+    QTest::newRow("one digit") << u"2026-8"_s << false;
+}
+
+void TestArchive::monthFolderNames() {
+    QFETCH(QString, name);
+    QFETCH(bool, month);
+    Rig rig;
+    QVERIFY(QDir(rig.archive).mkpath(name));
+    QCOMPARE(MonthOfFolderName(name).isValid(), month);
+    const QList<YearMonth> kept = ArchiveMonths(rig.archive).MonthsKept();
+    QCOMPARE(kept, (month ? QList<YearMonth>{{2026, 8}} : QList<YearMonth>{}));
+    const QList<KeptMonth> listed = ListKeptMonths(rig.archive, *rig.s);
+    QCOMPARE(listed.size(), month ? 3 : 2); // the cards' two, and the folder when a month
+    // The names of a card and of a deleted card's folder are read as exactly.
+    QVERIFY(IsCardFileName(u"TC101.dat"_s));
+    QVERIFY(!IsCardFileName(u"TC101.dat\n"_s));
+    QCOMPARE(ReadDeletedFolderName(u"101_青木_2026-10-20"_s).employeeNo, 101);
+    QCOMPARE(ReadDeletedFolderName(u"101_青木_2026-10-20\n"_s).employeeNo, 0);
+}
+
+namespace {
+// Employee 101 works the week from Sunday 27 September to Saturday 3 October: 28-30
+// September 8:00 each (08:00-17:00), 1 and 2 October 9:00 (08:00-18:00, 1:00 over the day),
+// 3 October 8:00. The week's regular time passes 40:00 on the 3rd by 8:00; without
+// September it stays at 24:00.
+void WeekAcrossSeptember(Rig& rig) {
+    CardBuffer b(rig.data);
+    QVERIFY(b.LoadCard(101));
+    CardRecord& c = b.Card();
+    for (const int d : {28, 29, 30}) {
+        c.Previous().Time(1, d) = 10800;
+        c.Previous().Time(2, d) = 11700;
+    }
+    for (const int d : {1, 2, 3}) {
+        c.Current().Time(1, d) = 10800;
+        c.Current().Time(2, d) = d < 3 ? 11800 : 11700;
+    }
+    QVERIFY(b.SaveCard());
+    rig.Start(At(2026, 10, 20));
+}
+
+void FlipByte(const QString& path) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+    QVERIFY(f.seek(0));
+    f.write(bytes);
+}
+} // namespace
+
+// One byte changed in September's TC101.dat: 101's September cannot be read, and the figures
+// that needed it (September itself, October's first week, the agreement over both) are
+// computed from what is readable and say what is missing; 102's are as they were.
+void TestArchive::damagedCardCostsOnlyItself_data() {
+    QTest::addColumn<int>("employee");
+    QTest::addColumn<YearMonth>("month");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("its own month") << 101 << YearMonth{2026, 9}
+                                   << u"2026年9月のカードを読めません：この月の集計・36協定は不完全"_s;
+    QTest::newRow("a week reaching into it")
+        << 101 << YearMonth{2026, 10}
+        << u"2026年9月のカードを読めません：週の時間外・36協定は不完全"_s;
+    QTest::newRow("the agreement over it") << 101 << YearMonth{2026, 11}
+                                           << u"2026年9月のカードを読めません：36協定は不完全"_s;
+    QTest::newRow("an intact card") << 102 << YearMonth{2026, 10} << QString();
+    QTest::newRow("an intact card, later") << 102 << YearMonth{2026, 11} << QString();
+}
+
+void TestArchive::damagedCardCostsOnlyItself() {
+    QFETCH(int, employee);
+    QFETCH(YearMonth, month);
+    QFETCH(QString, note);
+    Rig rig;
+    WeekAcrossSeptember(rig);
+    rig.Midnight(QDate(2026, 12, 1)); // September and October kept
+    const WorkRules rules;
+    const QDateTime now = At(2026, 12, 2);
+    // A snapshot's files are checked once by an archive's months: each reading gets its own.
+    const auto figures = [&] {
+        ArchiveMonths archive(rig.archive);
+        CardMonths cards = RecorderCardMonths(*rig.s, &archive);
+        return SummarizeEmployeeMonth(cards, employee, month, rules, now, true);
+    };
+    const EmployeeMonth before = figures();
+    QVERIFY(before.unreadable.isEmpty());
+    FlipByte(QDir(rig.Snapshot(u"2026-09"_s)).filePath(u"TC101.dat"_s));
+    const EmployeeMonth after = figures();
+    QCOMPARE(MissingMonthsNote(after, rules), note);
+    const bool damaged = employee == 101;
+    QCOMPARE(after.unreadable, (damaged ? QList<YearMonth>{{2026, 9}} : QList<YearMonth>{}));
+
+    // Each month of the history: September counts as not worked, October loses the week's
+    // 8:00, every other month is as it was.
+    const YearMonth sep{2026, 9}, oct{2026, 10};
+    QCOMPARE(after.history.size(), before.history.size());
+    int lost = 0; // overtime and holiday work missing from the months through this one
+    for (qsizetype i = 0; i < after.history.size(); ++i) {
+        const MonthFigures& b = before.history[i];
+        const MonthFigures& a = after.history[i];
+        if (damaged && a.month == sep) {
+            QVERIFY(b.OvertimeAndHoliday() > 0);
+            QVERIFY(!a.kept);
+            QCOMPARE(a.work, 0);
+            lost += b.OvertimeAndHoliday();
+        } else if (damaged && a.month == oct) {
+            QCOMPARE(a.overtime, b.overtime - 8 * 60);
+            lost += 8 * 60;
+        } else {
+            QVERIFY(a == b);
+        }
+    }
+    // The averages reach over the damaged month: the sum from September through this month.
+    const int k = month.Index() - sep.Index() + 1;
+    QCOMPARE(after.agreement.sums[k], before.agreement.sums[k] - lost);
+
+    // The month's other cards read as usual; the window's month names the one card.
+    const MonthCards m = ReadKeptMonth(rig.archive, *rig.s, QDate(2026, 9, 1));
+    QCOMPARE(m.cards.size(), 2);
+    QCOMPARE(m.unreadable.size(), 1);
+    QCOMPARE(m.unreadable[0].file, u"TC101.dat"_s);
+}
+
+// The deleted employees of a month: 103 deleted on 5 November, with days in September (a
+// snapshot written while 103 held the number) and October (their deleted card), none in
+// November. Their rows follow the board's, with the figures their cards give.
+void TestArchive::leavers_data() {
+    QTest::addColumn<YearMonth>("month");
+    QTest::addColumn<QStringList>("rows"); // number and 注記
+    QTest::newRow("days in a kept month")
+        << YearMonth{2026, 9} << QStringList{u"101:"_s, u"102:"_s, u"103:削除 2026/11/05"_s};
+    QTest::newRow("days on the deleted card")
+        << YearMonth{2026, 10} << QStringList{u"101:"_s, u"102:"_s, u"103:削除 2026/11/05"_s};
+    QTest::newRow("no day in the month") << YearMonth{2026, 11}
+                                         << QStringList{u"101:"_s, u"102:"_s};
+}
+
+void TestArchive::leavers() {
+    QFETCH(YearMonth, month);
+    QFETCH(QStringList, rows);
+    Rig rig;
+    const WorkRules rules;
+    const QDateTime now = At(2026, 12, 2);
+    EmployeeMonth before; // 103's figures while on the board
+    if (month <= YearMonth{2026, 10}) {
+        CardMonths cards = RecorderCardMonths(*rig.s, nullptr);
+        before = SummarizeEmployeeMonth(cards, 103, month, rules, now, true);
+        QVERIFY(before.figures.work > 0);
+    }
+    rig.Midnight(QDate(2026, 11, 1)); // September kept
+    // 103 deleted as the roster deletes: the card kept, then gone from the board.
+    QVERIFY(KeepDeletedCard(rig.archive, *rig.s, 103, QDate(2026, 11, 5)).ok);
+    QVERIFY(QFile::remove(QDir(rig.data).filePath(u"TC103.dat"_s)));
+    rig.s->master.SetInUse(103, false);
+    QVERIFY(SaveMaster(rig.data, rig.s->master));
+    rig.Start(At(2026, 11, 5, 13, 0));
+    rig.Midnight(QDate(2026, 12, 1)); // October kept, without 103
+
+    ArchiveMonths archive(rig.archive);
+    CardMonths cards = RecorderCardMonths(*rig.s, &archive);
+    const MonthSummary summary = SummarizeMonth(*rig.s, cards, month, rules, now);
+    QStringList got;
+    for (const SummaryRow& r : summary.rows)
+        got << QString::number(r.employeeNo) + u':' + SummaryNote(r);
+    QCOMPARE(got, rows);
+    QVERIFY(summary.unreadable.isEmpty());
+    if (rows.size() == 3) {
+        const SummaryRow& r = summary.rows.last();
+        QCOMPARE(r.displayName, u"上田"_s);
+        QCOMPARE(r.legalName, u"社員103"_s);
+        QCOMPARE(r.deletedOn, QDate(2026, 11, 5));
+        QVERIFY(r.work.figures == before.figures);
+        QVERIFY(r.work.history == before.history);
+    }
+}

@@ -69,6 +69,7 @@ private slots:
     void damagedMonthMarked();
     void showsCardReadOnly();
     void pdfPrintAndBrowseTool();
+    void oneCard();
     void keys();
 };
 
@@ -98,10 +99,45 @@ void TestArchiveWindow::damagedMonthMarked() {
     w.window->Refresh();
     QCOMPARE(w.Row(2), (QStringList{u"2026年10月"_s, u"3枚"_s, u"破損"_s}));
     w.Choose(2);
-    QCOMPARE(w.window->EmployeeList()->count(), 0);
+    // The one card is marked and cannot be chosen; the others are the month's as usual.
+    QListWidget* list = w.window->EmployeeList();
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(0)->text(), u"青木"_s);
+    QCOMPARE(list->item(1)->text(), u"上田"_s);
+    QCOMPARE(list->item(2)->text(), u"TC102.dat　破損"_s);
+    QVERIFY(!(list->item(2)->flags() & Qt::ItemIsSelectable));
     QCOMPARE(w.window->DamageLabel()->text(), u"破損：TC102.dat のチェックサムが一致しません。"_s);
-    for (const char16_t* b : {u"BtnShow", u"BtnPdf", u"BtnPrint", u"BtnBrowse"})
-        QVERIFY(!w.window->findChild<QPushButton*>(QString::fromUtf16(b))->isEnabled());
+    const auto enabled = [&w](const char16_t* b) {
+        return w.window->findChild<QPushButton*>(QString::fromUtf16(b))->isEnabled();
+    };
+    for (const char16_t* b : {u"BtnShow", u"BtnCardPdf", u"BtnCardPrint", u"BtnPdf", u"BtnPrint",
+                              u"BtnBrowse"})
+        QVERIFY2(enabled(b), qPrintable(QString::fromUtf16(b)));
+    list->setCurrentRow(2);
+    for (const char16_t* b : {u"BtnShow", u"BtnCardPdf", u"BtnCardPrint"})
+        QVERIFY2(!enabled(b), qPrintable(QString::fromUtf16(b)));
+    QVERIFY(!w.window->ShowCard());
+    QVERIFY(!w.window->PrintCard());
+    // The month prints the cards that read.
+    QVERIFY(w.window->Print());
+    QCOMPARE(w.printer.pages, QList<int>{2});
+}
+
+void TestArchiveWindow::oneCard() {
+    WindowRig w;
+    w.Choose(2); // October, kept
+    w.window->EmployeeList()->setCurrentRow(1);
+    const QString pdf = w.rig.tmp.filePath(u"Docs/one.pdf"_s);
+    w.files.answers << pdf;
+    QVERIFY(w.window->SaveCardPdf());
+    QCOMPARE(w.files.saves.last().name, u"井上 花子 2026年10月分.pdf"_s);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QCOMPARE(QString::fromLatin1(bytes).count(QRegularExpression(u"/Type\\s*/Page[^s]"_s)), 1);
+    QVERIFY(w.window->PrintCard());
+    QCOMPARE(w.printer.jobs, QStringList{u"井上 花子 2026年10月分"_s});
+    QCOMPARE(w.printer.pages, QList<int>{1});
 }
 
 void TestArchiveWindow::showsCardReadOnly() {

@@ -222,7 +222,7 @@ class TestSummary : public QObject {
     void monthsRowsAndDays();
     void printed();
     void noPrinterOffersThePdf();
-    void unreadableCardLeftOut();
+    void unreadableCardListed();
     void csvWriteFailure();
 };
 
@@ -427,16 +427,27 @@ void TestSummary::noPrinterOffersThePdf() {
     QCOMPARE(f.messages.Texts().last(), u"月次集計\n\nsummary.pdf 作成完。"_s);
 }
 
-void TestSummary::unreadableCardLeftOut() {
+void TestSummary::unreadableCardListed() {
     SummaryFixture f;
     QVERIFY(SaveFileBytes(f.tmp.filePath(CardFileName(103)), QByteArray("broken")));
     f.Open();
-    QCOMPARE(f.window->Table()->rowCount(), 4);
-    QCOMPARE(f.window->Summary().unreadable, QStringList{u"鈴木,一郎（TC103.dat）"_s});
+    // Listed all the same, with the board's name, nothing counted of the cards' months, and
+    // the row saying so.
+    QCOMPARE(f.window->Table()->rowCount(), 5);
+    const QStringList incomplete = f.window->Summary().unreadable;
+    QCOMPARE(incomplete.size(), 1);
+    QVERIFY2(incomplete[0].startsWith(u"鈴木,一郎（"_s), qPrintable(incomplete[0]));
+    QVERIFY2(incomplete[0].contains(u"月のカードを読めません：この月の集計・36協定は不完全"_s),
+             qPrintable(incomplete[0]));
+    const SummaryRow* row = nullptr;
+    for (const SummaryRow& r : f.window->Summary().rows)
+        if (r.employeeNo == 103)
+            row = &r;
+    QVERIFY(row && row->Flagged() && row->work.figures.work == 0);
     const QString path = f.tmp.filePath(u"summary.csv"_s);
     f.files.answers << path;
     QVERIFY(f.window->SaveCsv());
-    QVERIFY(!FileBytes(path).contains("103,"));
+    QVERIFY(FileBytes(path).contains("103,"));
 }
 
 void TestSummary::csvWriteFailure() {
