@@ -9,6 +9,7 @@
 #include "admin/Roster.h"
 #include "admin/USettei.h"
 #include "calendar/CalendarCommands.h"
+#include "calendar/Holidays.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "cards/LogFile.h"
