@@ -26,6 +26,10 @@ if(TARGET Tabulo)
         RENAME ${PONTREC_BROWSE_ID}.svg)
 endif()
 
+# What lintian notes of the package and is answered in packaging/lintian-overrides.
+install(FILES ${_pkg}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME pontrec)
+
 # The licence of the code, where Debian looks for it.
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/pontrec RENAME copyright)
 
@@ -75,4 +79,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${PONTREC_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont, fonts-noto-cjk, qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
+# Stripped, the programs and modules still carry the compiler's notes (.comment): taken out
+# once everything is installed (this file is read after the programs' and modules' rules).
+install(CODE "set(PONTREC_OBJCOPY \"${CMAKE_OBJCOPY}\")
+set(PONTREC_STRIPPED_DIRS \"${CMAKE_INSTALL_BINDIR};${PONTREC_MODULE_INSTALL_DIR}\")")
+install(SCRIPT ${_pkg}/RemoveCommentSection.cmake)
 include(CPack)

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+using namespace Qt::StringLiterals;
+
 class CardTableModel : public QAbstractTableModel {
 public:
     explicit CardTableModel(CardGrid& grid, QObject* parent)
@@ -22,6 +24,11 @@ public:
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::DisplayRole)
             return grid_.Cell(index.column() + 1, index.row() + 1);
+        if (role == Qt::AccessibleTextRole) {
+            // A screen reader says what a cell holds, and of an empty one that it is empty.
+            const QString text = grid_.Cell(index.column() + 1, index.row() + 1);
+            return text.trimmed().isEmpty() ? u"空き"_s : text;
+        }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override {

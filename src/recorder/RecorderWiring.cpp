@@ -20,6 +20,7 @@
 #include "print/PrintCommands.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
+#include "ui/IdleClose.h"
 
 #include <QAction>
 #include <QDir>
@@ -120,6 +121,10 @@ void TfTC::BuildMenus() {
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
+
+    // A menu left open at the board would take every employee's key: on the employees' side
+    // it closes after the idle time, as the windows opened there do.
+    new MenuIdleClose(*this, [this] { return state_.mode != Mode::Admin; });
 }
 
 QWidget* TfTC::BuildAdminTab() {

@@ -91,6 +91,15 @@ QString CellText(const RecorderState& s, int column, int row) {
     return n >= kFirstEmployeeNo && n <= kLastEmployeeNo ? s.names[n] : QString();
 }
 
+QString CellSpokenText(const RecorderState& s, int column, int row) {
+    const QString text = CellText(s, column, row);
+    if (text.trimmed().isEmpty())
+        return u"空き"_s;
+    if (row == 0)
+        return text;
+    return text + (s.cellState[column][row] ? u" 出勤"_s : u" 退勤"_s);
+}
+
 CellCommands CellCommandsFor(const RecorderState& s, int column, int row) {
     CellCommands c;
     if (row <= 0) {

@@ -27,6 +27,10 @@ QString CountsText(int in, int out);
 
 // The text a board cell shows: the group name in row 0, else the employee's name.
 QString CellText(const RecorderState& s, int column, int row);
+// What a screen reader says of a cell: the group's name in row 0, else the employee's name
+// and whether they are in or out in the words of the counts ("山田 太郎 出勤", "山田 太郎
+// 退勤"); "空き" for a cell without a name.
+QString CellSpokenText(const RecorderState& s, int column, int row);
 
 // The administrator's commands for a cell, narrowed to it.
 struct CellCommands {

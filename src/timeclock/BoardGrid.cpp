@@ -1,7 +1,9 @@
 #include "timeclock/BoardGrid.h"
 
 #include "timeclock/Board.h"
+#include "timeclock/BoardAccessible.h"
 
+#include <QAccessible>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFontMetrics>
@@ -10,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -29,6 +32,7 @@ BoardGrid::BoardGrid(RecorderState& state, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ApplyGeometry();
+    InstallBoardAccessibility();
 }
 
 int BoardGrid::Columns() const { return std::clamp(s_.master.boardColumns, 1, kBoardMaxColumns); }
@@ -129,6 +133,11 @@ void BoardGrid::Select(int column, int row) {
     selColumn_ = column;
     selRow_ = row;
     viewport()->update();
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(BoardAccessibleChild(*this, column, row));
+        QAccessible::updateAccessibility(&focus);
+    }
     emit SelectionChanged(column, row);
 }
 
@@ -161,7 +170,31 @@ void BoardGrid::paintEvent(QPaintEvent* e) {
             p.drawText(rect.adjusted(textOffset_, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
                        CellText(s_, c, r));
             p.restore();
+            TellChangedCell(c, r);
         }
+    }
+}
+
+void BoardGrid::TellChangedCell(int column, int row) {
+    const Told now{CellSpokenText(s_, column, row), row > 0 && s_.cellState[column][row] != 0};
+    const auto it = told_.find(column * kBoardMaxRows + row);
+    if (it == told_.end()) {
+        told_.insert(column * kBoardMaxRows + row, now); // first drawn: nothing changed
+        return;
+    }
+    const int child = BoardAccessibleChild(*this, column, row);
+    const Told before = std::exchange(*it, now);
+    if (before.in != now.in) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (before.name != now.name) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        event.setChild(child);
+        QAccessible::updateAccessibility(&event);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QHash>
 
 class BoardGrid : public QAbstractScrollArea {
     Q_OBJECT
@@ -40,6 +41,10 @@ public:
     // The font the cells are drawn in.
     const QFont& BoardFont() const { return font_; }
     void ScrollToOrigin();
+    // The board's columns and rows (the heading row among them), as the master sets them.
+    int Columns() const;
+    int Rows() const;
+    const RecorderState& State() const { return s_; }
 
 signals:
     void SelectionChanged(int column, int row);
@@ -61,8 +66,9 @@ protected:
 
 private:
     void UpdateScrollBars();
-    int Columns() const;
-    int Rows() const;
+    // A screen reader is told of a cell drawn with another name or state than it was last:
+    // every change of the board reaches the screen through a repaint of its cells.
+    void TellChangedCell(int column, int row);
 
     RecorderState& s_;
     QFont font_;
@@ -73,4 +79,9 @@ private:
     int selRow_ = 0;
     int dragColumn_ = -1;
     int dragRow_ = -1;
+    struct Told {
+        QString name;
+        bool in = false;
+    };
+    QHash<int, Told> told_; // by column * kBoardMaxRows + row
 };

@@ -35,13 +35,12 @@ DisplayEnvironment CurrentDisplayEnvironment(int argc, char* argv[]) {
     const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms"_s);
     env.waylandPlugin = !platforms.entryList({u"libqwayland*.so"_s}, QDir::Files).isEmpty();
     // WAYLAND_DISPLAY is a socket's name in XDG_RUNTIME_DIR, or its full path.
-    if (!env.waylandDisplay.isEmpty()) {
-        const QString socket = QDir::isAbsolutePath(env.waylandDisplay)
-                                   ? env.waylandDisplay
-                                   : qEnvironmentVariable("XDG_RUNTIME_DIR") + u'/' +
-                                         env.waylandDisplay;
-        env.waylandSocket = QFileInfo::exists(socket);
-    }
+    const QString name = env.waylandDisplay.isEmpty() ? u"wayland-0"_s : env.waylandDisplay;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (QDir::isAbsolutePath(name))
+        env.waylandSocket = QFileInfo::exists(name);
+    else if (!runtime.isEmpty())
+        env.waylandSocket = QFileInfo::exists(runtime + u'/' + name);
     return env;
 }
 
@@ -58,4 +57,46 @@ QString NoDisplayText(const QString& program, const DisplayEnvironment& env) {
 
 QString DisplayUnreachableText(const QString& program, const QString& display) {
     return program + u": 画面 "_s + display + u" に接続出来ません。デスクトップの中で起動してください。"_s;
+}
+
+QStringList ChosenPlatforms(const DisplayEnvironment& env) {
+    const QString chosen = env.platformArgument.isEmpty() ? env.qpaPlatform : env.platformArgument;
+    QStringList names;
+    for (const QString& entry : chosen.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0).trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+QString ChosenPlatformProblem(const QString& program, const DisplayEnvironment& env,
+                              const std::function<bool()>& xServerAnswers) {
+    const QStringList names = ChosenPlatforms(env);
+    QStringList reasons;
+    for (const QString& name : names) {
+        QString reason;
+        if (name == u"xcb"_s) {
+            if (env.display.isEmpty())
+                reason = u"DISPLAY が設定されていません。"_s;
+            else if (!xServerAnswers())
+                reason = u"X の画面 "_s + env.display + u" に接続出来ません。"_s;
+        } else if (name.startsWith(u"wayland"_s)) {
+            if (!env.waylandPlugin)
+                reason = u"Qt の Wayland 用プラグインがありません。"_s;
+            else if (!env.waylandSocket)
+                reason = u"Wayland の画面 "_s +
+                         (env.waylandDisplay.isEmpty() ? u"wayland-0"_s : env.waylandDisplay) +
+                         u" がありません。"_s;
+        }
+        if (reason.isEmpty())
+            return {}; // this one may start
+        reasons << (names.size() > 1 ? name + u": "_s + reason : reason);
+    }
+    if (reasons.isEmpty())
+        return {};
+    const QString how = env.platformArgument.isEmpty() ? u"QT_QPA_PLATFORM="_s + env.qpaPlatform
+                                                       : u"-platform "_s + env.platformArgument;
+    return program + u": 画面に表示出来ません（"_s + how + u"）。"_s + reasons.join(QString()) +
+           u"デスクトップの中で起動してください。"_s;
 }

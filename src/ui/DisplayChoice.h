@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // What the start sees of its environment and command line.
 struct DisplayEnvironment {
@@ -14,7 +16,9 @@ struct DisplayEnvironment {
     QString waylandDisplay;   // WAYLAND_DISPLAY
     QString sessionType;      // XDG_SESSION_TYPE
     bool waylandPlugin = false; // Qt's Wayland platform is installed
-    bool waylandSocket = false; // the compositor's socket named by WAYLAND_DISPLAY is there
+    // The compositor's socket is there: the one WAYLAND_DISPLAY names, or wayland-0 when it is
+    // unset (where a chosen Wayland platform looks then).
+    bool waylandSocket = false;
 };
 
 struct DisplayChoice {
@@ -38,3 +42,15 @@ DisplayEnvironment CurrentDisplayEnvironment(int argc, char* argv[]);
 QString NoDisplayText(const QString& program, const DisplayEnvironment& env);
 // The one line when the X display named in DISPLAY does not answer.
 QString DisplayUnreachableText(const QString& program, const QString& display);
+
+// The platforms a user's choice names, in the order Qt tries them: Qt's -platform option before
+// QT_QPA_PLATFORM, a list separated by ';' ("wayland;xcb"), each name without its options
+// ("xcb:option=value" is "xcb").
+QStringList ChosenPlatforms(const DisplayEnvironment& env);
+
+// The one line when none of the platforms the user chose can show a window: xcb without an X
+// server, Wayland without its compositor or without Qt's Wayland platform. Empty when one of
+// them may start; a platform of no window server (offscreen, vnc, ...) is taken as it is.
+// xServerAnswers: whether the X server named in DISPLAY answers, asked only when it matters.
+QString ChosenPlatformProblem(const QString& program, const DisplayEnvironment& env,
+                              const std::function<bool()>& xServerAnswers);

@@ -17,6 +17,12 @@ bool DisplaySetup::Prepare(int argc, char* argv[], const QString& program) {
     const DisplayChoice choice = ChooseDisplay(env);
     switch (choice.kind) {
     case DisplayChoice::Kind::AsChosen:
+        // A chosen platform without its server would end in Qt's abort as well.
+        if (const QString problem = ChosenPlatformProblem(program, env, XServerAnswers);
+            !problem.isEmpty()) {
+            SayLine(problem);
+            return false;
+        }
         return true;
     case DisplayChoice::Kind::None:
         SayLine(NoDisplayText(program, env));

@@ -1,5 +1,6 @@
 // The window system chosen before QApplication exists (ui/DisplayChoice.h), and a start
-// without any display ended with one line instead of Qt's abort.
+// without any display, or on a chosen platform without its server, ended with one line
+// instead of Qt's abort.
 #pragma once
 
 #include <QByteArray>

@@ -3,10 +3,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The window, its controls, and what opens from them: its menus, its boxes and dialogs.
+bool WidgetOf(const QWidget& window, const QObject* object) {
+    if (!object || !object->isWidgetType())
+        return false;
+    for (auto* w = static_cast<const QWidget*>(object); w; w = w->parentWidget())
+        if (w == &window)
+            return true;
+    return false;
+}
+} // namespace
 
 IdleClose::IdleClose(QWidget& window, std::function<void()> close)
     : QObject(&window), window_(window), close_(std::move(close)), timer_(new QTimer(this)) {
@@ -54,15 +67,7 @@ void IdleClose::Stop() {
     }
 }
 
-bool IdleClose::Inside(const QObject* object) const {
-    // The window, its controls, and what opens from them: its menus, its boxes and dialogs.
-    if (!object || !object->isWidgetType())
-        return false;
-    for (auto* w = static_cast<const QWidget*>(object); w; w = w->parentWidget())
-        if (w == &window_)
-            return true;
-    return false;
-}
+bool IdleClose::Inside(const QObject* object) const { return WidgetOf(window_, object); }
 
 bool IdleClose::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &window_) {
@@ -112,4 +117,77 @@ void IdleClose::TimeUp() {
     close_();
     if (window_.isVisible())
         closing_ = false; // it stayed open: its time runs anew
+}
+
+
+MenuIdleClose::MenuIdleClose(QWidget& window, std::function<bool()> closable)
+    : QObject(&window), window_(window), closable_(std::move(closable)),
+      timer_(new QTimer(this)) {
+    setObjectName(u"MenuIdleClose"_s);
+    timer_->setObjectName(u"MenuIdleCloseTimer"_s);
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &MenuIdleClose::TimeUp);
+    // A menu opens from the menu bar, from another menu or from a control: every menu shown
+    // is looked at, and those of the window (its children at any depth) are timed.
+    qApp->installEventFilter(this);
+}
+
+MenuIdleClose::~MenuIdleClose() { qApp->removeEventFilter(this); }
+
+void MenuIdleClose::SetIdleTime(int ms) {
+    idleMs_ = ms;
+    if (timer_->isActive())
+        timer_->start(idleMs_);
+}
+
+bool MenuIdleClose::Running() const { return timer_->isActive(); }
+
+QMenu* MenuIdleClose::OpenMenu() const {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu && WidgetOf(window_, menu) ? menu : nullptr;
+}
+
+bool MenuIdleClose::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        if (qobject_cast<QMenu*>(watched) && WidgetOf(window_, watched))
+            timer_->start(idleMs_);
+        break;
+    case QEvent::Hide:
+        if (timer_->isActive() && qobject_cast<QMenu*>(watched) && WidgetOf(window_, watched))
+            // The popup leaves the list of open popups after its hide event.
+            QMetaObject::invokeMethod(
+                this, [this] {
+                    if (!OpenMenu())
+                        timer_->stop();
+                },
+                Qt::QueuedConnection);
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (timer_->isActive() && WidgetOf(window_, watched))
+            timer_->start(idleMs_);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void MenuIdleClose::TimeUp() {
+    if (!OpenMenu())
+        return;
+    if (closable_ && !closable_()) {
+        timer_->start(idleMs_);
+        return;
+    }
+    // The innermost first: a sub-menu, then the menu it opened from.
+    for (int left = 64; left > 0; --left) {
+        QMenu* menu = OpenMenu();
+        if (!menu)
+            break;
+        menu->close();
+    }
 }

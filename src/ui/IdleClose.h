@@ -7,6 +7,7 @@
 #include <QObject>
 #include <functional>
 
+class QMenu;
 class QTimer;
 class QWidget;
 
@@ -44,4 +45,34 @@ private:
     bool on_ = false;
     bool watching_ = false;
     bool closing_ = false;
+};
+
+// Closes the menus of a window that nobody touches. A menu open at the shared PC (Alt and a
+// letter open one) takes every key: left open, each employee's key goes to the menu and is
+// lost. After the idle time without a key press or a click in them, the menus open over the
+// window close as Esc closes them, and the next key reaches the window again.
+class MenuIdleClose : public QObject {
+    Q_OBJECT
+public:
+    // closable: whether a menu left open may be closed now (the employees' side); asked when
+    // the time is up, a menu not to be closed gets its time anew.
+    MenuIdleClose(QWidget& window, std::function<bool()> closable);
+    ~MenuIdleClose() override;
+
+    void SetIdleTime(int ms);
+    int IdleTime() const { return idleMs_; }
+    // Whether a menu of the window is open and its time running.
+    bool Running() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QMenu* OpenMenu() const;
+    void TimeUp();
+
+    QWidget& window_;
+    std::function<bool()> closable_;
+    QTimer* timer_;
+    int idleMs_ = IdleClose::kIdleMs;
 };

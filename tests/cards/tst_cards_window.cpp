@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QAccessible>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -98,6 +99,7 @@ private slots:
     void apply_cardFirstThenLog();
     void editing_keysAndRules();
     void clipboardAndMarks();
+    void cellNamesForScreenReaders();
     void boardOnly_data();
     void boardOnly();
     void fontsAndSettings();
@@ -320,6 +322,25 @@ void TestCardsWindow::clipboardAndMarks() {
     CardBuffer disk(f.tmp.path());
     QVERIFY(disk.Ensure(105));
     QCOMPARE(int(disk.Card().Current().Time(1, 5)), 0);
+}
+
+// A screen reader reads every cell of the card: what it holds, and "空き" for an empty one.
+void TestCardsWindow::cellNamesForScreenReaders() {
+    WindowFixture f;
+    f.state.card.Card().Current().Time(1, 5) = 10900;
+    auto w = f.CardWindow();
+    QVERIFY(Open(*w));
+    const int row = f.Row(QDate(2012, 3, 5));
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(w->Grid());
+    QVERIFY(grid && grid->tableInterface());
+    QAccessibleInterface* filled = grid->tableInterface()->cellAt(row - 1, 1);
+    QAccessibleInterface* empty = grid->tableInterface()->cellAt(row - 1, 2);
+    QVERIFY(filled && empty);
+    QCOMPARE(w->GridData().Cell(2, row), u"09:00"_s);
+    QCOMPARE(filled->text(QAccessible::Name), u"09:00"_s);
+    QCOMPARE(w->GridData().Cell(3, row), QString());
+    QCOMPARE(empty->text(QAccessible::Name), u"空き"_s);
+    w->reject();
 }
 
 void TestCardsWindow::boardOnly_data() {

@@ -19,7 +19,7 @@ failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 ok() { echo "ok: $*"; }
 
-for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate appstreamcli readelf lintian; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-parsechangelog desktop-file-validate appstreamcli readelf nm lintian; do
     command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 done
 tmp=$(mktemp -d)
@@ -68,20 +68,30 @@ for program in Pontrec Tabulo; do
     [[ $out == *--version* && $out == *--help* ]] || fail "$program --help printed: $out"
     ok "$program --version: $program $version"
 done
-# No display at all, or one that does not answer: one line, status 1, no abort.
+# No display at all, one that does not answer, or a platform chosen without its server (no X
+# server for xcb, no compositor for Wayland, neither of a list): one line, status 1, no abort.
+runtime=$tmp/runtime
+mkdir -m 700 "$runtime"
+no_display=(
+    "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM"
+    "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:9999"
+    "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb"
+    "-u WAYLAND_DISPLAY DISPLAY=:9999 QT_QPA_PLATFORM=xcb"
+    "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=$runtime"
+    "-u DISPLAY WAYLAND_DISPLAY=wayland-9 QT_QPA_PLATFORM=wayland XDG_RUNTIME_DIR=$runtime"
+    "-u WAYLAND_DISPLAY DISPLAY=:9999 QT_QPA_PLATFORM=wayland;xcb XDG_RUNTIME_DIR=$runtime"
+)
 for program in Pontrec Tabulo; do
-    for display in none :9999; do
+    for environment in "${no_display[@]}"; do
         set +e
-        if [[ $display == none ]]; then
-            out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$tmp" "$root/usr/bin/$program" 2>&1)
-        else
-            out=$(env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=$display HOME="$tmp" "$root/usr/bin/$program" 2>&1)
-        fi
+        # Word splitting makes the environment's words env's arguments.
+        # shellcheck disable=SC2086
+        out=$(env $environment HOME="$tmp" "$root/usr/bin/$program" 2>&1)
         status=$?
         set -e
         lines=$(printf '%s\n' "$out" | grep -c . || true)
         [[ $status == 1 && $lines == 1 && $out == *画面* ]] ||
-            fail "$program without a display ($display): status $status, printed: $out"
+            fail "$program without a display ($environment): status $status, printed: $out"
     done
     ok "$program without a display: $out"
 done
@@ -177,8 +187,11 @@ long=$(dpkg-deb -f "$deb" Description | awk 'length($0) >= 80')
 [[ -z $long ]] || fail "description lines of 80 characters or more: $long"
 
 # Hardening: position-independent, relocations read-only and bound at start-up, the stack
-# protector; the fortified calls in the programs (the modules call nothing that has a fortified
-# form: lintian judges them).
+# protector; the fortified calls in the programs. Of the C functions with a checked form
+# (lintian's list of them) the modules call only read(), into a buffer sized at run time, as
+# the package's lintian overrides say: a module that comes to call another must be looked at.
+fortifiable=/usr/share/lintian/data/binaries/hardened-functions
+[[ -f $fortifiable ]] || fail "no $fortifiable (lintian's list of fortifiable functions)"
 for elf in "$root/usr/bin/Pontrec" "$root/usr/bin/Tabulo" "$root/usr/bin/$module_subdir"/*.so; do
     name=${elf#"$root"/}
     headers=$(readelf -lhd --wide "$elf")
@@ -188,14 +201,28 @@ for elf in "$root/usr/bin/Pontrec" "$root/usr/bin/Tabulo" "$root/usr/bin/$module
     [[ $headers == *"DYN ("* ]] || fail "$name: not position-independent"
     [[ $symbols == *__stack_chk_fail* ]] || fail "$name: no stack protector"
     [[ $elf == *.so ]] || grep -qE '__[a-z0-9_]+_chk(@| )' <<<"$symbols" || fail "$name: no fortified calls"
+    if [[ $elf == *.so && -f $fortifiable ]]; then
+        called=$(nm -D --undefined-only "$elf" | awk '{print $NF}' | sed 's/@.*//' | sort -u)
+        unfortified=$(grep -v '^#' "$fortifiable" | grep . | sort -u | comm -12 - <(echo "$called"))
+        [[ -z $unfortified || $unfortified == read ]] ||
+            fail "$name calls functions that have a fortified form: $unfortified"
+    fi
+    # Debian's packages leave out the compiler's notes.
+    if readelf -S --wide "$elf" | grep -q ' \.comment '; then
+        fail "$name: a .comment section"
+    fi
 done
 ok "hardened: programs and modules"
 
-if lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
+if lintian --display-info --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1; then
     ok "lintian: no error, no warning"
 else
     cat "$tmp/lintian.log" >&2
     fail "lintian"
+fi
+# Of its notes, those this package has answered: the section stripped, the override given.
+if grep -E 'binary-has-unneeded-section|hardening-no-fortify-functions' "$tmp/lintian.log"; then
+    fail "lintian notes what the package answers"
 fi
 
 copyright=$root/usr/share/doc/pontrec/copyright

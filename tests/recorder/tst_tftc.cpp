@@ -29,6 +29,7 @@
 #include "base/Settings.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QAction>
 #include <QApplication>
@@ -40,6 +41,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -132,6 +135,8 @@ private slots:
     void monthShiftStoppedUntilKept();
     void unansweredBoxesClose();
     void idleBoardWindowsClose();
+    void idleMenusClose();
+    void boardForScreenReaders();
     void rareNameCharacterDrawn();
     void programServices();
     void soundModuleAtFirstSound();
@@ -789,6 +794,163 @@ void TestTfTC::idleBoardWindowsClose() {
     CardBuffer b(f.ctx.folders.data);
     QVERIFY(b.LoadCard(102));
     QCOMPARE(b.Card().Current().Time(1, 17), quint16(10900));
+}
+
+void TestTfTC::idleMenusClose() {
+    // A menu opened at the board takes every key while it is up. Left, it closes after the
+    // idle time with the sub-menu opened from it (a key in them gives them their time anew),
+    // and the next employee's key punches. The administrator's menus stay open.
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"青木"_s), Employee(102, 'B', 0, 2, u"井上"_s)});
+    auto w = f.Start();
+    auto* idle = w->findChild<MenuIdleClose*>();
+    QVERIFY(idle);
+    QCOMPARE(idle->IdleTime(), 60000);
+    idle->SetIdleTime(400);
+    QVERIFY(!idle->Running());
+    const auto openMenu = [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); };
+
+    QTest::keyClick(w.get(), Qt::Key_R, Qt::AltModifier);
+    QMenu* rec = openMenu();
+    QVERIFY(rec);
+    QCOMPARE(rec->title(), u"タイムレコーダー(&R)"_s);
+    QVERIFY(idle->Running());
+    QElapsedTimer opened;
+    opened.start();
+    QTest::keyClick(rec, Qt::Key_A); // lost in the menu
+    QCOMPARE(w->State().punchState[101], quint8(0));
+    QElapsedTimer touched;
+    QTimer::singleShot(250, rec, [&] {
+        QTest::keyClick(rec, Qt::Key_K); // the sub-menu 割当てキーを押すと
+        touched.start();
+    });
+    QTRY_VERIFY(touched.isValid());
+    QVERIFY(openMenu() && openMenu() != rec);
+    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::activePopupWidget(), 5000);
+    QVERIFY2(touched.elapsed() >= 350 && opened.elapsed() >= 600,
+             qPrintable(u"%1 %2"_s.arg(touched.elapsed()).arg(opened.elapsed())));
+    QTRY_VERIFY(!idle->Running());
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->State().punchState[101], quint8(1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QCOMPARE(w->State().punchState[102], quint8(1));
+
+    // On the administrator's side a menu left open stays.
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    QCOMPARE(w->CurrentMode(), Mode::Admin);
+    QTest::keyClick(w.get(), Qt::Key_T, Qt::AltModifier);
+    QVERIFY(openMenu());
+    QSignalSpy timeUp(idle->findChild<QTimer*>(u"MenuIdleCloseTimer"_s), &QTimer::timeout);
+    QVERIFY(timeUp.wait(5000));
+    QVERIFY(openMenu());
+    QVERIFY(idle->Running());
+    openMenu()->close();
+    QTRY_VERIFY(!idle->Running());
+}
+
+namespace {
+// What a screen reader is told: each event's type, the child it names, and for a change of
+// state whether it is the in/out (checked) state.
+struct ToldEvent {
+    QAccessible::Event type;
+    int child;
+    bool checkedChanged;
+};
+QList<ToldEvent> told;
+void RecordTold(QAccessibleEvent* event) {
+    const bool checked = event->type() == QAccessible::StateChanged &&
+                         static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked;
+    told << ToldEvent{event->type(), event->child(), checked};
+}
+} // namespace
+
+void TestTfTC::boardForScreenReaders() {
+    // A screen reader reads the board as a table: the groups are its column headers, each cell
+    // says who sits there and whether they are in, "空き" where nobody does; the selected cell
+    // is the focus, and a punch tells the reader of the cell's new state and name.
+    const QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(RecordTold);
+    QAccessible::setActive(true);
+    const auto restore = qScopeGuard([before] {
+        QAccessible::setActive(false);
+        QAccessible::installUpdateHandler(before);
+        told.clear();
+    });
+    Fixture f;
+    f.Register({Employee(101, 'A', 0, 1, u"山田 太郎"_s), Employee(102, 'B', 0, 3, u"井上"_s)});
+    auto w = f.Start();
+    BoardGrid* board = w->Board();
+    const int columns = board->Columns();
+    QVERIFY(columns >= 2 && board->Rows() >= 4);
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(board);
+    QVERIFY(table && table->tableInterface());
+    QCOMPARE(table->role(), QAccessible::Table);
+    QCOMPARE(table->text(QAccessible::Name), u"出退表示ボード"_s);
+    QAccessibleTableInterface* grid = table->tableInterface();
+    QCOMPARE(grid->columnCount(), columns);
+    QCOMPARE(grid->rowCount(), board->Rows() - 1);
+    QCOMPARE(table->childCount(), columns * board->Rows());
+    const struct {
+        int column, row; // on the board
+        QAccessible::Role role;
+        const char16_t* name;
+    } cells[] = {
+        {0, 0, QAccessible::ColumnHeader, u"営業"},
+        {1, 0, QAccessible::ColumnHeader, u"空き"}, // a column without a group
+        {0, 1, QAccessible::Cell, u"山田 太郎 退勤"},
+        {0, 2, QAccessible::Cell, u"空き"},
+        {0, 3, QAccessible::Cell, u"井上 退勤"},
+    };
+    for (const auto& c : cells) {
+        QAccessibleInterface* cell = table->child(c.row * columns + c.column);
+        QVERIFY(cell && cell->isValid());
+        QCOMPARE(cell->role(), c.role);
+        QCOMPARE(cell->text(QAccessible::Name), QString::fromUtf16(c.name));
+        QCOMPARE(cell->parent(), table);
+        QCOMPARE(table->indexOfChild(cell), c.row * columns + c.column);
+        const QRect rect = board->CellRect(c.column, c.row);
+        QCOMPARE(cell->rect(), QRect(board->viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        QCOMPARE(table->childAt(cell->rect().center().x(), cell->rect().center().y()), cell);
+        if (c.row == 0)
+            continue;
+        QCOMPARE(grid->cellAt(c.row - 1, c.column), cell);
+        QAccessibleTableCellInterface* place = cell->tableCellInterface();
+        QVERIFY(place);
+        QCOMPARE(place->rowIndex(), c.row - 1);
+        QCOMPARE(place->columnIndex(), c.column);
+        QCOMPARE(place->columnHeaderCells(), QList<QAccessibleInterface*>{table->child(c.column)});
+    }
+    QAccessibleInterface* yamada = grid->cellAt(0, 0);
+    QVERIFY(yamada->state().checkable && !yamada->state().checked);
+    QVERIFY(!grid->cellAt(1, 0)->state().checkable);
+
+    // The selected cell is the focus.
+    board->setFocus();
+    QTRY_VERIFY(board->hasFocus());
+    told.clear();
+    board->Select(0, 3);
+    QVERIFY(table->focusChild());
+    QCOMPARE(table->focusChild()->text(QAccessible::Name), u"井上 退勤"_s);
+    QVERIFY(table->focusChild()->state().focused && !yamada->state().focused);
+    QVERIFY(std::any_of(told.cbegin(), told.cend(), [&](const ToldEvent& e) {
+        return e.type == QAccessible::Focus && e.child == 3 * columns;
+    }));
+
+    // A punch: the cell's state and name change, and the reader is told of both.
+    told.clear();
+    QTest::keyClick(w.get(), Qt::Key_A);
+    QCOMPARE(w->State().punchState[101], quint8(1));
+    QCOMPARE(yamada->text(QAccessible::Name), u"山田 太郎 出勤"_s);
+    QVERIFY(yamada->state().checked);
+    const auto toldOf = [](int child, QAccessible::Event type) {
+        return std::any_of(told.cbegin(), told.cend(), [&](const ToldEvent& e) {
+            return e.child == child && e.type == type &&
+                   (type != QAccessible::StateChanged || e.checkedChanged);
+        });
+    };
+    QTRY_VERIFY(toldOf(columns, QAccessible::StateChanged));
+    QVERIFY(toldOf(columns, QAccessible::NameChanged));
+    QVERIFY(!toldOf(3 * columns, QAccessible::StateChanged)); // the other cell stays
 }
 
 void TestTfTC::rareNameCharacterDrawn() {

@@ -69,6 +69,8 @@ private slots:
     void placeCard_staleStates();
     void counts();
     void cellCommands();
+    void cellSpokenText_data();
+    void cellSpokenText();
 
     void monthChange_data();
     void monthChange();
@@ -286,6 +288,35 @@ void TestTimeclock::cellCommands() {
     QVERIFY(!c.group && c.employee && c.deleteEmployee && c.correct && !c.sample);
     c = CellCommandsFor(s, 0, 2);
     QVERIFY(!c.group && c.employee && !c.deleteEmployee && !c.correct && c.sample);
+}
+
+// What a screen reader says of each cell: the group's heading, the employee with in or out,
+// "空き" for a cell without a name (a stale state left in it, too).
+void TestTimeclock::cellSpokenText_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("spoken");
+    QTest::newRow("a heading") << 1 << 0 << u"営業"_s;
+    QTest::newRow("a heading without a name") << 0 << 0 << u"空き"_s;
+    QTest::newRow("an employee in") << 1 << 1 << u"山田 太郎 出勤"_s;
+    QTest::newRow("an employee out") << 1 << 2 << u"井上 退勤"_s;
+    QTest::newRow("an empty cell with a stale state") << 1 << 3 << u"空き"_s;
+    QTest::newRow("off the board") << kBoardMaxColumns << 1 << u"空き"_s;
+}
+
+void TestTimeclock::cellSpokenText() {
+    QFETCH(int, column);
+    QFETCH(int, row);
+    QFETCH(QString, spoken);
+    RecorderState s(QString{});
+    s.master.groupNames[1] = u"営業"_s;
+    s.cellEmployee[1][1] = 101;
+    s.cellEmployee[1][2] = 102;
+    s.names[101] = u"山田 太郎"_s;
+    s.names[102] = u"井上"_s;
+    s.cellState[1][1] = 1;
+    s.cellState[1][3] = 1;
+    QCOMPARE(CellSpokenText(s, column, row), spoken);
 }
 
 void TestTimeclock::monthChange_data() {

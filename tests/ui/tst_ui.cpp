@@ -34,6 +34,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QTranslator>
@@ -101,6 +102,8 @@ private slots:
     void displayChoice_data();
     void displayChoice();
     void displayEnvironment();
+    void chosenPlatform_data();
+    void chosenPlatform();
     void idleClose();
     void uiFontHasJapanese();
 };
@@ -614,16 +617,50 @@ QStringList ShownTexts(const QWidget* window) {
     return texts;
 }
 
+// The user's own names the dialogs show as they are: the printers' names, descriptions,
+// locations and models as the print system gives them ("Local Raw Printer" of a raw queue),
+// and the fonts' families.
+QStringList UsersNames() {
+    QStringList names;
+    for (const QPrinterInfo& printer : QPrinterInfo::availablePrinters())
+        names << printer.printerName() << printer.description() << printer.location()
+              << printer.makeAndModel();
+    names << QFontDatabase::families();
+    names.removeAll(QString());
+    names.removeDuplicates();
+    // The longest first: a name that holds another is taken out whole.
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return names;
+}
+
+// The text with every whole occurrence of a name (not part of a longer word) left out.
+QString WithoutName(QString text, const QString& name) {
+    const auto letter = [&text](qsizetype i) {
+        return i >= 0 && i < text.size() && text[i].unicode() < 128 && text[i].isLetterOrNumber();
+    };
+    for (qsizetype at = text.indexOf(name); at >= 0; at = text.indexOf(name, at + 1))
+        if (!letter(at - 1) && !letter(at + name.size()))
+            text.replace(at, name.size(), u" "_s);
+    return text;
+}
+
 // An English word among the texts: three letters or more, other than names that stay as
-// they are.
-QStringList EnglishWords(const QStringList& texts) {
+// they are and the user's own names (usersNames).
+QStringList EnglishWords(const QStringList& texts, const QStringList& usersNames) {
     static const QRegularExpression word(u"[A-Za-z]{3,}"_s);
     static const QStringList names{u"PDF"_s, u"CSV"_s, u"csv"_s, u"tmp"_s};
     QStringList found;
-    for (const QString& text : texts)
-        for (const QRegularExpressionMatch& m : word.globalMatch(text))
-            if (!names.contains(m.captured()) && !text.startsWith(u'/'))
+    for (const QString& text : texts) {
+        if (text.startsWith(u'/'))
+            continue;
+        QString ours = text;
+        for (const QString& name : usersNames)
+            ours = WithoutName(ours, name);
+        for (const QRegularExpressionMatch& m : word.globalMatch(ours))
+            if (!names.contains(m.captured()))
                 found << text;
+    }
     found.removeDuplicates();
     return found;
 }
@@ -704,7 +741,7 @@ void TestUi::qtDialogsFullyJapanese() {
 
     untranslated->missed.removeDuplicates();
     QVERIFY2(untranslated->missed.isEmpty(), qPrintable(untranslated->missed.join(u'\n')));
-    const QStringList english = EnglishWords(shown);
+    const QStringList english = EnglishWords(shown, UsersNames());
     QVERIFY2(english.isEmpty(), qPrintable(english.join(u'|')));
     QVERIFY2(shown.join(u'|').contains(u"印刷範囲"_s), qPrintable(shown.join(u'|')));
 }
@@ -816,6 +853,91 @@ void TestUi::displayEnvironment() {
     QCOMPARE(CurrentDisplayEnvironment(3, oneDash).platformArgument, u"offscreen"_s);
     char* last[] = {program.data(), single.data(), nullptr}; // no name after it: not an option
     QVERIFY(CurrentDisplayEnvironment(2, last).platformArgument.isEmpty());
+}
+
+// A platform the user chose, without its server, ends the start with one line: xcb without an
+// X server, Wayland without its compositor or without Qt's Wayland platform; of a list, only
+// when none of them can start. Other platforms are taken as they are.
+void TestUi::chosenPlatform_data() {
+    QTest::addColumn<QString>("qpa");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("wayland");
+    QTest::addColumn<bool>("plugin");
+    QTest::addColumn<bool>("socket");
+    QTest::addColumn<int>("xServer"); // -1: not to be asked; 0 or 1: its answer
+    QTest::addColumn<QStringList>("platforms");
+    QTest::addColumn<QString>("problem"); // empty: it may start
+    const QString none, xcb = u"xcb"_s, wl = u"wayland"_s, x9 = u":9"_s, w9 = u"wayland-9"_s;
+    const QString chosenXcb = u"（QT_QPA_PLATFORM=xcb）。DISPLAY が設定されていません。"_s;
+    const QString noCompositor = u"（QT_QPA_PLATFORM=wayland）。Wayland の画面 wayland-0 がありません。"_s;
+    QTest::newRow("xcb without DISPLAY")
+        << xcb << none << none << none << true << false << -1 << QStringList{xcb} << chosenXcb;
+    QTest::newRow("xcb, its X server does not answer")
+        << xcb << none << x9 << none << true << false << 0 << QStringList{xcb}
+        << u"（QT_QPA_PLATFORM=xcb）。X の画面 :9 に接続出来ません。"_s;
+    QTest::newRow("xcb, its X server answers")
+        << xcb << none << x9 << none << false << false << 1 << QStringList{xcb} << none;
+    QTest::newRow("xcb with options, without DISPLAY")
+        << u"xcb:nograb"_s << none << none << none << true << false << -1 << QStringList{xcb}
+        << u"（QT_QPA_PLATFORM=xcb:nograb）。DISPLAY が設定されていません。"_s;
+    QTest::newRow("wayland without a compositor")
+        << wl << none << x9 << none << true << false << -1 << QStringList{wl} << noCompositor;
+    QTest::newRow("wayland, the named compositor not there")
+        << wl << none << none << w9 << true << false << -1 << QStringList{wl}
+        << u"（QT_QPA_PLATFORM=wayland）。Wayland の画面 wayland-9 がありません。"_s;
+    QTest::newRow("wayland without Qt's Wayland")
+        << wl << none << none << w9 << false << true << -1 << QStringList{wl}
+        << u"（QT_QPA_PLATFORM=wayland）。Qt の Wayland 用プラグインがありません。"_s;
+    QTest::newRow("wayland with its compositor")
+        << wl << none << none << w9 << true << true << -1 << QStringList{wl} << none;
+    QTest::newRow("wayland-egl without a compositor")
+        << u"wayland-egl"_s << none << none << none << true << false << -1
+        << QStringList{u"wayland-egl"_s}
+        << u"（QT_QPA_PLATFORM=wayland-egl）。Wayland の画面 wayland-0 がありません。"_s;
+    QTest::newRow("wayland then xcb, neither there")
+        << u"wayland;xcb"_s << none << x9 << none << true << false << 0 << QStringList{wl, xcb}
+        << u"（QT_QPA_PLATFORM=wayland;xcb）。wayland: Wayland の画面 wayland-0 がありません。"
+           u"xcb: X の画面 :9 に接続出来ません。"_s;
+    QTest::newRow("wayland then xcb, the X server answers")
+        << u"wayland;xcb"_s << none << x9 << none << true << false << 1 << QStringList{wl, xcb}
+        << none;
+    QTest::newRow("-platform xcb before QT_QPA_PLATFORM")
+        << u"offscreen"_s << xcb << none << none << true << false << -1 << QStringList{xcb}
+        << u"（-platform xcb）。DISPLAY が設定されていません。"_s;
+    QTest::newRow("-platform offscreen before QT_QPA_PLATFORM")
+        << xcb << u"offscreen"_s << none << none << true << false << -1
+        << QStringList{u"offscreen"_s} << none;
+    QTest::newRow("offscreen, no display")
+        << u"offscreen"_s << none << none << none << false << false << -1
+        << QStringList{u"offscreen"_s} << none;
+}
+
+void TestUi::chosenPlatform() {
+    QFETCH(QString, qpa);
+    QFETCH(QString, argument);
+    QFETCH(QString, display);
+    QFETCH(QString, wayland);
+    QFETCH(bool, plugin);
+    QFETCH(bool, socket);
+    QFETCH(int, xServer);
+    QFETCH(QStringList, platforms);
+    QFETCH(QString, problem);
+    const DisplayEnvironment env{qpa, argument, display, wayland, QString(), plugin, socket};
+    QCOMPARE(ChooseDisplay(env).kind, DisplayChoice::Kind::AsChosen);
+    QCOMPARE(ChosenPlatforms(env), platforms);
+    int asked = 0;
+    const QString line = ChosenPlatformProblem(u"縦覧"_s, env, [&] {
+        ++asked;
+        return xServer == 1;
+    });
+    QCOMPARE(asked, xServer < 0 ? 0 : 1);
+    if (problem.isEmpty()) {
+        QCOMPARE(line, QString());
+        return;
+    }
+    QCOMPARE(line, u"縦覧: 画面に表示出来ません"_s + problem +
+                       u"デスクトップの中で起動してください。"_s);
 }
 
 // A window nobody touches closes as its close button closes it; a key press or a click in it,
