@@ -136,7 +136,7 @@ void BoardGrid::Select(int column, int row) {
     if (hasFocus()) {
         QAccessibleEvent focus(this, QAccessible::Focus);
         focus.setChild(BoardAccessibleChild(*this, column, row));
-        QAccessible::updateAccessibility(&focus);
+        TellReader(focus);
     }
     emit SelectionChanged(column, row);
 }
@@ -189,13 +189,18 @@ void BoardGrid::TellChangedCell(int column, int row) {
         changed.checked = true;
         QAccessibleStateChangeEvent event(this, changed);
         event.setChild(child);
-        QAccessible::updateAccessibility(&event);
+        TellReader(event);
     }
     if (before.name != now.name) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         event.setChild(child);
-        QAccessible::updateAccessibility(&event);
+        TellReader(event);
     }
+}
+
+void BoardGrid::TellReader(QAccessibleEvent& event) {
+    QAccessible::updateAccessibility(&event);
+    emit AccessibleEventSent(int(event.type()), event.child());
 }
 
 void BoardGrid::resizeEvent(QResizeEvent* e) {

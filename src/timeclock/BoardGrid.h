@@ -1,6 +1,8 @@
 // The board NameG: group headings in row 0, one employee per cell below, green when in.
 #pragma once
 
+class QAccessibleEvent;
+
 #include "timeclock/RecorderState.h"
 
 #include <QAbstractScrollArea>
@@ -48,6 +50,9 @@ public:
 
 signals:
     void SelectionChanged(int column, int row);
+    // What the board told the screen reader (a QAccessible::Event, the cell's child index):
+    // also sent when no reader listens, so that what the board tells can be checked.
+    void AccessibleEventSent(int type, int child);
     void CellDoubleClicked(int column, int row);
     void CellDropped(int fromColumn, int fromRow, int toColumn, int toRow);
     void ContextMenuAt(const QPoint& globalPos);
@@ -69,6 +74,8 @@ private:
     // A screen reader is told of a cell drawn with another name or state than it was last:
     // every change of the board reaches the screen through a repaint of its cells.
     void TellChangedCell(int column, int row);
+    // Hands the event to the screen reader, if one listens, and reports it.
+    void TellReader(QAccessibleEvent& event);
 
     RecorderState& s_;
     QFont font_;
