@@ -2,7 +2,7 @@
 #include "archive/ArchiveMonths.h"
 #include "archive/Sha256.h"
 #include "cards/CardMonths.h"
-#include "cards/MonthSummary.h"
+#include "payroll/MonthSummary.h"
 #include "worktime/MissingMonths.h"
 
 #include <QCryptographicHash>
