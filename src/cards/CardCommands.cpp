@@ -97,7 +97,7 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set, const WorkR
 }
 
 WorkBasis CardCommands::Basis() const {
-    return WorkBasis{rules_, earlier_};
+    return WorkBasis{rules_, earlier_, {}};
 }
 
 TShukei* CardCommands::SummaryWindow() {

@@ -3,6 +3,8 @@
 #include "cards/CardFiles.h"
 #include "cards/CardWork.h"
 
+#include "base/CodePage.h"
+
 using namespace Qt::StringLiterals;
 
 QString YearMonthText(YearMonth month) {
@@ -14,7 +16,8 @@ QString FlagsText(const AgreementCheck& check) {
 }
 
 MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth month,
-                            const WorkRules& rules, const QDateTime& now) {
+                            const WorkRules& rules, const QDateTime& now,
+                            const WorkingConditions& conditions) {
     MonthSummary summary;
     summary.month = month;
     for (const int n : BoardOrder(s)) {
@@ -24,8 +27,9 @@ MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth mon
             continue;
         }
         const TTCA& h = s.card.Card().header;
-        SummaryRow row{n, h.displayName, h.legalName, {}};
-        row.work = SummarizeEmployeeMonth(source, n, month, rules, now, true);
+        SummaryRow row{n, h.displayName, h.legalName, {}, {}, false};
+        row.work = SummarizeEmployeeMonth(source, n, month, rules, now, true,
+                                          conditions.Of(n).manager);
         if (!row.work.unreadable.isEmpty()) {
             // Figures without a month they need would be wrong figures: left out, and said.
             QStringList months;
@@ -84,43 +88,74 @@ QStringList DayDetailCells(const DayFigures& d) {
             d.missingPunch ? u"打刻漏れ"_s : QString()};
 }
 
+QString NotApplicableText() {
+    return u"—"_s;
+}
+
+namespace {
+// The figures from 出勤日数 to 36協定, as the window, the paper and the file show them.
+QStringList FigureCells(const EmployeeMonth& work) {
+    const MonthFigures& f = work.figures;
+    // A manager's overtime and holiday work do not apply.
+    const auto applies = [&](int minutes) {
+        return work.manager ? NotApplicableText() : HoursText(minutes);
+    };
+    return {QString::number(f.daysWorked), HoursText(f.work),
+            applies(f.overtime),           applies(f.overtimePast60),
+            HoursText(f.night),            applies(f.holiday),
+            QString::number(f.missingDays), FlagsText(work.agreement)};
+}
+} // namespace
+
 QStringList SummaryHeadings() {
-    return {u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s,
-            u"深夜"_s,   u"休日"_s,     u"打刻漏れ"_s, u"36協定"_s};
+    return {u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s, u"時間外60h超"_s,
+            u"深夜"_s,   u"休日"_s,     u"打刻漏れ"_s, u"36協定"_s, u"注記"_s};
 }
 
 QStringList SummaryCells(const SummaryRow& row) {
-    const MonthFigures& f = row.work.figures;
-    return {row.displayName,
-            QString::number(f.daysWorked),
-            HoursText(f.work),
-            HoursText(f.overtime),
-            HoursText(f.night),
-            HoursText(f.holiday),
-            QString::number(f.missingDays),
-            FlagsText(row.work.agreement)};
+    return QStringList{row.displayName} + FigureCells(row.work) + QStringList{row.note};
 }
 
 QStringList SummaryCsvLines(const MonthSummary& summary) {
-    QStringList lines{
-        u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,深夜,休日,打刻漏れ,36協定"_s};
+    QStringList lines{u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,時間外60h超,深夜,"
+                      u"休日,打刻漏れ,36協定,注記"_s};
     for (const SummaryRow& row : summary.rows) {
-        const MonthFigures& f = row.work.figures;
-        lines << QStringList{QString::number(row.employeeNo),
-                             CsvField(row.displayName),
-                             CsvField(row.legalName),
-                             QString::number(f.daysWorked),
-                             HoursText(f.work),
-                             HoursText(f.overtime),
-                             HoursText(f.night),
-                             HoursText(f.holiday),
-                             QString::number(f.missingDays),
-                             CsvField(FlagsText(row.work.agreement))}
-                     .join(u',');
+        QStringList fields{QString::number(row.employeeNo), row.displayName, row.legalName};
+        fields << FigureCells(row.work) << row.note;
+        for (QString& field : fields)
+            field = CsvField(field);
+        lines << fields.join(u',');
     }
     return lines;
 }
 
-SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary) {
-    return SaveFileBytes(path, EncodeCardFile(SummaryCsvLines(summary)));
+QString SummaryCsvFilterName(SummaryCsvEncoding encoding) {
+    return encoding == SummaryCsvEncoding::Utf8 ? u"CSV (UTF-8)"_s : u"CSV (Shift_JIS)"_s;
+}
+
+QByteArray EncodeSummaryCsv(const MonthSummary& summary, SummaryCsvEncoding encoding) {
+    const QStringList lines = SummaryCsvLines(summary);
+    if (encoding == SummaryCsvEncoding::ShiftJis)
+        return EncodeCardFile(lines);
+    QByteArray bytes("\xEF\xBB\xBF"); // the byte order mark
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary,
+                          SummaryCsvEncoding encoding) {
+    return SaveFileBytes(path, EncodeSummaryCsv(summary, encoding));
+}
+
+QStringList NamesShiftJisLoses(const MonthSummary& summary) {
+    const auto loses = [](const QString& text) {
+        return ReplaceUnencodable(text, CodePage::Cp932, u'〓') !=
+               CodePageForms(text, CodePage::Cp932);
+    };
+    QStringList names;
+    for (const SummaryRow& row : summary.rows)
+        if (loses(row.displayName) || loses(row.legalName))
+            names << row.displayName;
+    return names;
 }

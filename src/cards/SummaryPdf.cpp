@@ -1,6 +1,7 @@
 #include "cards/SummaryPdf.h"
 
 #include "cards/CardWork.h"
+#include "cards/PdfGlyphNotes.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -39,7 +40,8 @@ QFont GothicFont(int size) {
     return f;
 }
 
-// Columns: 番号, the window's columns with 書類上の氏名 after 表示名, as the CSV file has them.
+// Columns: 番号, the window's columns with 書類上の氏名 after 表示名, as the CSV file has them:
+// 番号, 表示名, 書類上の氏名, 出勤日数, 労働時間, 時間外, 時間外60h超, 深夜, 休日, 打刻漏れ, 36協定, 注記.
 QStringList Headings() {
     QStringList h = SummaryHeadings();
     h.insert(1, u"書類上の氏名"_s);
@@ -48,17 +50,17 @@ QStringList Headings() {
 }
 
 QList<qreal> Widths() {
-    QList<qreal> w{120, 400, 540, 170, 170, 170, 150, 150, 170};
+    QList<qreal> w{110, 320, 400, 155, 170, 150, 200, 150, 150, 155, 380};
     qreal used = 0;
     for (const qreal x : w)
         used += x;
-    w << kRight - kLeft - used; // 36協定
+    w << kRight - kLeft - used; // 注記
     return w;
 }
 
 // Columns whose texts are numbers: set from the right.
 bool Numeric(int column) {
-    return column == 0 || (column >= 3 && column <= 8);
+    return column == 0 || (column >= 3 && column <= 9);
 }
 
 QStringList Wrap(const QString& text, const QFont& font, qreal width) {
@@ -99,7 +101,7 @@ SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, 
         u"、時間外と休日労働 月%1時間未満・2～6か月平均%2時間以内"_s.arg(l.monthWithHoliday)
             .arg(l.averageWithHoliday);
     heading_ << u"休憩：%1　法定休日：%2　週の起算日：%3　%4"_s
-                    .arg(rules.autoBreak ? u"1組の日は自動（6時間超45分、8時間超60分）"_s
+                    .arg(rules.autoBreak ? u"1組の日は自動（法定の最低限：労働6時間超45分、8時間超60分）"_s
                                          : u"自動で差し引かない"_s)
                     .arg(WeekdayName(rules.restDay), WeekdayName(rules.weekStart), agreement);
 
@@ -122,7 +124,7 @@ SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, 
         QStringList cells = SummaryCells(r);
         cells.insert(1, r.legalName);
         cells.prepend(QString::number(r.employeeNo));
-        rows_ << rowOf(cells, r.Flagged());
+        rows_ << rowOf(cells, r.Red());
     }
     if (!summary.unreadable.isEmpty())
         notes_ << u"※ 読めないため、次の社員は入っていません：%1"_s.arg(
@@ -147,18 +149,18 @@ SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, 
         pages_ << std::pair{rows_.size(), rows_.size()};
 }
 
-void SummaryPages::PaintPage(QPainter& p, int page) const {
+void SummaryPages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
     const QFont titleFont = GothicFont(kTitleType);
     const QFont cellFont = GothicFont(kCellType);
     const QFont noteFont = GothicFont(kNoteType);
     const QFontMetricsF fm(cellFont);
     p.setPen(Qt::black);
     p.setFont(titleFont);
-    p.drawText(QPointF(kLeft, kTitleBaseline), heading_[0]);
+    text.DrawText(p, QPointF(kLeft, kTitleBaseline), heading_[0], titleFont);
     p.setFont(noteFont);
     qreal y = kRulesTop + QFontMetricsF(noteFont).ascent();
     for (const QString& line : Wrap(heading_[1], noteFont, kRight - kLeft)) {
-        p.drawText(QPointF(kLeft, y), line);
+        text.DrawText(p, QPointF(kLeft, y), line, noteFont);
         y += kNoteLine;
     }
 
@@ -176,7 +178,7 @@ void SummaryPages::PaintPage(QPainter& p, int page) const {
                 const qreal tx = heading      ? x + (widths[c] - w) / 2
                                  : Numeric(c) ? x + widths[c] - kPad - w
                                               : x + kPad;
-                p.drawText(QPointF(tx, base), line);
+                text.DrawText(p, QPointF(tx, base), line, cellFont);
                 base += fm.height();
             }
             x += widths[c];
@@ -211,7 +213,7 @@ void SummaryPages::PaintPage(QPainter& p, int page) const {
         qreal base = top + kNoteLine + QFontMetricsF(noteFont).ascent();
         for (const QString& note : notes_)
             for (const QString& line : Wrap(note, noteFont, kRight - kLeft)) {
-                p.drawText(QPointF(kLeft, base), line);
+                text.DrawText(p, QPointF(kLeft, base), line, noteFont);
                 base += kNoteLine;
             }
     }
@@ -219,15 +221,16 @@ void SummaryPages::PaintPage(QPainter& p, int page) const {
     p.setPen(Qt::black);
     const QFont footFont = GothicFont(32);
     p.setFont(footFont);
-    p.drawText(QPointF(kLeft, kFooterBaseline),
-               u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s));
+    text.DrawText(p, QPointF(kLeft, kFooterBaseline),
+                  u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s), footFont);
     const QString pageText = u"%1 / %2"_s.arg(page + 1).arg(PageCount());
-    p.drawText(
-        QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
-        pageText);
+    text.DrawText(
+        p, QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
+        pageText, footFont);
 }
 
-bool SummaryPages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText*) const {
+bool SummaryPages::Paint(QPagedPaintDevice& device, int from, int to,
+                         PdfGlyphText* glyphText) const {
     QPainter p;
     if (!p.begin(&device))
         return false;
@@ -238,19 +241,23 @@ bool SummaryPages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphTe
     const qreal dpi = device.logicalDpiX() / 254.0;
     const int last = to > 0 ? std::min(to, PageCount()) : PageCount();
     bool firstDrawn = true;
+    PdfGlyphNotes text;
     for (int page = std::max(from, 1) - 1; page < last; ++page) {
         if (!firstDrawn)
             device.newPage();
         firstDrawn = false;
         p.resetTransform();
         p.scale(dpi * scale, dpi * scale);
-        PaintPage(p, page);
+        PaintPage(p, page, text);
     }
+    if (glyphText)
+        *glyphText = text.GlyphText();
     return p.end();
 }
 
 QByteArray SummaryPages::Pdf() const {
     QByteArray bytes;
+    PdfGlyphText glyphText;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
@@ -260,8 +267,8 @@ QByteArray SummaryPages::Pdf() const {
         writer.setResolution(kResolution);
         writer.setTitle(u"月次集計"_s);
         writer.setCreator(u"ポントレック"_s);
-        Paint(writer);
+        Paint(writer, 1, 0, &glyphText);
     }
     buffer.close();
-    return bytes;
+    return AddPdfGlyphText(bytes, glyphText);
 }

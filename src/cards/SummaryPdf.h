@@ -1,6 +1,7 @@
 // The month's summary on paper: one table on A4 landscape, a row per employee in board order,
 // the month and the rules it was counted by above it, the day of printing and "n / N" at the
-// foot of every page. Rows with a flag of the 36 agreement print red. A text too long for its
+// foot of every page. Rows with a flag of the 36 agreement, or figures computed without all
+// they need, print red. Every character drawn is in the PDF's text, 𠮷 too. A text too long for its
 // column wraps onto more lines of the same type, so nothing is cut and nothing is set small.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QStringList>
 
+class PdfGlyphNotes;
 class QPainter;
 
 class SummaryPages : public PrintPages {
@@ -34,7 +36,7 @@ class SummaryPages : public PrintPages {
         bool flagged = false;
         qreal height = 0;
     };
-    void PaintPage(QPainter& p, int page) const;
+    void PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const;
 
     QStringList heading_;
     QDateTime printedAt_;

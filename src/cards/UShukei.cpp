@@ -132,13 +132,14 @@ void TShukei::Summarize() {
     const WorkBasis basis = basis_ ? basis_() : WorkBasis{};
     rules_ = basis.rules;
     CardMonths source = RecorderCardMonths(s_, basis.earlier);
-    summary_ = SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now());
+    summary_ = SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now(),
+                              basis.conditions);
     const QSignalBlocker block(table_);
     table_->clearContents();
     table_->setRowCount(int(summary_.rows.size()));
     for (int r = 0; r < summary_.rows.size(); ++r) {
         const SummaryRow& row = summary_.rows[r];
-        SetRow(table_, r, SummaryCells(row), row.Flagged() ? kFlagColor : QColor(), 1);
+        SetRow(table_, r, SummaryCells(row), row.Red() ? kFlagColor : QColor(), 1);
     }
     table_->resizeColumnsToContents();
     note_->setText(summary_.unreadable.isEmpty()
