@@ -64,26 +64,31 @@ QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) 
 }
 
 QStringList DayDetailHeadings() {
-    return {u"日付"_s, u"組"_s,           u"拘束"_s,         u"休憩"_s,     u"労働"_s,    u"深夜"_s,
-            u"休日"_s, u"時間外（日）"_s, u"時間外（週）"_s, u"週の累計"_s, u"打刻漏れ"_s};
+    return {u"日付"_s,         u"組"_s,           u"拘束"_s,        u"休憩"_s,
+            u"労働"_s,         u"深夜"_s,         u"休日"_s,        u"時間外（日）"_s,
+            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s,    u"打刻漏れ"_s};
 }
 
-QStringList DayDetailCells(const DayFigures& d) {
+QStringList DayDetailCells(const DayFigures& d, bool manager) {
     static constexpr char16_t kWeekdays[] = u"月火水木金土日";
     const QString date =
         d.date.toString(u"MM/dd"_s) + u' ' + QChar(kWeekdays[d.date.dayOfWeek() - 1]);
     // A day without a pair shows only the week's time so far.
     const bool any = d.pairs > 0;
     const auto hours = [any](int minutes) { return any ? HoursText(minutes) : QString(); };
+    const auto applies = [&](int minutes) {
+        return any && manager ? NotApplicableText() : hours(minutes);
+    };
     return {date,
             any ? QString::number(d.pairs) : QString(),
             hours(d.span),
             hours(d.breakMinutes),
             hours(d.work),
             hours(d.night),
-            hours(d.holiday),
-            hours(d.dailyOvertime),
-            hours(d.weeklyOvertime),
+            applies(d.holiday),
+            applies(d.dailyOvertime),
+            applies(d.weeklyOvertime),
+            applies(d.overtimePast60),
             HoursText(d.weekRegular),
             d.missingPunch ? u"打刻漏れ"_s : QString()};
 }

@@ -52,9 +52,10 @@ QString FlagsText(const AgreementCheck& check);
 QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules);
 
 // A day's figures as the window's detail shows them: 日付, 組, 拘束, 休憩, 労働, 深夜, 休日,
-// 時間外(日), 時間外(週), 週の累計, 打刻漏れ.
+// 時間外(日), 時間外(週), 時間外60h超, 週の累計, 打刻漏れ. manager: 休日 and the overtime show
+// "—".
 QStringList DayDetailHeadings();
-QStringList DayDetailCells(const DayFigures& day);
+QStringList DayDetailCells(const DayFigures& day, bool manager = false);
 
 // What a figure that does not apply shows: a manager's overtime and holiday work.
 QString NotApplicableText();

@@ -165,7 +165,7 @@ void TShukei::ShowDays() {
     const EmployeeMonth& work = summary_.rows[r].work;
     days_->setRowCount(int(work.days.size()));
     for (int d = 0; d < work.days.size(); ++d)
-        SetRow(days_, d, DayDetailCells(work.days[d]), QColor(), 1);
+        SetRow(days_, d, DayDetailCells(work.days[d], work.manager), QColor(), 1);
     days_->resizeColumnsToContents();
     explanation_->setText(summary_.rows[r].displayName + u"　"_s +
                           AgreementExplanation(work, rules_));

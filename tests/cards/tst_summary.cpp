@@ -225,6 +225,7 @@ class TestSummary : public QObject {
     void noPrinterOffersThePdf();
     void unreadableCardLeftOut();
     void csvWriteFailure();
+    void managerRow();
     void csvEncodings_data();
     void csvEncodings();
 };
@@ -341,14 +342,17 @@ void TestSummary::monthsRowsAndDays() {
     };
     QCOMPARE(rowTexts(5),
              (QStringList{u"11/06 金"_s, u"2"_s, u"11:00"_s, u"0:00"_s, u"11:00"_s, u"0:00"_s,
-                          u"0:00"_s, u"3:00"_s, u"0:00"_s, u"34:31"_s, QString()}));
+                          u"0:00"_s, u"3:00"_s, u"0:00"_s, u"0:00"_s, u"34:31"_s, QString()}));
     QCOMPARE(rowTexts(6),
              (QStringList{u"11/07 土"_s, u"1"_s, u"10:00"_s, u"1:00"_s, u"9:00"_s, u"0:00"_s,
-                          u"0:00"_s, u"1:00"_s, u"2:31"_s, u"42:31"_s, QString()}));
+                          u"0:00"_s, u"1:00"_s, u"2:31"_s, u"0:00"_s, u"42:31"_s, QString()}));
     QCOMPARE(rowTexts(8).last(), u"打刻漏れ"_s);
-    // The second row, and why it is flagged.
+    // The second row, and why it is flagged. Twelve hours a weekday and four on Saturdays:
+    // 24:00 of overtime a week, 60:00 reached on Wednesday the 18th, passed on the 19th.
     t->selectRow(1);
     QCOMPARE(days->item(1, 0)->text(), u"11/02 月"_s);
+    QCOMPARE(rowTexts(17).mid(7, 3), (QStringList{u"4:00"_s, u"0:00"_s, u"0:00"_s}));
+    QCOMPARE(rowTexts(18).mid(7, 3), (QStringList{u"4:00"_s, u"0:00"_s, u"4:00"_s}));
     QVERIFY2(f.window->Explanation()->text().contains(u"協定年度（2026年4月から）の時間外"_s),
              qPrintable(f.window->Explanation()->text()));
 
@@ -468,6 +472,31 @@ void TestSummary::csvWriteFailure() {
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.files.saves.last().title, u"月次集計を、CSVで保存"_s);
     QCOMPARE(f.files.saves.last().name, u"月次集計 2026年11月.csv"_s);
+}
+
+void TestSummary::managerRow() {
+    SummaryFixture f;
+    f.conditions.Set({102, {}, 5, 40 * 60, true, {}});
+    f.Open();
+    // 時間外, 時間外60h超 and 休日 do not apply, no flags and not red; the working time and
+    // the days counted.
+    QTableWidget* t = f.window->Table();
+    QStringList cells;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        cells << t->item(1, c)->text();
+        QVERIFY(t->item(1, c)->foreground().color() != QColor(255, 0, 0));
+    }
+    QCOMPARE(cells, (QStringList{u"佐藤"_s, u"25"_s, u"268:00"_s, u"—"_s, u"—"_s, u"0:00"_s,
+                                 u"—"_s, u"0"_s, QString(), QString()}));
+    t->selectRow(1);
+    QTableWidget* days = f.window->DaysTable();
+    QStringList day;
+    for (int c = 0; c < days->columnCount(); ++c)
+        day << (days->item(18, c) ? days->item(18, c)->text() : QString());
+    QCOMPARE(day, (QStringList{u"11/19 木"_s, u"1"_s, u"13:00"_s, u"1:00"_s, u"12:00"_s, u"0:00"_s,
+                               u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"32:00"_s, QString()}));
+    // The others as before.
+    QCOMPARE(t->item(0, 3)->text(), u"14:31"_s);
 }
 
 void TestSummary::csvEncodings_data() {
