@@ -62,7 +62,7 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set, const WorkR
 }
 
 WorkBasis CardCommands::Basis() const {
-    return WorkBasis{rules_, earlier_};
+    return WorkBasis{rules_, earlier_, {}};
 }
 
 void CardCommands::CloseLogWindow() {

@@ -7,6 +7,7 @@
 #include "timeclock/RecorderState.h"
 #include "worktime/WorkMonths.h"
 #include "worktime/WorkRules.h"
+#include "worktime/WorkingConditions.h"
 
 #include <functional>
 
@@ -47,6 +48,7 @@ CardMonths BufferCardMonths(const RecorderState& s, MonthSource* earlier);
 struct WorkBasis {
     WorkRules rules;
     MonthSource* earlier = nullptr; // the archive's months; nullptr: none
+    WorkingConditions conditions;   // who is a manager (Ledger/employees.csv)
 };
 
 // The month of a card (previous or current) as a YearMonth.

@@ -10,15 +10,17 @@ MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDate
     // Grid rows 1..P are the previous month's days, the rows after them the current month's.
     const bool previous = first <= c.prevDays;
     CardMonths months = BufferCardMonths(s, basis.earlier);
-    const EmployeeMonth e =
-        SummarizeEmployeeMonth(months, s.card.Card().header.employeeNo, CardYearMonth(c, previous),
-                               basis.rules, now, false);
+    const int n = s.card.Card().header.employeeNo;
+    const EmployeeMonth e = SummarizeEmployeeMonth(months, n, CardYearMonth(c, previous), basis.rules,
+                                                   now, false, basis.conditions.Of(n).manager);
     MonthWork month;
     month.days = e.days.mid(0, last - first + 1);
     month.daysWorked = e.figures.daysWorked;
     month.totalMinutes = e.figures.work;
     month.missingDays = e.figures.missingDays;
     month.overtime = e.figures.overtime;
+    month.overtimePast60 = e.figures.overtimePast60;
+    month.manager = e.manager;
     month.night = e.figures.night;
     month.holiday = e.figures.holiday;
     month.missing = MissingMonthsNote(e, basis.rules);

@@ -18,6 +18,8 @@ struct MonthWork {
     int totalMinutes = 0;   // the working time, breaks taken off (勤務時間合計)
     int missingDays = 0;    // days marked 打刻漏れ
     int overtime = 0;       // 時間外
+    int overtimePast60 = 0; // 時間外60h超: the part of it past the month's 60:00
+    bool manager = false;   // 管理監督者: 時間外, 時間外60h超 and 休日 do not apply ("—")
     int night = 0;          // 深夜
     int holiday = 0;        // 休日
     // What the figures lack when a month they were computed over cannot be read (the month

@@ -4,6 +4,8 @@
 #include "cards/CardWork.h"
 #include "worktime/MissingMonths.h"
 
+#include "base/CodePage.h"
+
 using namespace Qt::StringLiterals;
 
 QString YearMonthText(YearMonth month) {
@@ -15,11 +17,13 @@ QString FlagsText(const AgreementCheck& check) {
 }
 
 MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth month,
-                            const WorkRules& rules, const QDateTime& now) {
+                            const WorkRules& rules, const QDateTime& now,
+                            const WorkingConditions& conditions) {
     MonthSummary summary;
     summary.month = month;
     const auto add = [&](SummaryRow row, MonthSource& months) {
-        row.work = SummarizeEmployeeMonth(months, row.employeeNo, month, rules, now, true);
+        row.work = SummarizeEmployeeMonth(months, row.employeeNo, month, rules, now, true,
+                                          conditions.Of(row.employeeNo).manager);
         // Figures without a month they need are computed from what is readable, and said.
         row.missing = MissingMonthsNote(row.work, rules);
         if (row.Incomplete())
@@ -73,67 +77,103 @@ QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) 
 }
 
 QStringList DayDetailHeadings() {
-    return {u"日付"_s, u"組"_s,           u"拘束"_s,         u"休憩"_s,     u"労働"_s,    u"深夜"_s,
-            u"休日"_s, u"時間外（日）"_s, u"時間外（週）"_s, u"週の累計"_s, u"打刻漏れ"_s};
+    return {u"日付"_s,         u"組"_s,           u"拘束"_s,        u"休憩"_s,
+            u"労働"_s,         u"深夜"_s,         u"休日"_s,        u"時間外（日）"_s,
+            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s,    u"打刻漏れ"_s};
 }
 
-QStringList DayDetailCells(const DayFigures& d) {
+QStringList DayDetailCells(const DayFigures& d, bool manager) {
     static constexpr char16_t kWeekdays[] = u"月火水木金土日";
     const QString date =
         d.date.toString(u"MM/dd"_s) + u' ' + QChar(kWeekdays[d.date.dayOfWeek() - 1]);
     // A day without a pair shows only the week's time so far.
     const bool any = d.pairs > 0;
     const auto hours = [any](int minutes) { return any ? HoursText(minutes) : QString(); };
+    const auto applies = [&](int minutes) {
+        return any && manager ? NotApplicableText() : hours(minutes);
+    };
     return {date,
             any ? QString::number(d.pairs) : QString(),
             hours(d.span),
             hours(d.breakMinutes),
             hours(d.work),
             hours(d.night),
-            hours(d.holiday),
-            hours(d.dailyOvertime),
-            hours(d.weeklyOvertime),
+            applies(d.holiday),
+            applies(d.dailyOvertime),
+            applies(d.weeklyOvertime),
+            applies(d.overtimePast60),
             HoursText(d.weekRegular),
             d.missingPunch ? u"打刻漏れ"_s : QString()};
 }
 
+QString NotApplicableText() {
+    return u"—"_s;
+}
+
+namespace {
+// The figures from 出勤日数 to 36協定, as the window, the paper and the file show them.
+QStringList FigureCells(const EmployeeMonth& work) {
+    const MonthFigures& f = work.figures;
+    // A manager's overtime and holiday work do not apply.
+    const auto applies = [&](int minutes) {
+        return work.manager ? NotApplicableText() : HoursText(minutes);
+    };
+    return {QString::number(f.daysWorked), HoursText(f.work),
+            applies(f.overtime),           applies(f.overtimePast60),
+            HoursText(f.night),            applies(f.holiday),
+            QString::number(f.missingDays), FlagsText(work.agreement)};
+}
+} // namespace
+
 QStringList SummaryHeadings() {
-    return {u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s,
-            u"深夜"_s,   u"休日"_s,     u"打刻漏れ"_s, u"36協定"_s};
+    return {u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s, u"時間外60h超"_s,
+            u"深夜"_s,   u"休日"_s,     u"打刻漏れ"_s, u"36協定"_s, u"注記"_s};
 }
 
 QStringList SummaryCells(const SummaryRow& row) {
-    const MonthFigures& f = row.work.figures;
-    return {row.displayName,
-            QString::number(f.daysWorked),
-            HoursText(f.work),
-            HoursText(f.overtime),
-            HoursText(f.night),
-            HoursText(f.holiday),
-            QString::number(f.missingDays),
-            FlagsText(row.work.agreement)};
+    return QStringList{row.displayName} + FigureCells(row.work) + QStringList{SummaryNote(row)};
 }
 
 QStringList SummaryCsvLines(const MonthSummary& summary) {
-    QStringList lines{
-        u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,深夜,休日,打刻漏れ,36協定"_s};
+    QStringList lines{u"番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,時間外60h超,深夜,"
+                      u"休日,打刻漏れ,36協定,注記"_s};
     for (const SummaryRow& row : summary.rows) {
-        const MonthFigures& f = row.work.figures;
-        lines << QStringList{QString::number(row.employeeNo),
-                             CsvField(row.displayName),
-                             CsvField(row.legalName),
-                             QString::number(f.daysWorked),
-                             HoursText(f.work),
-                             HoursText(f.overtime),
-                             HoursText(f.night),
-                             HoursText(f.holiday),
-                             QString::number(f.missingDays),
-                             CsvField(FlagsText(row.work.agreement))}
-                     .join(u',');
+        QStringList fields{QString::number(row.employeeNo), row.displayName, row.legalName};
+        fields << FigureCells(row.work) << SummaryNote(row);
+        for (QString& field : fields)
+            field = CsvField(field);
+        lines << fields.join(u',');
     }
     return lines;
 }
 
-SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary) {
-    return SaveFileBytes(path, EncodeCardFile(SummaryCsvLines(summary)));
+QString SummaryCsvFilterName(SummaryCsvEncoding encoding) {
+    return encoding == SummaryCsvEncoding::Utf8 ? u"CSV (UTF-8)"_s : u"CSV (Shift_JIS)"_s;
+}
+
+QByteArray EncodeSummaryCsv(const MonthSummary& summary, SummaryCsvEncoding encoding) {
+    const QStringList lines = SummaryCsvLines(summary);
+    if (encoding == SummaryCsvEncoding::ShiftJis)
+        return EncodeCardFile(lines);
+    QByteArray bytes("\xEF\xBB\xBF"); // the byte order mark
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
+SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary,
+                          SummaryCsvEncoding encoding) {
+    return SaveFileBytes(path, EncodeSummaryCsv(summary, encoding));
+}
+
+QStringList NamesShiftJisLoses(const MonthSummary& summary) {
+    const auto loses = [](const QString& text) {
+        return ReplaceUnencodable(text, CodePage::Cp932, u'〓') !=
+               CodePageForms(text, CodePage::Cp932);
+    };
+    QStringList names;
+    for (const SummaryRow& row : summary.rows)
+        if (loses(row.displayName) || loses(row.legalName))
+            names << row.displayName;
+    return names;
 }

@@ -6,6 +6,7 @@
 #include "cards/CardMonths.h"
 #include "timeclock/RecorderState.h"
 #include "worktime/WorkMonths.h"
+#include "worktime/WorkingConditions.h"
 
 #include <QDateTime>
 #include <QList>
@@ -41,7 +42,8 @@ struct MonthSummary {
 // figures needed a card that cannot be read is computed from what is readable and says so
 // (missing). now: the moment the punches are read at.
 MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth month,
-                            const WorkRules& rules, const QDateTime& now);
+                            const WorkRules& rules, const QDateTime& now,
+                            const WorkingConditions& conditions = {});
 
 // "2026年11月" for a month.
 QString YearMonthText(YearMonth month);
@@ -53,16 +55,33 @@ QString FlagsText(const AgreementCheck& check);
 QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules);
 
 // A day's figures as the window's detail shows them: 日付, 組, 拘束, 休憩, 労働, 深夜, 休日,
-// 時間外(日), 時間外(週), 週の累計, 打刻漏れ.
+// 時間外(日), 時間外(週), 時間外60h超, 週の累計, 打刻漏れ. manager: 休日 and the overtime show
+// "—".
 QStringList DayDetailHeadings();
-QStringList DayDetailCells(const DayFigures& day);
+QStringList DayDetailCells(const DayFigures& day, bool manager = false);
 
-// The columns the window and the paper show, and their texts for a row.
+// What a figure that does not apply shows: a manager's overtime and holiday work.
+QString NotApplicableText();
+
+// The columns the window and the paper show, and their texts for a row: 表示名, 出勤日数,
+// 労働時間, 時間外, 時間外60h超, 深夜, 休日, 打刻漏れ, 36協定, 注記.
 QStringList SummaryHeadings();
 QStringList SummaryCells(const SummaryRow& row);
 
 // The CSV file: its heading line, then one line per row (EmployeeNo, the names, days as a
-// number, times as h:mm with the hours past 24 in full, 打刻漏れ as a number of days, the flags).
+// number, times as h:mm with the hours past 24 in full, 打刻漏れ as a number of days, the
+// flags, the note).
 QStringList SummaryCsvLines(const MonthSummary& summary);
-// The lines in code page 932 with CR LF, written whole.
-SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary);
+
+// The CSV file's two encodings: code page 932 (what payroll programs read; the default) and
+// UTF-8 with a byte order mark (what spreadsheets take as UTF-8). CR LF after every line.
+enum class SummaryCsvEncoding { ShiftJis, Utf8 };
+// The save dialog's name of each: "CSV (Shift_JIS)", "CSV (UTF-8)".
+QString SummaryCsvFilterName(SummaryCsvEncoding encoding);
+QByteArray EncodeSummaryCsv(const MonthSummary& summary, SummaryCsvEncoding encoding);
+// Written whole through the durable write.
+SaveResult SaveSummaryCsv(const QString& path, const MonthSummary& summary,
+                          SummaryCsvEncoding encoding = SummaryCsvEncoding::ShiftJis);
+// The display names, in the rows' order, of the rows whose names (表示名, 書類上の氏名) hold a
+// character code page 932 lacks: what a Shift_JIS file would turn into 〓.
+QStringList NamesShiftJisLoses(const MonthSummary& summary);

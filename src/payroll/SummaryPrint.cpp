@@ -26,17 +26,19 @@ PrintTable SummaryTable(const MonthSummary& summary, const WorkRules& rules) {
             .arg(l.averageWithHoliday);
     t.headingLines << u"休憩：%1　法定休日：%2　週の起算日：%3　%4"_s
                           .arg(rules.autoBreak
-                                   ? u"1組の日は自動（6時間超45分、8時間超60分）"_s
+                                   ? u"1組の日は自動（法定の最低限：労働6時間超45分、8時間超60分）"_s
                                    : u"自動で差し引かない"_s)
                           .arg(WeekdayName(rules.restDay), WeekdayName(rules.weekStart), agreement);
 
     t.columns = SummaryHeadings();
     t.columns.insert(1, u"書類上の氏名"_s);
     t.columns.prepend(u"番号"_s);
-    t.widths = {120, 400, 540, 170, 170, 170, 150, 150, 170}; // 36協定 takes the rest
+    // 番号, 表示名, 書類上の氏名, 出勤日数, 労働時間, 時間外, 時間外60h超, 深夜, 休日, 打刻漏れ,
+    // 36協定; 注記 takes the rest.
+    t.widths = {110, 320, 400, 155, 170, 150, 200, 150, 150, 155, 380};
     t.numeric.fill(false, t.columns.size());
     t.numeric[0] = true;
-    for (int c = 3; c <= 8 && c < t.columns.size(); ++c)
+    for (int c = 3; c <= 9 && c < t.columns.size(); ++c)
         t.numeric[c] = true;
     for (const SummaryRow& r : summary.rows) {
         QStringList cells = SummaryCells(r);

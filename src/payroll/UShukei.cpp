@@ -132,7 +132,8 @@ void TShukei::Summarize() {
     const WorkBasis basis = basis_ ? basis_() : WorkBasis{};
     rules_ = basis.rules;
     CardMonths source = RecorderCardMonths(s_, basis.earlier);
-    summary_ = SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now());
+    summary_ = SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now(),
+                              basis.conditions);
     const QSignalBlocker block(table_);
     table_->clearContents();
     table_->setRowCount(int(summary_.rows.size()));
@@ -164,7 +165,7 @@ void TShukei::ShowDays() {
     const EmployeeMonth& work = summary_.rows[r].work;
     days_->setRowCount(int(work.days.size()));
     for (int d = 0; d < work.days.size(); ++d)
-        SetRow(days_, d, DayDetailCells(work.days[d]), QColor(), 1);
+        SetRow(days_, d, DayDetailCells(work.days[d], work.manager), QColor(), 1);
     days_->resizeColumnsToContents();
     explanation_->setText(summary_.rows[r].displayName + u"　"_s +
                           AgreementExplanation(work, rules_));

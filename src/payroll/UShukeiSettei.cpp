@@ -53,7 +53,8 @@ TShukeiSettei::TShukeiSettei(ShukeiSettings& settings, HelpService* help, QWidge
     cbxKyukei_ = new QCheckBox(u" 出退勤が１組の日は、休憩を自動で差し引く。(&B)"_s);
     cbxKyukei_->setObjectName(u"CBxKyukei"_s);
     cbxKyukei_->setToolTip(
-        u"6時間を超えると45分、8時間を超えると60分（労働基準法第34条の最低限）"_s);
+        u"残る労働が6時間を超えれば45分、8時間を超えれば60分。拘束が6:00～6:45、8:45～9:00の"
+        u"日は、労働が6時間・8時間になるだけを差し引きます（労働基準法第34条の最低限）"_s);
     cbHoteiKyujitu_ = WeekdayBox(u"CBHoteiKyujitu"_s);
     cbShuKiten_ = WeekdayBox(u"CBShuKiten"_s);
     auto* wf = new QFormLayout(work);

@@ -1,5 +1,7 @@
 #include "print/TablePdf.h"
 
+#include "print/PdfGlyphNotes.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -111,19 +113,19 @@ bool TablePages::Numeric(int column) const {
     return column < numeric_.size() && numeric_[column];
 }
 
-void TablePages::PaintPage(QPainter& p, int page) const {
+void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
     const QFont titleFont = GothicFont(kTitleType);
     const QFont cellFont = GothicFont(kCellType);
     const QFont noteFont = GothicFont(kNoteType);
     const QFontMetricsF fm(cellFont);
     p.setPen(Qt::black);
     p.setFont(titleFont);
-    p.drawText(QPointF(kLeft, kTitleBaseline), heading_[0]);
+    text.DrawText(p, QPointF(kLeft, kTitleBaseline), heading_[0], titleFont);
     p.setFont(noteFont);
     qreal y = kRulesTop + QFontMetricsF(noteFont).ascent();
     for (qsizetype i = 1; i < heading_.size(); ++i)
         for (const QString& line : Wrap(heading_[i], noteFont, kRight - kLeft)) {
-            p.drawText(QPointF(kLeft, y), line);
+            text.DrawText(p, QPointF(kLeft, y), line, noteFont);
             y += kNoteLine;
         }
 
@@ -141,7 +143,7 @@ void TablePages::PaintPage(QPainter& p, int page) const {
                 const qreal tx = heading      ? x + (widths[c] - w) / 2
                                  : Numeric(c) ? x + widths[c] - kPad - w
                                               : x + kPad;
-                p.drawText(QPointF(tx, base), line);
+                text.DrawText(p, QPointF(tx, base), line, cellFont);
                 base += fm.height();
             }
             x += widths[c];
@@ -176,7 +178,7 @@ void TablePages::PaintPage(QPainter& p, int page) const {
         qreal base = top + kNoteLine + QFontMetricsF(noteFont).ascent();
         for (const QString& note : notes_)
             for (const QString& line : Wrap(note, noteFont, kRight - kLeft)) {
-                p.drawText(QPointF(kLeft, base), line);
+                text.DrawText(p, QPointF(kLeft, base), line, noteFont);
                 base += kNoteLine;
             }
     }
@@ -184,15 +186,16 @@ void TablePages::PaintPage(QPainter& p, int page) const {
     p.setPen(Qt::black);
     const QFont footFont = GothicFont(32);
     p.setFont(footFont);
-    p.drawText(QPointF(kLeft, kFooterBaseline),
-               u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s));
+    text.DrawText(p, QPointF(kLeft, kFooterBaseline),
+                  u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s), footFont);
     const QString pageText = u"%1 / %2"_s.arg(page + 1).arg(PageCount());
-    p.drawText(
-        QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
-        pageText);
+    text.DrawText(
+        p, QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
+        pageText, footFont);
 }
 
-bool TablePages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText*) const {
+bool TablePages::Paint(QPagedPaintDevice& device, int from, int to,
+                       PdfGlyphText* glyphText) const {
     QPainter p;
     if (!p.begin(&device))
         return false;
@@ -203,19 +206,23 @@ bool TablePages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText
     const qreal dpi = device.logicalDpiX() / 254.0;
     const int last = to > 0 ? std::min(to, PageCount()) : PageCount();
     bool firstDrawn = true;
+    PdfGlyphNotes text;
     for (int page = std::max(from, 1) - 1; page < last; ++page) {
         if (!firstDrawn)
             device.newPage();
         firstDrawn = false;
         p.resetTransform();
         p.scale(dpi * scale, dpi * scale);
-        PaintPage(p, page);
+        PaintPage(p, page, text);
     }
+    if (glyphText)
+        *glyphText = text.GlyphText();
     return p.end();
 }
 
 QByteArray TablePages::Pdf() const {
     QByteArray bytes;
+    PdfGlyphText glyphText;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
@@ -225,8 +232,8 @@ QByteArray TablePages::Pdf() const {
         writer.setResolution(kResolution);
         writer.setTitle(documentTitle_);
         writer.setCreator(u"ポントレック"_s);
-        Paint(writer);
+        Paint(writer, 1, 0, &glyphText);
     }
     buffer.close();
-    return bytes;
+    return AddPdfGlyphText(bytes, glyphText);
 }

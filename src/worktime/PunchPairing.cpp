@@ -23,10 +23,11 @@ PunchPairing PairPunches(const QList<DayPunches>& days, PunchMoment now) {
             }
             // A clock-out ends the open clock-in of its own day (earlier than it: the next
             // morning's, written in the clock-in's row), or that of the day before when it
-            // is the next morning's (written in its own row). Anything further back would
-            // be a day or more, which the recorder never pairs.
+            // is the next day's, at most 24:00 after it (written in its own row): a 24-hour
+            // duty ends on the clock-in's minute. Anything further back would be more than
+            // a day, which the recorder never pairs.
             const bool sameDay = open && open->day == d;
-            const bool nextMorning = open && open->day == d - 1 && minute < openMinute;
+            const bool nextMorning = open && open->day == d - 1 && minute <= openMinute;
             if (sameDay || nextMorning) {
                 const bool overnight = nextMorning || minute < openMinute;
                 out.spans << WorkSpan{*open, here, openMinute,
@@ -41,7 +42,7 @@ PunchPairing PairPunches(const QList<DayPunches>& days, PunchMoment now) {
     }
     if (open) {
         const int elapsed = (now.day - open->day) * kMinutesPerDay + now.minute - openMinute;
-        out.lone << LonePunch{*open, elapsed < kMinutesPerDay};
+        out.lone << LonePunch{*open, elapsed <= kMinutesPerDay};
     }
     return out;
 }

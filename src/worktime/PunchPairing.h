@@ -7,8 +7,8 @@
 // option may change within a month. So the pairing does not ask the option: it walks the
 // punches in the order they were made, day after day (the previous month's last day runs
 // straight into the current month's 1st), and lets a clock-out end the clock-in still open
-// before it, when that clock-in is on the same day, or on the day before and less than 24
-// hours earlier. Pure functions over plain values: no files, no windows, no clock.
+// before it, when that clock-in is on the same day, or on the day before and at most 24
+// hours earlier (a clock-out exactly 24:00 later ends a 24-hour duty; 24:01 is too late). Pure functions over plain values: no files, no windows, no clock.
 #pragma once
 
 #include "store/CardFile.h"
@@ -48,8 +48,8 @@ struct WorkSpan {
 struct LonePunch {
     PunchPlace at;
     // A clock-in whose clock-out may still come: nothing was punched after it, and the
-    // moment of reading is less than 24 hours after it (the recorder pairs no later
-    // clock-out with it, and the day routine lets it go).
+    // moment of reading is at most 24 hours after it (no later clock-out is paired with it,
+    // and the day routine lets it go).
     bool stillOpen = false;
     bool operator==(const LonePunch&) const = default;
 };

@@ -7,6 +7,22 @@ int Overlap(int from, int to, int lo, int hi) {
     return std::max(0, std::min(to, hi) - std::max(from, lo));
 }
 
+int LeastBreak(int span) {
+    // The working time left decides the break: past 6:00 of work 45 minutes, past 8:00 an
+    // hour. Between the steps the break is what keeps the work at 6:00 or 8:00, so that a
+    // longer span never leaves less working time.
+    constexpr int six = 6 * 60, eight = 8 * 60, shortBreak = 45, longBreak = 60;
+    if (span <= six)
+        return 0;
+    if (span <= six + shortBreak)
+        return span - six;
+    if (span <= eight + shortBreak)
+        return shortBreak;
+    if (span <= eight + longBreak)
+        return span - eight;
+    return longBreak;
+}
+
 DayFigures FiguresOfDay(const QDate& date, const QList<WorkSpan>& spans, const WorkRules& rules) {
     DayFigures d;
     d.date = date;
@@ -24,9 +40,9 @@ DayFigures FiguresOfDay(const QDate& date, const QList<WorkSpan>& spans, const W
                 d.restDayMinutes +=
                     Overlap(s.start, s.end, k * kMinutesPerDay, (k + 1) * kMinutesPerDay);
     }
-    // The minimum breaks of a day in one piece; a second pair has its break before it.
+    // The least break of a day in one piece; a second pair has its break before it.
     if (rules.autoBreak && d.pairs == 1)
-        d.breakMinutes = d.span > 8 * 60 ? 60 : d.span > 6 * 60 ? 45 : 0;
+        d.breakMinutes = LeastBreak(d.span);
     d.work = d.span - d.breakMinutes;
     // The break is taken where it costs the employee least: from the daytime part before the
     // night, from the other minutes before the rest day's.
@@ -47,6 +63,19 @@ void AddWeeklyOvertime(QList<DayFigures>& days, const WorkRules& rules) {
         d.weeklyOvertime =
             std::max(0, regular - kWeeklyLimitMinutes) - std::max(0, before - kWeeklyLimitMinutes);
         d.weekRegular = regular;
+    }
+}
+
+void AddMonthlyOvertimePast60(QList<DayFigures>& days) {
+    int overtime = 0;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        DayFigures& d = days[i];
+        if (i > 0 && d.date.day() == 1)
+            overtime = 0;
+        const int before = overtime;
+        overtime += d.Overtime();
+        d.overtimePast60 = std::max(0, overtime - kMonthlyHigherRateMinutes) -
+                           std::max(0, before - kMonthlyHigherRateMinutes);
     }
 }
 
@@ -73,5 +102,6 @@ QList<DayFigures> FiguresOfDays(const QDate& first, const QList<DayPunches>& day
         out << d;
     }
     AddWeeklyOvertime(out, rules);
+    AddMonthlyOvertimePast60(out);
     return out;
 }

@@ -30,6 +30,7 @@ MonthFigures SumMonth(YearMonth month, const QList<DayFigures>& days) {
         m.daysWorked += d.worked;
         m.work += d.work;
         m.overtime += d.Overtime();
+        m.overtimePast60 += d.overtimePast60;
         m.night += d.night;
         m.holiday += d.holiday;
         m.missingDays += d.missingPunch;
@@ -96,7 +97,7 @@ AgreementCheck CheckAgreement(const QList<MonthFigures>& months, const WorkRules
 
 EmployeeMonth SummarizeEmployeeMonth(MonthSource& source, int employeeNo, YearMonth month,
                                      const WorkRules& rules, const QDateTime& now,
-                                     bool withAgreement) {
+                                     bool withAgreement, bool manager) {
     const YearMonth first =
         withAgreement ? std::min(AgreementYearStart(month, rules), month.Plus(-5)) : month;
     // One run of days from the month before the first to the month after this one: the
@@ -115,7 +116,11 @@ EmployeeMonth SummarizeEmployeeMonth(MonthSource& source, int employeeNo, YearMo
             days << (p.status == MonthPunches::Kept ? p.days.value(d) : DayPunches{});
         kept << (p.status == MonthPunches::Kept);
     }
-    const QList<DayFigures> figures = FiguresOfDays(from.First(), days, now, rules);
+    QList<DayFigures> figures = FiguresOfDays(from.First(), days, now, rules);
+    out.manager = manager;
+    if (manager)
+        for (DayFigures& d : figures)
+            d.dailyOvertime = d.weeklyOvertime = d.overtimePast60 = d.holiday = 0;
     for (YearMonth ym = first; ym <= month; ym = ym.Plus(1)) {
         const qsizetype offset = from.First().daysTo(ym.First());
         const QList<DayFigures> monthDays = figures.mid(offset, ym.Days());
@@ -127,7 +132,7 @@ EmployeeMonth SummarizeEmployeeMonth(MonthSource& source, int employeeNo, YearMo
             out.days = monthDays;
         }
     }
-    if (withAgreement)
+    if (withAgreement && !manager)
         out.agreement = CheckAgreement(out.history, rules);
     return out;
 }

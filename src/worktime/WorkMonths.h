@@ -84,6 +84,7 @@ struct MonthFigures {
     int daysWorked = 0;
     int work = 0;     // 労働時間 = ΣW
     int overtime = 0; // 時間外 = ΣO, by the day and by the week, where it arises
+    int overtimePast60 = 0; // 時間外60h超: the part of overtime past the month's 60:00
     int night = 0;    // 深夜 = ΣN
     int holiday = 0;  // 休日 = ΣH
     int missingDays = 0;
@@ -123,11 +124,15 @@ struct EmployeeMonth {
     AgreementCheck agreement;
     QList<YearMonth> unreadable; // months that could not be read: the figures take them as
                                  // not worked
+    // A manager (管理監督者): overtime, its part past 60:00 and holiday work do not apply
+    // (0 in the figures and the days) and the agreement is not checked; the working time and
+    // the late-night work are counted.
+    bool manager = false;
 };
 
 // The figures of employeeNo's month. withAgreement: also the months the agreement's checks
 // need (the agreement year so far and the five months before this one). now: the moment
-// the punches are read at.
+// the punches are read at. manager: the employee is a 管理監督者 (EmployeeMonth::manager).
 EmployeeMonth SummarizeEmployeeMonth(MonthSource& source, int employeeNo, YearMonth month,
                                      const WorkRules& rules, const QDateTime& now,
-                                     bool withAgreement);
+                                     bool withAgreement, bool manager = false);

@@ -20,8 +20,9 @@ struct AgreementLimits {
 };
 
 struct WorkRules {
-    // The law's minimum breaks taken off a day of one pair: 45 minutes past 6 hours, 60 past
-    // 8. A day of two pairs has its break between them.
+    // The least break the law asks, taken off a day of one pair: 45 minutes once the work
+    // passes 6 hours, 60 once it passes 8, and between the steps only what keeps the work at
+    // 6:00 or 8:00 (LeastBreak). A day of two pairs has its break between them.
     bool autoBreak = true;
     // The legal weekly rest day (法定休日), 1 Monday .. 7 Sunday as QDate::dayOfWeek counts:
     // the work on its calendar date is holiday work. It is its own setting, apart from the
@@ -39,6 +40,8 @@ struct WorkRules {
 // The statutory limits of working time: overtime past them, by the day and by the week.
 inline constexpr int kDailyLimitMinutes = 8 * 60;
 inline constexpr int kWeeklyLimitMinutes = 40 * 60;
+// The month's overtime past it is paid at the higher rate (時間外60h超).
+inline constexpr int kMonthlyHigherRateMinutes = 60 * 60;
 
 // The texts of the agreement's flags, from the limits set ("月45h超", ...).
 QString MonthOverFlagText(const AgreementLimits& l);        // 月45h超

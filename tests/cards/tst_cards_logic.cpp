@@ -198,8 +198,9 @@ void TestCardsLogic::work_month_data() {
     QTest::addColumn<int>("days");
     QTest::addColumn<int>("daysWorked");
     QTest::addColumn<QString>("total");
-    // March 2012, every day 08:00-16:03: 8:03 less the hour's break, 7:03.
-    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"218:33"_s;
+    // March 2012, every day 08:00-16:03: 8:03 less 45 minutes (7:18 of work asks no more),
+    // 7:18.
+    QTest::newRow("31-day month") << QDate(2012, 4, 10) << true << 31 << 31 << u"226:18"_s;
     // April 2012 starts on a Sunday; weekdays 09:00-18:09 (8:09 worked), today (the 30th)
     // still in.
     QTest::newRow("starts on a Sunday") << QDate(2012, 4, 30) << false << 30 << 21
@@ -240,8 +241,8 @@ void TestCardsLogic::work_month() {
     QCOMPARE(HoursText(w.totalMinutes), total);
     QCOMPARE(w.missingDays, 0);
     // The first row is the 1st: a Sunday without work when the month starts on one.
-    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"7:03"_s);
-    QCOMPARE(DayWorkText(w.days.last()), previous ? u"7:03"_s : QString());
+    QCOMPARE(DayWorkText(w.days[0]), first.dayOfWeek() == 7 ? QString() : u"7:18"_s);
+    QCOMPARE(DayWorkText(w.days.last()), previous ? u"7:18"_s : QString());
 }
 
 void TestCardsLogic::work_acrossTheMonthEnd_data() {

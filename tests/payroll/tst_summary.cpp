@@ -122,6 +122,7 @@ struct SummaryFixture {
     RecorderState state{tmp.path()};
     FixtureMonths earlier;
     WorkRules rules;
+    WorkingConditions conditions;
     FakeMessages messages;
     FakeHelp help;
     FakeFileDialogs files;
@@ -173,7 +174,7 @@ struct SummaryFixture {
         window = std::make_unique<TShukei>(
             state, ShukeiServices{messages, help, &files, clock, tmp.filePath(u"docs"_s)},
             [this] {
-                return WorkBasis{rules, &earlier};
+                return WorkBasis{rules, &earlier, conditions};
             },
             &mainWindow);
     }
@@ -224,6 +225,9 @@ class TestSummary : public QObject {
     void noPrinterOffersThePdf();
     void unreadableCardListed();
     void csvWriteFailure();
+    void managerRow();
+    void csvEncodings_data();
+    void csvEncodings();
 };
 
 void TestSummary::csvAgainstTheReference_data() {
@@ -236,6 +240,8 @@ void TestSummary::csvAgainstTheReference_data() {
         << u"2026-11"_s
         << QStringList{u"autobreak=0"_s, u"rest=6"_s, u"weekstart=1"_s, u"start=1"_s,
                        u"special=1"_s};
+    // A manager's overtime, its part past 60 hours and holiday work do not apply.
+    QTest::newRow("November, a manager") << u"2026-11"_s << QStringList{u"manager=102"_s};
     QTest::newRow("November, other limits")
         << u"2026-11"_s << QStringList{u"m45=42"_s,    u"y360=300"_s, u"m100=90"_s, u"a80=70"_s,
                                        u"special=1"_s, u"y720=600"_s, u"times=5"_s};
@@ -261,11 +267,13 @@ void TestSummary::csvAgainstTheReference() {
                      : key == u"y720"_s      ? &l.specialYearOvertime
                      : key == u"times"_s     ? &l.monthsOverAllowed
                                              : nullptr;
-        if (key == u"autobreak"_s)
+        if (key == u"manager"_s)
+            f.conditions.Set({v, {}, 5, 40 * 60, true, {}});
+        else if (key == u"autobreak"_s)
             w.autoBreak = v != 0;
         else if (key == u"special"_s)
             w.specialClause = v != 0;
-        else
+        else if (key != u"manager"_s)
             QVERIFY2(field, qPrintable(key));
         if (field)
             *field = v;
@@ -307,19 +315,22 @@ void TestSummary::monthsRowsAndDays() {
     QStringList headings, names;
     for (int c = 0; c < t->columnCount(); ++c)
         headings << t->horizontalHeaderItem(c)->text();
-    QCOMPARE(headings, (QStringList{u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s,
-                                    u"深夜"_s, u"休日"_s, u"打刻漏れ"_s, u"36協定"_s}));
+    QCOMPARE(headings,
+             (QStringList{u"表示名"_s, u"出勤日数"_s, u"労働時間"_s, u"時間外"_s, u"時間外60h超"_s,
+                          u"深夜"_s, u"休日"_s, u"打刻漏れ"_s, u"36協定"_s, u"注記"_s}));
     for (int r = 0; r < t->rowCount(); ++r) {
         names << t->item(r, 0)->text();
-        const bool flagged = !t->item(r, 7)->text().isEmpty();
+        const bool flagged = !t->item(r, 8)->text().isEmpty();
         for (int c = 0; c < t->columnCount(); ++c)
             QCOMPARE(t->item(r, c)->foreground().color() == QColor(255, 0, 0), flagged);
     }
     QCOMPARE(names, (QStringList{u"山田"_s, u"佐藤"_s, u"鈴木,一郎"_s, u"高橋"_s, u"𠮷田"_s}));
-    QCOMPARE(t->item(1, 7)->text(), u"月45h超・年360h超・月100h以上・平均80h超"_s);
+    QCOMPARE(t->item(1, 8)->text(), u"月45h超・年360h超・月100h以上・平均80h超"_s);
+    QCOMPARE(t->item(1, 3)->text(), u"100:00"_s);
+    QCOMPARE(t->item(1, 4)->text(), u"40:00"_s); // 時間外60h超
 
     // The first row's days: Friday 6 November, two pairs over 11:00; Saturday the 7th, 1:00
-    // over the day and 1:32 over the week's 40:00.
+    // over the day and 2:31 over the week's 40:00.
     QCOMPARE(t->currentRow(), 0);
     QTableWidget* days = f.window->DaysTable();
     QCOMPARE(days->rowCount(), 30);
@@ -331,14 +342,17 @@ void TestSummary::monthsRowsAndDays() {
     };
     QCOMPARE(rowTexts(5),
              (QStringList{u"11/06 金"_s, u"2"_s, u"11:00"_s, u"0:00"_s, u"11:00"_s, u"0:00"_s,
-                          u"0:00"_s, u"3:00"_s, u"0:00"_s, u"33:32"_s, QString()}));
+                          u"0:00"_s, u"3:00"_s, u"0:00"_s, u"0:00"_s, u"34:31"_s, QString()}));
     QCOMPARE(rowTexts(6),
              (QStringList{u"11/07 土"_s, u"1"_s, u"10:00"_s, u"1:00"_s, u"9:00"_s, u"0:00"_s,
-                          u"0:00"_s, u"1:00"_s, u"1:32"_s, u"41:32"_s, QString()}));
+                          u"0:00"_s, u"1:00"_s, u"2:31"_s, u"0:00"_s, u"42:31"_s, QString()}));
     QCOMPARE(rowTexts(8).last(), u"打刻漏れ"_s);
-    // The second row, and why it is flagged.
+    // The second row, and why it is flagged. Twelve hours a weekday and four on Saturdays:
+    // 24:00 of overtime a week, 60:00 reached on Wednesday the 18th, passed on the 19th.
     t->selectRow(1);
     QCOMPARE(days->item(1, 0)->text(), u"11/02 月"_s);
+    QCOMPARE(rowTexts(17).mid(7, 3), (QStringList{u"4:00"_s, u"0:00"_s, u"0:00"_s}));
+    QCOMPARE(rowTexts(18).mid(7, 3), (QStringList{u"4:00"_s, u"0:00"_s, u"4:00"_s}));
     QVERIFY2(f.window->Explanation()->text().contains(u"協定年度（2026年4月から）の時間外"_s),
              qPrintable(f.window->Explanation()->text()));
 
@@ -370,8 +384,11 @@ void TestSummary::printed() {
     const QString all = text[0].join(u'\n');
     QVERIFY2(all.contains(u"月次集計 2026年11月分"_s), qPrintable(all));
     QVERIFY(all.contains(u"法定休日：日曜日"_s));
-    QVERIFY(all.contains(u"101 山田 山田 太郎 10 65:32 13:32 7:00 4:00 2"_s));
-    QVERIFY(all.contains(u"21 152:15 0:00 147:00 0:00 0"_s));
+    QVERIFY(all.contains(u"101 山田 山田 太郎 10 66:31 14:31 0:00 7:00 4:00 2"_s));
+    QVERIFY2(all.contains(u"102 佐藤 佐藤 花子 25 268:00 100:00 40:00 0:00 0:00 0"_s),
+             qPrintable(all));
+    // Every character in the text: 𠮷, past the Basic Multilingual Plane, too.
+    QVERIFY(all.contains(u"105 𠮷田 𠮷田 一 21 152:15 0:00 0:00 147:00 0:00 0"_s));
     QVERIFY(all.contains(u"月45h超"_s));
     QVERIFY(all.contains(u"印刷日 2026/12/16"_s));
     QVERIFY(all.contains(u"1 / 1"_s));
@@ -398,7 +415,8 @@ void TestSummary::printed() {
         const QString page = longText[i].join(u'\n');
         QVERIFY2(
             page.contains(
-                u"番号 表示名 書類上の氏名 出勤日数 労働時間 時間外 深夜 休日 打刻漏れ 36協定"_s),
+                u"番号 表示名 書類上の氏名 出勤日数 労働時間 時間外 時間外60h超 深夜 休日 打刻漏れ "
+                u"36協定 注記"_s),
             qPrintable(page));
         QVERIFY(page.contains(u"%1 / %2"_s.arg(i + 1).arg(long_.PageCount())));
     }
@@ -465,6 +483,75 @@ void TestSummary::csvWriteFailure() {
     QCOMPARE(f.messages.shown.size(), 1);
     QCOMPARE(f.files.saves.last().title, u"月次集計を、CSVで保存"_s);
     QCOMPARE(f.files.saves.last().name, u"月次集計 2026年11月.csv"_s);
+}
+
+void TestSummary::managerRow() {
+    SummaryFixture f;
+    f.conditions.Set({102, {}, 5, 40 * 60, true, {}});
+    f.Open();
+    // 時間外, 時間外60h超 and 休日 do not apply, no flags and not red; the working time and
+    // the days counted.
+    QTableWidget* t = f.window->Table();
+    QStringList cells;
+    for (int c = 0; c < t->columnCount(); ++c) {
+        cells << t->item(1, c)->text();
+        QVERIFY(t->item(1, c)->foreground().color() != QColor(255, 0, 0));
+    }
+    QCOMPARE(cells, (QStringList{u"佐藤"_s, u"25"_s, u"268:00"_s, u"—"_s, u"—"_s, u"0:00"_s,
+                                 u"—"_s, u"0"_s, QString(), QString()}));
+    t->selectRow(1);
+    QTableWidget* days = f.window->DaysTable();
+    QStringList day;
+    for (int c = 0; c < days->columnCount(); ++c)
+        day << (days->item(18, c) ? days->item(18, c)->text() : QString());
+    QCOMPARE(day, (QStringList{u"11/19 木"_s, u"1"_s, u"13:00"_s, u"1:00"_s, u"12:00"_s, u"0:00"_s,
+                               u"—"_s, u"—"_s, u"—"_s, u"—"_s, u"32:00"_s, QString()}));
+    // The others as before.
+    QCOMPARE(t->item(0, 3)->text(), u"14:31"_s);
+}
+
+void TestSummary::csvEncodings_data() {
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QString>("filterName");
+    QTest::addColumn<QByteArray>("start");  // the first bytes
+    QTest::addColumn<QByteArray>("yoshida"); // 105's row's start
+    QTest::newRow("Shift_JIS") << int(SummaryCsvEncoding::ShiftJis) << u"CSV (Shift_JIS)"_s
+                               << EncodeText(u"番号,"_s) << EncodeText(u"105,〓田,\"〓田 一\","_s);
+    QTest::newRow("UTF-8") << int(SummaryCsvEncoding::Utf8) << u"CSV (UTF-8)"_s
+                           << QByteArray(QByteArray("\xEF\xBB\xBF") + u"番号,"_s.toUtf8())
+                           << u"105,𠮷田,\"𠮷田 一\","_s.toUtf8();
+}
+
+void TestSummary::csvEncodings() {
+    QFETCH(int, encoding);
+    QFETCH(QString, filterName);
+    QFETCH(QByteArray, start);
+    QFETCH(QByteArray, yoshida);
+    const auto e = SummaryCsvEncoding(encoding);
+    QCOMPARE(SummaryCsvFilterName(e), filterName);
+    SummaryFixture f;
+    // A manager's dashes in both: code page 932 writes its own form of the dash (81 5C).
+    f.conditions.Set({102, {}, 5, 40 * 60, true, {}});
+    f.Open();
+    const QString path = f.tmp.filePath(u"summary.csv"_s);
+    QVERIFY(SaveSummaryCsv(path, f.window->Summary(), e));
+    const QByteArray bytes = FileBytes(path);
+    QCOMPARE(bytes, EncodeSummaryCsv(f.window->Summary(), e));
+    QVERIFY(bytes.startsWith(start));
+    const QList<QByteArray> lines = bytes.split('\n');
+    QCOMPARE(lines.size(), 7); // the heading, five rows, nothing after the last line break
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+        QVERIFY(lines[i].endsWith('\r'));
+    QVERIFY2(lines[5].startsWith(yoshida), lines[5].constData());
+    const QString manager = e == SummaryCsvEncoding::Utf8 ? QString::fromUtf8(lines[2])
+                                                          : DecodeText(lines[2]);
+    QVERIFY2(manager.startsWith(u"102,佐藤,\"佐藤 花子\",25,268:00,"_s), qPrintable(manager));
+    QCOMPARE(manager.count(e == SummaryCsvEncoding::Utf8 ? u"—"_s : u"―"_s), 3);
+    // Whose name Shift_JIS would lose a character of, for the save box to name.
+    QCOMPARE(NamesShiftJisLoses(f.window->Summary()), QStringList{u"𠮷田"_s});
+    MonthSummary plain = f.window->Summary();
+    plain.rows.removeLast();
+    QVERIFY(NamesShiftJisLoses(plain).isEmpty());
 }
 
 QTEST_MAIN(TestSummary)

@@ -82,14 +82,14 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
     const QList<int> order = BoardOrder(f.state);
     QCOMPARE(order, (QList<int>{105, 107, 106}));
     // Each employee a different day with different times, the last day of the month too;
-    // 勤務 the working time, the automatic break taken off (an hour past 8:00).
+    // 勤務 the working time, the automatic break taken off (8:45 less 45 minutes).
     const int days = prev ? f.state.calendar.prevDays : f.state.calendar.daysInMonth;
     const struct {
         int n, day, in, out;
         const char16_t* work;
         const char16_t* night;
     } sample[] = {{105, 1, 900, 1800, u"8:00", u"0:00"},
-                  {106, 2, 830, 1715, u"7:45", u"0:00"},
+                  {106, 2, 830, 1715, u"8:00", u"0:00"},
                   {107, days, 2200, 2359, u"1:59", u"1:59"}};
     for (const auto& e : sample) {
         QVERIFY(f.state.card.Ensure(e.n));
@@ -473,9 +473,9 @@ void TestCardsPdf::threeEmployeesMonth() {
         QString name;
         QStringList totals;
     } expected[] = {
-        // 9:04 less an hour, 0:04 over the day; 8:15 less an hour, 7:00 of it at night.
+        // 9:04 less an hour, 0:04 over the day; 8:15 less 45 minutes, 7:00 of it at night.
         {u"山田"_s,
-         {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"15:19"_s, u"打刻漏れ"_s, u"1日"_s,
+         {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"15:34"_s, u"打刻漏れ"_s, u"1日"_s,
           u"時間外"_s, u"0:04"_s, u"深夜"_s, u"7:00"_s, u"休日"_s, u"0:00"_s}},
         {u"佐藤"_s,
          {u"出勤日数"_s, u"0日"_s, u"勤務時間合計"_s, u"0:00"_s, u"打刻漏れ"_s, u"0日"_s,
@@ -503,7 +503,7 @@ void TestCardsPdf::threeEmployeesMonth() {
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/01 木"_s)),
              QStringList({u"03/01 木"_s, u"08:52"_s, u"17:56"_s, u"8:04"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/02 金"_s)),
-             QStringList({u"03/02 金"_s, u"22:00"_s, u"06:15"_s, u"7:15"_s}));
+             QStringList({u"03/02 金"_s, u"22:00"_s, u"06:15"_s, u"7:30"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/05 月"_s)),
              QStringList({u"03/05 月"_s, u"08:30"_s, u"打刻漏れ"_s}));
     QCOMPARE(Fields(LineStartingWith(yamada, u"03/06 火"_s)),

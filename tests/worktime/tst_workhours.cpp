@@ -99,8 +99,11 @@ class TestWorkHours : public QObject {
   private slots:
     void days_data();
     void days();
+    void workNeverFallsAsTheSpanGrows();
     void weeks_data();
     void weeks();
+    void overtimePast60_data();
+    void overtimePast60();
     void agreement_data();
     void agreement();
     void agreementYearStart_data();
@@ -109,6 +112,7 @@ class TestWorkHours : public QObject {
     void nightAcrossTheMonthEnd();
     void monthsFromTheSource();
     void unreadableMonth();
+    void manager();
 };
 
 void TestWorkHours::days_data() {
@@ -122,11 +126,23 @@ void TestWorkHours::days_data() {
                         const QStringList& expected, const QString& options = {}) {
         QTest::newRow(name) << first << days << options << expected;
     };
-    // The break's thresholds: more than 6:00 and more than 8:00.
+    // The least break: work past 6:00 needs 45 minutes, past 8:00 an hour; between the steps
+    // the break keeps the work at 6:00 or 8:00.
     row("6:00 exactly: no break", tue, {u"09:00 15:00"_s}, {u"6:00 0:00 6:00 0:00 0:00 0:00"_s});
-    row("6:01: 45 minutes", tue, {u"09:00 15:01"_s}, {u"6:01 0:45 5:16 0:00 0:00 0:00"_s});
+    row("6:01: a minute, 6:00 of work", tue, {u"09:00 15:01"_s},
+        {u"6:01 0:01 6:00 0:00 0:00 0:00"_s});
+    row("6:45: 45 minutes, 6:00 of work", tue, {u"09:00 15:45"_s},
+        {u"6:45 0:45 6:00 0:00 0:00 0:00"_s});
+    row("6:46: 45 minutes, 6:01 of work", tue, {u"09:00 15:46"_s},
+        {u"6:46 0:45 6:01 0:00 0:00 0:00"_s});
     row("8:00 exactly: 45 minutes", tue, {u"09:00 17:00"_s}, {u"8:00 0:45 7:15 0:00 0:00 0:00"_s});
-    row("8:01: 60 minutes", tue, {u"09:00 17:01"_s}, {u"8:01 1:00 7:01 0:00 0:00 0:00"_s});
+    row("8:01: 45 minutes", tue, {u"09:00 17:01"_s}, {u"8:01 0:45 7:16 0:00 0:00 0:00"_s});
+    row("8:45: 45 minutes, 8:00 of work", tue, {u"09:00 17:45"_s},
+        {u"8:45 0:45 8:00 0:00 0:00 0:00"_s});
+    row("8:46: 46 minutes, 8:00 of work", tue, {u"09:00 17:46"_s},
+        {u"8:46 0:46 8:00 0:00 0:00 0:00"_s});
+    row("9:01: an hour, 8:01 of work", tue, {u"09:00 18:01"_s},
+        {u"9:01 1:00 8:01 0:00 0:00 0:01"_s});
     // 11:00 less 1:00 is 10:00, of which 2:00 past the day's 8:00.
     row("long day: daily overtime", tue, {u"08:00 19:00"_s},
         {u"11:00 1:00 10:00 0:00 0:00 2:00"_s});
@@ -138,7 +154,7 @@ void TestWorkHours::days_data() {
     row("break switched off", tue, {u"09:00 18:00"_s}, {u"9:00 0:00 9:00 0:00 0:00 1:00"_s},
         u"nobreak"_s);
     // Late night: 22:00 to 05:00; the break comes off the daytime part first.
-    row("evening into the night", tue, {u"17:00 23:30"_s}, {u"6:30 0:45 5:45 1:30 0:00 0:00"_s});
+    row("evening into the night", tue, {u"17:00 23:30"_s}, {u"6:30 0:30 6:00 1:30 0:00 0:00"_s});
     row("early morning", tue, {u"04:00 10:00"_s}, {u"6:00 0:00 6:00 1:00 0:00 0:00"_s});
     row("night shift, break from the daytime part", tue, {u"20:00 05:00"_s, u""_s},
         {u"9:00 1:00 8:00 7:00 0:00 0:00"_s, u"-"_s});
@@ -146,6 +162,9 @@ void TestWorkHours::days_data() {
         {u"7:00 0:45 6:15 6:15 0:00 0:00"_s, u"-"_s});
     row("overnight, the clock-out in the next row", tue, {u"22:00 -"_s, u"- 06:00"_s},
         {u"8:00 0:45 7:15 7:00 0:00 0:00"_s, u"-"_s});
+    // A 24-hour duty: 23:00 of work, 7:00 of it in the night, 15:00 past the day's 8:00.
+    row("24 hours, the clock-out in the next row", tue, {u"09:00 -"_s, u"- 09:00"_s},
+        {u"24:00 1:00 23:00 7:00 0:00 15:00"_s, u"-"_s});
     row("night to the next night's edge", tue, {u"05:00 23:00"_s},
         {u"18:00 1:00 17:00 1:00 0:00 9:00"_s});
     // The legal rest day (Sunday): the minutes on its date, whichever day the shift began.
@@ -185,6 +204,18 @@ void TestWorkHours::days() {
     for (const DayFigures& d : figures)
         got << Figures(d);
     QCOMPARE(got, expected);
+}
+
+void TestWorkHours::workNeverFallsAsTheSpanGrows() {
+    int before = 0;
+    for (int span = 0; span <= kMinutesPerDay; ++span) {
+        const int work = span - LeastBreak(span);
+        QVERIFY2(work >= before, qPrintable(Hm(span)));
+        // The law's minimum for the work that remains.
+        QVERIFY2(LeastBreak(span) >= (work > 8 * 60 ? 60 : work > 6 * 60 ? 45 : 0),
+                 qPrintable(Hm(span)));
+        before = work;
+    }
 }
 
 void TestWorkHours::weeks_data() {
@@ -259,6 +290,63 @@ void TestWorkHours::weeks() {
     }
     QCOMPARE(gotWeekly, weekly);
     QCOMPARE(gotTotal, total);
+}
+
+void TestWorkHours::overtimePast60_data() {
+    // Monday 2 to Thursday 19 November 2026: 14 weekdays of 12:00 of work, 4:00 over each
+    // day, and each week's regular time at 40:00 at most: 56:00 of overtime by the 19th.
+    // A row adds days ("yyyy-MM-dd punches").
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<QString>("novemberOvertime");
+    QTest::addColumn<QString>("novemberPast60");
+    QTest::addColumn<QStringList>("past60Days"); // "MM-dd h:mm" for every day with some
+    QTest::newRow("59:59") << QStringList{u"2026-11-20 08:00 20:59"_s} << u"59:59"_s << u"0:00"_s
+                           << QStringList{};
+    QTest::newRow("60:00") << QStringList{u"2026-11-20 08:00 21:00"_s} << u"60:00"_s << u"0:00"_s
+                           << QStringList{};
+    QTest::newRow("60:01") << QStringList{u"2026-11-20 08:00 21:01"_s} << u"60:01"_s << u"0:01"_s
+                           << QStringList{u"11-20 0:01"_s};
+    // The 20th brings 6:00 (56:00 to 62:00): 2:00 past 60:00 on it; Monday the 23rd's 4:00
+    // are all past it.
+    QTest::newRow("a day that crosses it")
+        << QStringList{u"2026-11-20 08:00 23:00"_s, u"2026-11-23 08:00 21:00"_s} << u"66:00"_s
+        << u"6:00"_s << QStringList{u"11-20 2:00"_s, u"11-23 4:00"_s};
+    // Sunday the 22nd is the legal rest day: its 12:00 are holiday work, not overtime.
+    QTest::newRow("holiday work apart")
+        << QStringList{u"2026-11-20 08:00 21:00"_s, u"2026-11-22 08:00 21:00"_s} << u"60:00"_s
+        << u"0:00"_s << QStringList{};
+    // The count starts again with December: its 1st's 4:00 are under December's 60:00.
+    QTest::newRow("each calendar month apart")
+        << QStringList{u"2026-11-20 08:00 21:30"_s, u"2026-12-01 08:00 21:00"_s} << u"60:30"_s
+        << u"0:30"_s << QStringList{u"11-20 0:30"_s};
+    // A night shift counts on its clock-in's day: 30 November's night is November's.
+    QTest::newRow("the month of the clock-in's day")
+        << QStringList{u"2026-11-20 08:00 21:00"_s, u"2026-11-30 20:00 -"_s,
+                       u"2026-12-01 - 09:00"_s}
+        << u"64:00"_s << u"4:00"_s << QStringList{u"11-30 4:00"_s};
+}
+
+void TestWorkHours::overtimePast60() {
+    QFETCH(QStringList, extra);
+    QFETCH(QString, novemberOvertime);
+    QFETCH(QString, novemberPast60);
+    QFETCH(QStringList, past60Days);
+    const QDate first(2026, 11, 1);
+    QList<DayPunches> punches(61);
+    for (QDate d(2026, 11, 2); d <= QDate(2026, 11, 19); d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            punches[first.daysTo(d)] = Day(u"08:00 21:00"_s);
+    for (const QString& e : extra)
+        punches[first.daysTo(QDate::fromString(e.left(10), Qt::ISODate))] = Day(e.mid(11));
+    const QList<DayFigures> figures = FiguresOfDays(first, punches, kLongAfter, WorkRules{});
+    const MonthFigures november = SumMonth({2026, 11}, figures.mid(0, 30));
+    QCOMPARE(Hm(november.overtime), novemberOvertime);
+    QCOMPARE(Hm(november.overtimePast60), novemberPast60);
+    QStringList got;
+    for (const DayFigures& d : figures)
+        if (d.overtimePast60)
+            got << d.date.toString(u"MM-dd"_s) + u' ' + Hm(d.overtimePast60);
+    QCOMPARE(got, past60Days);
 }
 
 void TestWorkHours::agreement_data() {
@@ -448,8 +536,12 @@ void TestWorkHours::nightAcrossTheMonthEnd() {
         months, 102, {2026, 9}, rules, QDateTime(QDate(2026, 10, 1), QTime(3, 0)), false);
     QCOMPARE(open.figures.missingDays, 0);
     QCOMPARE(open.figures.work, 0);
-    const EmployeeMonth late = SummarizeEmployeeMonth(
+    // At 22:00 a clock-out could still end a 24-hour duty; a minute later it is missing.
+    const EmployeeMonth day = SummarizeEmployeeMonth(
         months, 102, {2026, 9}, rules, QDateTime(QDate(2026, 10, 1), QTime(22, 0)), false);
+    QCOMPARE(day.figures.missingDays, 0);
+    const EmployeeMonth late = SummarizeEmployeeMonth(
+        months, 102, {2026, 9}, rules, QDateTime(QDate(2026, 10, 1), QTime(22, 1)), false);
     QCOMPARE(late.figures.missingDays, 1);
 }
 
@@ -504,6 +596,41 @@ void TestWorkHours::unreadableMonth() {
         SummarizeEmployeeMonth(months, 104, {2026, 9}, WorkRules{}, kLongAfter, true);
     QCOMPARE(e.unreadable, (QList<YearMonth>{{2026, 8}}));
     QCOMPARE(e.figures.work, 8 * 60);
+}
+
+void TestWorkHours::manager() {
+    // Every weekday of September 2026 08:00-23:00 (14:00 of work, 6:00 over the day, 1:00 in
+    // the night) and Sunday the 6th 09:00-18:00 on the rest day: 22 x 6:00 = 132:00 of
+    // overtime, 8:00 of holiday work.
+    FakeMonths months;
+    QMap<int, QString> days;
+    for (int d = 1; d <= 30; ++d)
+        if (QDate(2026, 9, d).dayOfWeek() <= 5)
+            days.insert(d, u"08:00 23:00"_s);
+    days.insert(6, u"09:00 18:00"_s);
+    months.PutDays(105, {2026, 9}, days);
+    const WorkRules rules;
+    const EmployeeMonth staff =
+        SummarizeEmployeeMonth(months, 105, {2026, 9}, rules, kLongAfter, true);
+    QCOMPARE(Hm(staff.figures.overtime), u"132:00"_s);
+    QCOMPARE(Hm(staff.figures.overtimePast60), u"72:00"_s);
+    QCOMPARE(Hm(staff.figures.holiday), u"8:00"_s);
+    QVERIFY(!staff.manager);
+    QVERIFY(staff.agreement.flags.contains(u"月45h超"_s));
+    // A manager: the same working time and night, no overtime, holiday work or flags.
+    const EmployeeMonth manager =
+        SummarizeEmployeeMonth(months, 105, {2026, 9}, rules, kLongAfter, true, true);
+    QVERIFY(manager.manager);
+    QCOMPARE(manager.figures.work, staff.figures.work);
+    QCOMPARE(Hm(manager.figures.night), u"22:00"_s);
+    QCOMPARE(manager.figures.night, staff.figures.night);
+    QCOMPARE(manager.figures.daysWorked, 23);
+    QCOMPARE(manager.figures.overtime, 0);
+    QCOMPARE(manager.figures.overtimePast60, 0);
+    QCOMPARE(manager.figures.holiday, 0);
+    QVERIFY(manager.agreement.flags.isEmpty());
+    for (const DayFigures& d : manager.days)
+        QVERIFY(d.Overtime() == 0 && d.holiday == 0 && d.overtimePast60 == 0);
 }
 
 QTEST_GUILESS_MAIN(TestWorkHours)

@@ -84,9 +84,14 @@ void TestWorktime::days_data() {
     row("clock-out only", {u"- 17:00"_s}, {u"-/wm"_s});
     row("clock-in only, a day over", {u"08:30 -"_s, u""_s}, {u"-/wm"_s, u"-/"_s});
     row("first clock-out missing, second pair whole", {u"08:30 - 13:00 17:00"_s}, {u"4:00/wm"_s});
-    row("clock-out of the next day 24 hours or more later",
-        {u"08:00 -"_s, u"- 17:00"_s, u"22:00 -"_s, u"- 22:00"_s},
+    row("clock-out of the next day more than 24 hours later",
+        {u"08:00 -"_s, u"- 17:00"_s, u"22:00 -"_s, u"- 22:01"_s},
         {u"-/wm"_s, u"-/wm"_s, u"-/wm"_s, u"-/wm"_s});
+    // A 24-hour duty: a clock-out exactly 24:00 after its clock-in ends it.
+    row("clock-out 24:00 later, in the next row", {u"22:00 -"_s, u"- 22:00"_s},
+        {u"24:00/w"_s, u"-/"_s});
+    row("clock-out 24:01 later, in the next row", {u"09:00 -"_s, u"- 09:01"_s},
+        {u"-/wm"_s, u"-/wm"_s});
     row("no clock-out two days on", {u"22:00 -"_s, u""_s, u"- 06:00"_s},
         {u"-/wm"_s, u"-/"_s, u"-/wm"_s});
     row("a clock-in of the next day ends the wait", {u"22:00 -"_s, u"08:00 17:00"_s},
@@ -94,13 +99,15 @@ void TestWorktime::days_data() {
     row("a clock-in before the clock-out in a row: that row's own night",
         {u"22:00 -"_s, u"08:00 06:00"_s}, {u"-/wm"_s, u"22:00/w"_s});
 
-    // Still open: nothing after the clock-in, less than 24 hours ago.
+    // Still open: nothing after the clock-in, at most 24 hours ago.
     row("today's open pair", {u"08:30 -"_s}, {u"-/w"_s}, 0, u"09:15"_s);
     row("today's second pair open", {u"08:30 12:00 13:00 -"_s}, {u"3:30/w"_s}, 0, u"15:00"_s);
     row("last night's clock-in before its morning", {u"22:00 -"_s, u""_s}, {u"-/w"_s, u"-/"_s}, 1,
         u"03:00"_s);
-    row("yesterday's clock-in 24 hours on", {u"08:30 -"_s, u""_s}, {u"-/wm"_s, u"-/"_s}, 1,
+    row("yesterday's clock-in 24 hours on", {u"08:30 -"_s, u""_s}, {u"-/w"_s, u"-/"_s}, 1,
         u"08:30"_s);
+    row("yesterday's clock-in 24:01 on", {u"08:30 -"_s, u""_s}, {u"-/wm"_s, u"-/"_s}, 1,
+        u"08:31"_s);
     row("yesterday's clock-in a minute short of 24 hours", {u"08:30 -"_s, u""_s},
         {u"-/w"_s, u"-/"_s}, 1, u"08:29"_s);
 }

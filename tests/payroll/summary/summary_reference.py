@@ -4,7 +4,9 @@ from the program's code: the test compares the program's file with this one line
 
 Usage: summary_reference.py FIXTURE YYYY-MM [autobreak=1] [rest=7] [weekstart=7] [start=4]
        [special=0] [m45=45] [y360=360] [m100=100] [a80=80] [y720=720] [times=6]
-Writes the CSV (code page 932, CR LF) to standard output.
+       [manager=NO ...]
+Writes the CSV (code page 932, CR LF) to standard output. manager=NO (as often as needed): that
+employee is a manager, whose overtime and holiday work do not apply ("—") and who has no flags.
 
 Where the program adds up spans with overlaps of intervals, this walks every minute of every
 pair; where the program runs one pass over the days kept, this takes every day of the fixture.
@@ -75,7 +77,7 @@ def pair(dates, rows, now):
             if open_in is not None and open_in[0] == d:
                 end = minute if minute >= open_in[1] else minute + 1440
                 pairs.append((d, open_in[1], end))
-            elif open_in is not None and open_in[0] == d - 1 and minute < open_in[1]:
+            elif open_in is not None and open_in[0] == d - 1 and minute <= open_in[1]:
                 pairs.append((d - 1, open_in[1], minute + 1440))
                 tails[d] = tails.get(d, 0) + 1
             else:
@@ -85,7 +87,7 @@ def pair(dates, rows, now):
             open_in = None
     if open_in is not None:
         opened = dt.datetime.combine(dates[open_in[0]], dt.time()) + dt.timedelta(minutes=open_in[1])
-        if now - opened >= dt.timedelta(hours=24):
+        if now - opened > dt.timedelta(hours=24):
             missing.add(open_in[0])
     worked = set()
     for d, row in enumerate(rows):
@@ -118,7 +120,10 @@ def days_of(employee, today, rules):
                 rest += on.isoweekday() == rules["rest"]
         brk = 0
         if rules["autobreak"] and len(mine) == 1:
-            brk = 60 if span > 480 else 45 if span > 360 else 0
+            # The least break for the work that remains: the smallest b with which the work
+            # left asks no more (past 6:00 of work 45 minutes, past 8:00 60).
+            brk = next(b for b in range(61)
+                       if b >= (60 if span - b > 480 else 45 if span - b > 360 else 0))
         work = span - brk
         holiday = min(rest, work)
         daily = max(0, work - holiday - 480)
@@ -204,7 +209,8 @@ def field(text):
 
 def cp932(text):
     out = bytearray()
-    for c in text:
+    # The dash as typed (U+2014) is written as code page 932's own form of it (81 5C).
+    for c in text.replace("\u2014", "\u2015"):
         try:
             out += c.encode("cp932")
         except UnicodeEncodeError:
@@ -217,18 +223,32 @@ def main():
     ym = (int(month[:4]), int(month[5:7]))
     rules = {"autobreak": 1, "rest": 7, "weekstart": 7, "start": 4, "special": 0, "m45": 45,
              "y360": 360, "m100": 100, "a80": 80, "y720": 720, "times": 6}
+    managers = set()
     for arg in sys.argv[3:]:
         k, v = arg.split("=")
-        rules[k] = int(v)
+        if k == "manager":
+            managers.add(int(v))
+        else:
+            rules[k] = int(v)
     today, employees = parse(fixture)
-    lines = ["番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,深夜,休日,打刻漏れ,36協定"]
+    lines = ["番号,表示名,書類上の氏名,出勤日数,労働時間,時間外,時間外60h超,深夜,休日,打刻漏れ,"
+             "36協定,注記"]
     for e in sorted(employees, key=lambda e: (e[1], e[2])):
         sums = month_sums(days_of(e, today, rules))
         s = sums.get(ym, {"days": 0, "work": 0, "over": 0, "night": 0, "holiday": 0,
                           "missing": 0})
+        # Overtime past 60 hours: what the month's overtime (clock-in days of the month) has
+        # past 60:00.
+        past60 = max(0, s["over"] - 3600)
+        if e[0] in managers:
+            over = past = holiday = "—"
+            flag = ""
+        else:
+            over, past, holiday = hm(s["over"]), hm(past60), hm(s["holiday"])
+            flag = field("・".join(flags(sums, ym, rules)))
         lines.append(",".join([str(e[0]), field(e[3]), field(e[4]), str(s["days"]),
-                               hm(s["work"]), hm(s["over"]), hm(s["night"]), hm(s["holiday"]),
-                               str(s["missing"]), field("・".join(flags(sums, ym, rules)))]))
+                               hm(s["work"]), over, past, hm(s["night"]), holiday,
+                               str(s["missing"]), flag, ""]))
     sys.stdout.buffer.write(b"".join(cp932(line) + b"\r\n" for line in lines))
 
 
