@@ -19,9 +19,9 @@ struct MonthWork {
     int missingDays = 0;    // days marked 打刻漏れ
     int overtime = 0;       // 時間外
     int overtimePast60 = 0; // 時間外60h超: the part of it past the month's 60:00
-    bool manager = false;   // 管理監督者: 時間外, 時間外60h超 and 休日 do not apply ("—")
-    int night = 0;          // 深夜
-    int holiday = 0;        // 休日
+    bool manager = false; // 管理監督者: 時間外, 時間外60h超 and 休日 do not apply ("—")
+    int night = 0;        // 深夜
+    int holiday = 0;      // 休日
 };
 
 // The month of grid rows first..last of the card in the buffer, as stored (pending

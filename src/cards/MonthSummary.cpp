@@ -28,8 +28,8 @@ MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth mon
         }
         const TTCA& h = s.card.Card().header;
         SummaryRow row{n, h.displayName, h.legalName, {}, {}, false};
-        row.work = SummarizeEmployeeMonth(source, n, month, rules, now, true,
-                                          conditions.Of(n).manager);
+        row.work =
+            SummarizeEmployeeMonth(source, n, month, rules, now, true, conditions.Of(n).manager);
         if (!row.work.unreadable.isEmpty()) {
             // Figures without a month they need would be wrong figures: left out, and said.
             QStringList months;
@@ -64,9 +64,9 @@ QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) 
 }
 
 QStringList DayDetailHeadings() {
-    return {u"日付"_s,         u"組"_s,           u"拘束"_s,        u"休憩"_s,
-            u"労働"_s,         u"深夜"_s,         u"休日"_s,        u"時間外（日）"_s,
-            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s,    u"打刻漏れ"_s};
+    return {u"日付"_s,         u"組"_s,          u"拘束"_s,     u"休憩"_s,
+            u"労働"_s,         u"深夜"_s,        u"休日"_s,     u"時間外（日）"_s,
+            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s, u"打刻漏れ"_s};
 }
 
 QStringList DayDetailCells(const DayFigures& d, bool manager) {
@@ -105,9 +105,8 @@ QStringList FigureCells(const EmployeeMonth& work) {
     const auto applies = [&](int minutes) {
         return work.manager ? NotApplicableText() : HoursText(minutes);
     };
-    return {QString::number(f.daysWorked), HoursText(f.work),
-            applies(f.overtime),           applies(f.overtimePast60),
-            HoursText(f.night),            applies(f.holiday),
+    return {QString::number(f.daysWorked),  HoursText(f.work),        applies(f.overtime),
+            applies(f.overtimePast60),      HoursText(f.night),       applies(f.holiday),
             QString::number(f.missingDays), FlagsText(work.agreement)};
 }
 } // namespace

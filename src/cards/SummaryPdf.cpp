@@ -41,7 +41,8 @@ QFont GothicFont(int size) {
 }
 
 // Columns: 番号, the window's columns with 書類上の氏名 after 表示名, as the CSV file has them:
-// 番号, 表示名, 書類上の氏名, 出勤日数, 労働時間, 時間外, 時間外60h超, 深夜, 休日, 打刻漏れ, 36協定, 注記.
+// 番号, 表示名, 書類上の氏名, 出勤日数, 労働時間, 時間外, 時間外60h超, 深夜, 休日, 打刻漏れ,
+// 36協定, 注記.
 QStringList Headings() {
     QStringList h = SummaryHeadings();
     h.insert(1, u"書類上の氏名"_s);
@@ -101,8 +102,9 @@ SummaryPages::SummaryPages(const MonthSummary& summary, const WorkRules& rules, 
         u"、時間外と休日労働 月%1時間未満・2～6か月平均%2時間以内"_s.arg(l.monthWithHoliday)
             .arg(l.averageWithHoliday);
     heading_ << u"休憩：%1　法定休日：%2　週の起算日：%3　%4"_s
-                    .arg(rules.autoBreak ? u"1組の日は自動（法定の最低限：労働6時間超45分、8時間超60分）"_s
-                                         : u"自動で差し引かない"_s)
+                    .arg(rules.autoBreak
+                             ? u"1組の日は自動（法定の最低限：労働6時間超45分、8時間超60分）"_s
+                             : u"自動で差し引かない"_s)
                     .arg(WeekdayName(rules.restDay), WeekdayName(rules.weekStart), agreement);
 
     const QFont font = GothicFont(kCellType);
