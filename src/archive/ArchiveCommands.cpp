@@ -37,7 +37,9 @@ TKako* ArchiveCommands::Window() {
     if (!window_)
         window_ = new TKako(
             host_.State(), host_.Context(), [this]() -> CardPrinter& { return *printer_; },
-            [this] { return basis_ ? basis_() : WorkBasis{WorkRules{}, &months_, {}}; },
+            [this] {
+                return basis_ ? basis_() : WorkBasis{WorkRules{}, &months_, {}};
+            },
             host_.Window());
     return window_;
 }

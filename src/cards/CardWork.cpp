@@ -11,8 +11,9 @@ MonthWork CardMonthWork(const RecorderState& s, int first, int last, const QDate
     const bool previous = first <= c.prevDays;
     CardMonths months = BufferCardMonths(s, basis.earlier);
     const int n = s.card.Card().header.employeeNo;
-    const EmployeeMonth e = SummarizeEmployeeMonth(months, n, CardYearMonth(c, previous), basis.rules,
-                                                   now, false, basis.conditions.Of(n).manager);
+    const EmployeeMonth e =
+        SummarizeEmployeeMonth(months, n, CardYearMonth(c, previous), basis.rules, now, false,
+                               basis.conditions.Of(n).manager);
     MonthWork month;
     month.days = e.days.mid(0, last - first + 1);
     month.daysWorked = e.figures.daysWorked;

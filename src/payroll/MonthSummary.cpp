@@ -77,9 +77,9 @@ QString AgreementExplanation(const EmployeeMonth& work, const WorkRules& rules) 
 }
 
 QStringList DayDetailHeadings() {
-    return {u"日付"_s,         u"組"_s,           u"拘束"_s,        u"休憩"_s,
-            u"労働"_s,         u"深夜"_s,         u"休日"_s,        u"時間外（日）"_s,
-            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s,    u"打刻漏れ"_s};
+    return {u"日付"_s,         u"組"_s,          u"拘束"_s,     u"休憩"_s,
+            u"労働"_s,         u"深夜"_s,        u"休日"_s,     u"時間外（日）"_s,
+            u"時間外（週）"_s, u"時間外60h超"_s, u"週の累計"_s, u"打刻漏れ"_s};
 }
 
 QStringList DayDetailCells(const DayFigures& d, bool manager) {
@@ -118,9 +118,8 @@ QStringList FigureCells(const EmployeeMonth& work) {
     const auto applies = [&](int minutes) {
         return work.manager ? NotApplicableText() : HoursText(minutes);
     };
-    return {QString::number(f.daysWorked), HoursText(f.work),
-            applies(f.overtime),           applies(f.overtimePast60),
-            HoursText(f.night),            applies(f.holiday),
+    return {QString::number(f.daysWorked),  HoursText(f.work),        applies(f.overtime),
+            applies(f.overtimePast60),      HoursText(f.night),       applies(f.holiday),
             QString::number(f.missingDays), FlagsText(work.agreement)};
 }
 } // namespace

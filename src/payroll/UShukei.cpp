@@ -132,8 +132,8 @@ void TShukei::Summarize() {
     const WorkBasis basis = basis_ ? basis_() : WorkBasis{};
     rules_ = basis.rules;
     CardMonths source = RecorderCardMonths(s_, basis.earlier);
-    summary_ = SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now(),
-                              basis.conditions);
+    summary_ =
+        SummarizeMonth(s_, source, months_[index], rules_, services_.clock.Now(), basis.conditions);
     const QSignalBlocker block(table_);
     table_->clearContents();
     table_->setRowCount(int(summary_.rows.size()));

@@ -8,7 +8,8 @@
 // punches in the order they were made, day after day (the previous month's last day runs
 // straight into the current month's 1st), and lets a clock-out end the clock-in still open
 // before it, when that clock-in is on the same day, or on the day before and at most 24
-// hours earlier (a clock-out exactly 24:00 later ends a 24-hour duty; 24:01 is too late). Pure functions over plain values: no files, no windows, no clock.
+// hours earlier (a clock-out exactly 24:00 later ends a 24-hour duty; 24:01 is too late). Pure
+// functions over plain values: no files, no windows, no clock.
 #pragma once
 
 #include "store/CardFile.h"

@@ -28,7 +28,7 @@ struct DayFigures {
     // Overtime by the week: the part of the week's regular time (W - H - daily overtime) that
     // passes 40:00 on this day.
     int weeklyOvertime = 0;
-    int weekRegular = 0;       // the week's regular time through this day
+    int weekRegular = 0; // the week's regular time through this day
     // The part of the overtime past the calendar month's 60:00 (時間外60h超): what passes it
     // on this day. A part of Overtime(), not added to it.
     int overtimePast60 = 0;
@@ -66,7 +66,7 @@ void AddMonthlyOvertimePast60(QList<DayFigures>& days);
 
 // Every day of a run of consecutive days from first: paired as the printed card pairs
 // (PairPunches), each pair on its clock-in's day, then the figures of each day, the weekly
-// overtime and the overtime past the month's 60:00. now: the moment the punches are read at (a clock-in with nothing after it is
-// still open, not missing, for 24 hours).
+// overtime and the overtime past the month's 60:00. now: the moment the punches are read at (a
+// clock-in with nothing after it is still open, not missing, for 24 hours).
 QList<DayFigures> FiguresOfDays(const QDate& first, const QList<DayPunches>& days,
                                 const QDateTime& now, const WorkRules& rules);

@@ -82,11 +82,11 @@ struct MonthFigures {
     YearMonth month;
     bool kept = false; // a month with data; one without counts as 0 in the agreement's checks
     int daysWorked = 0;
-    int work = 0;     // 労働時間 = ΣW
-    int overtime = 0; // 時間外 = ΣO, by the day and by the week, where it arises
+    int work = 0;           // 労働時間 = ΣW
+    int overtime = 0;       // 時間外 = ΣO, by the day and by the week, where it arises
     int overtimePast60 = 0; // 時間外60h超: the part of overtime past the month's 60:00
-    int night = 0;    // 深夜 = ΣN
-    int holiday = 0;  // 休日 = ΣH
+    int night = 0;          // 深夜 = ΣN
+    int holiday = 0;        // 休日 = ΣH
     int missingDays = 0;
     int OvertimeAndHoliday() const { return overtime + holiday; }
     bool operator==(const MonthFigures&) const = default;

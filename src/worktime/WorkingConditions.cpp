@@ -144,8 +144,8 @@ WorkingConditionsRead ParseWorkingConditions(const QByteArray& bytes) {
         if (line.trimmed().isEmpty())
             continue;
         if (i == 0)
-            out.problems << number + u"見出しの行（%1）ではありません"_s.arg(
-                                         WorkingConditionsHeading());
+            out.problems << number +
+                                u"見出しの行（%1）ではありません"_s.arg(WorkingConditionsHeading());
         QString why;
         const std::optional<EmployeeConditions> c = ParseLine(line, &why);
         if (!c) {
@@ -154,12 +154,12 @@ WorkingConditionsRead ParseWorkingConditions(const QByteArray& bytes) {
             continue;
         }
         // Two registered holders of one number: the first counts.
-        const bool twice = c->deleted.isNull() &&
-                           std::any_of(out.conditions.lines.cbegin(), out.conditions.lines.cend(),
-                                       [&](const EmployeeConditions& e) {
-                                           return e.employeeNo == c->employeeNo &&
-                                                  e.deleted.isNull();
-                                       });
+        const bool twice =
+            c->deleted.isNull() &&
+            std::any_of(out.conditions.lines.cbegin(), out.conditions.lines.cend(),
+                        [&](const EmployeeConditions& e) {
+                            return e.employeeNo == c->employeeNo && e.deleted.isNull();
+                        });
         if (twice) {
             out.problems << number + u"番号%1の削除日のない行が先にあります"_s.arg(c->employeeNo);
             continue;
@@ -174,7 +174,7 @@ QByteArray EncodeWorkingConditions(const WorkingConditions& conditions) {
     for (const EmployeeConditions& c : conditions.lines)
         text += QStringList{QString::number(c.employeeNo), c.hired.toString(kDateFormat),
                             QString::number(c.weeklyDays), HoursText(c.weeklyMinutes),
-                            c.manager ? u"1"_s : u"0"_s, c.deleted.toString(kDateFormat)}
+                            c.manager ? u"1"_s : u"0"_s,   c.deleted.toString(kDateFormat)}
                     .join(u',') +
                 u'\n';
     return text.toUtf8();

@@ -29,11 +29,11 @@ inline constexpr int kMaxWeeklyMinutes = 7 * 24 * 60;
 
 struct EmployeeConditions {
     int employeeNo = 0;
-    QDate hired;                                // 入社日; null when not given
-    int weeklyDays = kDefaultWeeklyDays;        // 週所定労働日数, 1..7
-    int weeklyMinutes = kDefaultWeeklyMinutes;  // 週所定労働時間, 1 minute .. 168:00
-    bool manager = false;                       // 管理監督者
-    QDate deleted;                              // 削除日; null while the employee is registered
+    QDate hired;                               // 入社日; null when not given
+    int weeklyDays = kDefaultWeeklyDays;       // 週所定労働日数, 1..7
+    int weeklyMinutes = kDefaultWeeklyMinutes; // 週所定労働時間, 1 minute .. 168:00
+    bool manager = false;                      // 管理監督者
+    QDate deleted;                             // 削除日; null while the employee is registered
     bool operator==(const EmployeeConditions&) const = default;
 };
 

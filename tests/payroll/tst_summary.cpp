@@ -497,8 +497,8 @@ void TestSummary::managerRow() {
         cells << t->item(1, c)->text();
         QVERIFY(t->item(1, c)->foreground().color() != QColor(255, 0, 0));
     }
-    QCOMPARE(cells, (QStringList{u"佐藤"_s, u"25"_s, u"268:00"_s, u"—"_s, u"—"_s, u"0:00"_s,
-                                 u"—"_s, u"0"_s, QString(), QString()}));
+    QCOMPARE(cells, (QStringList{u"佐藤"_s, u"25"_s, u"268:00"_s, u"—"_s, u"—"_s, u"0:00"_s, u"—"_s,
+                                 u"0"_s, QString(), QString()}));
     t->selectRow(1);
     QTableWidget* days = f.window->DaysTable();
     QStringList day;
@@ -513,7 +513,7 @@ void TestSummary::managerRow() {
 void TestSummary::csvEncodings_data() {
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QString>("filterName");
-    QTest::addColumn<QByteArray>("start");  // the first bytes
+    QTest::addColumn<QByteArray>("start");   // the first bytes
     QTest::addColumn<QByteArray>("yoshida"); // 105's row's start
     QTest::newRow("Shift_JIS") << int(SummaryCsvEncoding::ShiftJis) << u"CSV (Shift_JIS)"_s
                                << EncodeText(u"番号,"_s) << EncodeText(u"105,〓田,\"〓田 一\","_s);
@@ -543,8 +543,8 @@ void TestSummary::csvEncodings() {
     for (qsizetype i = 0; i + 1 < lines.size(); ++i)
         QVERIFY(lines[i].endsWith('\r'));
     QVERIFY2(lines[5].startsWith(yoshida), lines[5].constData());
-    const QString manager = e == SummaryCsvEncoding::Utf8 ? QString::fromUtf8(lines[2])
-                                                          : DecodeText(lines[2]);
+    const QString manager =
+        e == SummaryCsvEncoding::Utf8 ? QString::fromUtf8(lines[2]) : DecodeText(lines[2]);
     QVERIFY2(manager.startsWith(u"102,佐藤,\"佐藤 花子\",25,268:00,"_s), qPrintable(manager));
     QCOMPARE(manager.count(e == SummaryCsvEncoding::Utf8 ? u"—"_s : u"―"_s), 3);
     // Whose name Shift_JIS would lose a character of, for the save box to name.
@@ -552,6 +552,14 @@ void TestSummary::csvEncodings() {
     MonthSummary plain = f.window->Summary();
     plain.rows.removeLast();
     QVERIFY(NamesShiftJisLoses(plain).isEmpty());
+    // A row's note is its last field, and an incomplete row is red.
+    const QString note = u"2026年9月のカードを読めません：週の時間外・36協定は不完全"_s;
+    plain.rows[3].missing = note;
+    QVERIFY(plain.rows[3].Flagged() && plain.rows[2].Flagged() &&
+            !plain.rows[1].Flagged()); // 102: a manager
+    QCOMPARE(SummaryCells(plain.rows[3]).last(), note);
+    QVERIFY(SummaryCsvLines(plain)[4].startsWith(u"104,"_s));
+    QVERIFY(SummaryCsvLines(plain)[4].endsWith(u",7:00,0:00,2,,"_s + note));
 }
 
 QTEST_MAIN(TestSummary)

@@ -212,7 +212,9 @@ void TestWorkHours::workNeverFallsAsTheSpanGrows() {
         const int work = span - LeastBreak(span);
         QVERIFY2(work >= before, qPrintable(Hm(span)));
         // The law's minimum for the work that remains.
-        QVERIFY2(LeastBreak(span) >= (work > 8 * 60 ? 60 : work > 6 * 60 ? 45 : 0),
+        QVERIFY2(LeastBreak(span) >= (work > 8 * 60   ? 60
+                                      : work > 6 * 60 ? 45
+                                                      : 0),
                  qPrintable(Hm(span)));
         before = work;
     }

@@ -38,37 +38,39 @@ void TestWorkingConditions::parse_data() {
     QTest::addColumn<QStringList>("problems");
     QTest::newRow("empty file") << QByteArray() << QStringList{} << QStringList{};
     QTest::newRow("heading only") << kHeading << QStringList{} << QStringList{};
-    QTest::newRow("every field")
-        << kHeading + "101,2019-04-01,4,32:30,1,\n102,,5,40:00,0,2026-12-16\n"
-        << QStringList{u"101,2019-04-01,4,32:30,1,"_s, u"102,,5,40:00,0,2026-12-16"_s}
-        << QStringList{};
+    QTest::newRow("every field") << kHeading +
+                                        "101,2019-04-01,4,32:30,1,\n102,,5,40:00,0,2026-12-16\n"
+                                 << QStringList{u"101,2019-04-01,4,32:30,1,"_s,
+                                                u"102,,5,40:00,0,2026-12-16"_s}
+                                 << QStringList{};
     QTest::newRow("empty fields take the defaults")
-        << kHeading + "103,,,,,\n" << QStringList{u"103,,5,40:00,0,"_s} << QStringList{};
+        << kHeading + "103,,,,,\n"
+        << QStringList{u"103,,5,40:00,0,"_s} << QStringList{};
     // As a spreadsheet saves it: a byte order mark, CR LF, blanks around a field, no final
     // line break, a blank line.
     QTest::newRow("from a spreadsheet")
-        << "\xEF\xBB\xBF" + kHeading.chopped(1) + "\r\n104, 2020-10-01 ,3,24:00,0,\r\n\r\n105,,7,"
-                                                    "168:00,1,"
+        << "\xEF\xBB\xBF" + kHeading.chopped(1) +
+               "\r\n104, 2020-10-01 ,3,24:00,0,\r\n\r\n105,,7,"
+               "168:00,1,"
         << QStringList{u"104,2020-10-01,3,24:00,0,"_s, u"105,,7,168:00,1,"_s} << QStringList{};
     // Each bad line alone is left out, said with its number; the lines around it are read.
     QTest::newRow("a hand-prepared file with bad lines")
-        << kHeading +
-               "101,2019-04-01,5,40:00,0,\n"
-               "102,2019-02-30,5,40:00,0,\n" // no such date
-               "103,2019/04/01,5,40:00,0,\n" // the wrong separators
-               "104,,8,40:00,0,\n"
-               "105,,0,40:00,0,\n"
-               "106,,5,40:60,0,\n"
-               "107,,5,168:01,0,\n"
-               "108,,5,0:00,0,\n"
-               "109,,5,40:00,2,\n"
-               "110,,5,40:00,0,16.12.2026\n"
-               "100,,5,40:00,0,\n"
-               "209,,5,40:00,0,\n"
-               "11x,,5,40:00,0,\n"
-               "111,,5,40:00,0\n"
-               "101,2024-01-01,5,40:00,0,\n" // a second holder without a deletion date
-               "112,2021-07-15,2,16:00,0,\n"
+        << kHeading + "101,2019-04-01,5,40:00,0,\n"
+                      "102,2019-02-30,5,40:00,0,\n" // no such date
+                      "103,2019/04/01,5,40:00,0,\n" // the wrong separators
+                      "104,,8,40:00,0,\n"
+                      "105,,0,40:00,0,\n"
+                      "106,,5,40:60,0,\n"
+                      "107,,5,168:01,0,\n"
+                      "108,,5,0:00,0,\n"
+                      "109,,5,40:00,2,\n"
+                      "110,,5,40:00,0,16.12.2026\n"
+                      "100,,5,40:00,0,\n"
+                      "209,,5,40:00,0,\n"
+                      "11x,,5,40:00,0,\n"
+                      "111,,5,40:00,0\n"
+                      "101,2024-01-01,5,40:00,0,\n" // a second holder without a deletion date
+                      "112,2021-07-15,2,16:00,0,\n"
         << QStringList{u"101,2019-04-01,5,40:00,0,"_s, u"112,2021-07-15,2,16:00,0,"_s}
         << QStringList{u"3行目：入社日は日付（YYYY-MM-DD）か空です"_s,
                        u"4行目：入社日は日付（YYYY-MM-DD）か空です"_s,
@@ -92,8 +94,9 @@ void TestWorkingConditions::parse_data() {
     // Without the heading: said, and the first line read as an employee's.
     QTest::newRow("no heading") << QByteArray("121,,5,40:00,0,\n")
                                 << QStringList{u"121,,5,40:00,0,"_s}
-                                << QStringList{u"1行目：見出しの行（番号,入社日,週所定労働日数,"
-                                               u"週所定労働時間,管理監督者,削除日）ではありません"_s};
+                                << QStringList{
+                                       u"1行目：見出しの行（番号,入社日,週所定労働日数,"
+                                       u"週所定労働時間,管理監督者,削除日）ではありません"_s};
 }
 
 void TestWorkingConditions::parse() {
@@ -130,9 +133,9 @@ void TestWorkingConditions::holders() {
     c.Set({130, QDate(2027, 1, 4), 5, 40 * 60, true, {}});
     // A deletion of an employee without a line keeps one of the defaults.
     c.MarkDeleted(132, QDate(2026, 12, 20));
-    QCOMPARE(Written(c), (QStringList{u"130,2020-01-06,4,30:00,0,2026-12-16"_s,
-                                      u"131,,5,40:00,1,"_s, u"130,2027-01-04,5,40:00,1,"_s,
-                                      u"132,,5,40:00,0,2026-12-20"_s}));
+    QCOMPARE(Written(c),
+             (QStringList{u"130,2020-01-06,4,30:00,0,2026-12-16"_s, u"131,,5,40:00,1,"_s,
+                          u"130,2027-01-04,5,40:00,1,"_s, u"132,,5,40:00,0,2026-12-20"_s}));
     QCOMPARE(c.Of(130).hired, QDate(2027, 1, 4));
     QCOMPARE(c.Of(130, QDate(2026, 12, 16)).weeklyMinutes, 30 * 60);
     QVERIFY(c.Of(131).manager);
