@@ -118,6 +118,7 @@ struct LeaveFixture {
         QComboBox* box = window->EmployeeBox();
         QTest::keyClick(window.get(), Qt::Key_S, Qt::AltModifier);
         QTRY_VERIFY(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_Home);
         while (box->currentData().toInt() != employeeNo && box->currentIndex() + 1 < box->count())
             QTest::keyClick(box, Qt::Key_Down);
     }
@@ -374,12 +375,12 @@ void TestLeaveWindow::savesCsv() {
     QTRY_COMPARE(f.files.saves.size(), 1);
     QCOMPARE(f.files.saves[0].filter, u"CSV (Shift_JIS)|*.csv|CSV (UTF-8)|*.csv"_s);
     const QByteArray bytes = ReadAll(path);
-    QByteArray expected = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    const QByteArray expected = utf8 ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     const QString header = u"番号,氏名,基準日,付与日数,繰越日数,取得日数,取得時間,残日数,時効,時季指定"_s;
     const QString line = u"102,佐藤,2024/04/01,14,12,2,0,24,2026/03/31,3"_s;
     const auto encode = [utf8](const QString& s) { return utf8 ? s.toUtf8() : EncodeText(s); };
-    QVERIFY2(bytes.startsWith(expected + encode(header) + "\r\n"), bytes.left(80).toHex().constData());
-    QVERIFY2(bytes.contains("\r\n" + encode(line) + "\r\n"), bytes.constData());
+    QVERIFY2(bytes.startsWith(QByteArray(expected + encode(header) + "\r\n")), bytes.left(80).toHex().constData());
+    QVERIFY2(bytes.contains(QByteArray("\r\n" + encode(line) + "\r\n")), bytes.constData());
     QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
     QVERIFY(!bytes.contains(encode(u"鈴木"_s))); // no conditions: no line
 }
