@@ -14,7 +14,8 @@ PrintTable LeaveBookTable(const QList<NamedLeaveLedger>& ledgers, const QDate& a
     t.columns = {u"番号"_s,     u"氏名"_s,     u"基準日"_s,   u"付与日数"_s, u"繰越日数"_s,
                  u"取得日数"_s, u"残日数"_s,   u"時効"_s,     u"5日の取得"_s,
                  u"取得した日と種類"_s};
-    t.widths = {110, 330, 200, 150, 200, 200, 200, 200, 430};
+    // A date (2024/10/01) and 付与日数 each on one line of the cell type.
+    t.widths = {110, 330, 260, 180, 200, 200, 200, 260, 430};
     t.numeric = {true, false, false, true, true, true, true, false, false, false};
     for (const NamedLeaveLedger& n : ledgers) {
         const LeaveLedger& l = n.ledger;

@@ -8,7 +8,6 @@
 #include "ui/Messages.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -64,13 +63,18 @@ QPushButton* Button(const QString& text, const QString& name) {
     return b;
 }
 
-QDateEdit* DateEdit(const QString& name) {
-    auto* d = new QDateEdit;
+// A date typed as the ledger writes it, "2025/02/10": a line of text, all of it selected when
+// its access key brings the cursor there, so the new date simply replaces the old one.
+QLineEdit* DateField(const QString& name) {
+    auto* d = new QLineEdit;
     d->setObjectName(name);
-    d->setDisplayFormat(u"yyyy/MM/dd"_s);
-    d->setCalendarPopup(false);
+    d->setPlaceholderText(u"yyyy/mm/dd"_s);
+    d->setMaxLength(12);
+    d->setMaximumWidth(d->fontMetrics().horizontalAdvance(u"0000/00/00__"_s) + 16);
     return d;
 }
+
+const QString kDateForm = u"日付は 2025/02/10 のように入れてください。"_s;
 } // namespace
 
 TLeave::TLeave(RecorderState& state, LeaveServices services, QWidget* mainWindow)
@@ -100,7 +104,7 @@ TLeave::TLeave(RecorderState& state, LeaveServices services, QWidget* mainWindow
     takings_ = NewTable(u"TakenSG"_s, LeaveTakingHeadings());
 
     // A day taken.
-    date_ = DateEdit(u"DEDate"_s);
+    date_ = DateField(u"EdDate"_s);
     kind_ = new QComboBox;
     kind_->setObjectName(u"CBKind"_s);
     for (const LeaveKind k : {LeaveKind::FullDay, LeaveKind::MorningHalf, LeaveKind::AfternoonHalf,
@@ -124,7 +128,7 @@ TLeave::TLeave(RecorderState& state, LeaveServices services, QWidget* mainWindow
     dayRow->addWidget(cancel);
 
     // A grant corrected.
-    grantDate_ = DateEdit(u"DEGrant"_s);
+    grantDate_ = DateField(u"EdGrantDate"_s);
     grantDays_ = new QSpinBox;
     grantDays_->setObjectName(u"SEGrantDays"_s);
     grantDays_->setRange(0, 40);
@@ -184,7 +188,7 @@ TLeave::TLeave(RecorderState& state, LeaveServices services, QWidget* mainWindow
 }
 
 void TLeave::Prepare() {
-    date_->setDate(services_.clock.Now().date());
+    date_->setText(LeaveDateText(services_.clock.Now().date()));
     employees_->setCurrentIndex(-1);
     Refresh();
     if (employees_->count() > 0 && employees_->currentIndex() < 0)
@@ -284,7 +288,7 @@ void TLeave::GrantChosen() {
     const int r = grants_->currentRow();
     if (r < 0 || r >= ledger_.grants.size())
         return;
-    grantDate_->setDate(ledger_.grants[r].date);
+    grantDate_->setText(LeaveDateText(ledger_.grants[r].date));
     grantDays_->setValue(ledger_.grants[r].days);
 }
 
@@ -313,7 +317,9 @@ bool TLeave::AddDay() {
     if (!c)
         return Refuse(kNoHireDate);
     LeaveRequest request;
-    request.date = date_->date();
+    request.date = ParseLeaveDate(date_->text());
+    if (!request.date.isValid())
+        return Refuse(kDateForm);
     request.kind = LeaveKind(kind_->currentData().toInt());
     request.hours = request.kind == LeaveKind::Hourly ? hours_->value() : 0;
     request.dayHasPunches = punched_ && punched_(n, request.date);
@@ -349,7 +355,9 @@ bool TLeave::CorrectGrant() {
     const QString reason = reason_->text().trimmed();
     if (reason.isEmpty())
         return Refuse(u"訂正の理由を入れてください。"_s);
-    const QDate date = grantDate_->date();
+    const QDate date = ParseLeaveDate(grantDate_->text());
+    if (!date.isValid())
+        return Refuse(kDateForm);
     if (qAbs(date.daysTo(ledger_.grants[r].date)) > 182)
         return Refuse(u"基準日は、選んだ付与の日（%1）から半年以内にしてください。"_s.arg(
             LeaveDateText(ledger_.grants[r].date)));

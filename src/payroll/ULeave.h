@@ -15,7 +15,6 @@ class Clock;
 class FileDialogService;
 class MessageService;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QSpinBox;
@@ -50,7 +49,8 @@ class TLeave : public QDialog {
     // The journal read again, the employee chosen kept.
     void Refresh();
 
-    // "追加": the day of the date, kind and hours fields; true when written.
+    // "追加": the day of the date, kind and hours fields; true when written. A date is typed
+    // as "2025/02/10" (ParseLeaveDate).
     bool AddDay();
     // "取り消す": the day selected in the days taken; true when written.
     bool CancelDay();
@@ -103,10 +103,10 @@ class TLeave : public QDialog {
     QLabel* note_;
     QTableWidget* grants_;
     QTableWidget* takings_;
-    QDateEdit* date_;
+    QLineEdit* date_;
     QComboBox* kind_;
     QSpinBox* hours_;
-    QDateEdit* grantDate_;
+    QLineEdit* grantDate_;
     QSpinBox* grantDays_;
     QLineEdit* reason_;
 };

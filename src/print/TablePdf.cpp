@@ -1,5 +1,7 @@
 #include "print/TablePdf.h"
 
+#include "print/PdfGlyphNotes.h"
+
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
@@ -111,19 +113,17 @@ bool TablePages::Numeric(int column) const {
     return column < numeric_.size() && numeric_[column];
 }
 
-void TablePages::PaintPage(QPainter& p, int page) const {
+void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
     const QFont titleFont = GothicFont(kTitleType);
     const QFont cellFont = GothicFont(kCellType);
     const QFont noteFont = GothicFont(kNoteType);
     const QFontMetricsF fm(cellFont);
     p.setPen(Qt::black);
-    p.setFont(titleFont);
-    p.drawText(QPointF(kLeft, kTitleBaseline), heading_[0]);
-    p.setFont(noteFont);
+    text.DrawText(p, QPointF(kLeft, kTitleBaseline), heading_[0], titleFont);
     qreal y = kRulesTop + QFontMetricsF(noteFont).ascent();
     for (qsizetype i = 1; i < heading_.size(); ++i)
         for (const QString& line : Wrap(heading_[i], noteFont, kRight - kLeft)) {
-            p.drawText(QPointF(kLeft, y), line);
+            text.DrawText(p, QPointF(kLeft, y), line, noteFont);
             y += kNoteLine;
         }
 
@@ -131,7 +131,6 @@ void TablePages::PaintPage(QPainter& p, int page) const {
     const auto drawRow = [&](const Row& row, qreal top, bool heading) {
         if (heading)
             p.fillRect(QRectF(kLeft, top, kRight - kLeft, row.height), kHeadingFill);
-        p.setFont(cellFont);
         p.setPen(row.flagged ? kFlagColor : QColor(Qt::black));
         qreal x = kLeft;
         for (int c = 0; c < row.cells.size(); ++c) {
@@ -141,7 +140,7 @@ void TablePages::PaintPage(QPainter& p, int page) const {
                 const qreal tx = heading      ? x + (widths[c] - w) / 2
                                  : Numeric(c) ? x + widths[c] - kPad - w
                                               : x + kPad;
-                p.drawText(QPointF(tx, base), line);
+                text.DrawText(p, QPointF(tx, base), line, cellFont);
                 base += fm.height();
             }
             x += widths[c];
@@ -172,27 +171,26 @@ void TablePages::PaintPage(QPainter& p, int page) const {
 
     if (page == PageCount() - 1 && !notes_.isEmpty()) {
         p.setPen(Qt::black);
-        p.setFont(noteFont);
         qreal base = top + kNoteLine + QFontMetricsF(noteFont).ascent();
         for (const QString& note : notes_)
             for (const QString& line : Wrap(note, noteFont, kRight - kLeft)) {
-                p.drawText(QPointF(kLeft, base), line);
+                text.DrawText(p, QPointF(kLeft, base), line, noteFont);
                 base += kNoteLine;
             }
     }
 
     p.setPen(Qt::black);
     const QFont footFont = GothicFont(32);
-    p.setFont(footFont);
-    p.drawText(QPointF(kLeft, kFooterBaseline),
-               u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s));
+    text.DrawText(p, QPointF(kLeft, kFooterBaseline),
+                  u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s), footFont);
     const QString pageText = u"%1 / %2"_s.arg(page + 1).arg(PageCount());
-    p.drawText(
-        QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
-        pageText);
+    text.DrawText(
+        p, QPointF(kRight - QFontMetricsF(footFont).horizontalAdvance(pageText), kFooterBaseline),
+        pageText, footFont);
 }
 
-bool TablePages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText*) const {
+bool TablePages::Paint(QPagedPaintDevice& device, int from, int to,
+                       PdfGlyphText* glyphText) const {
     QPainter p;
     if (!p.begin(&device))
         return false;
@@ -203,19 +201,23 @@ bool TablePages::Paint(QPagedPaintDevice& device, int from, int to, PdfGlyphText
     const qreal dpi = device.logicalDpiX() / 254.0;
     const int last = to > 0 ? std::min(to, PageCount()) : PageCount();
     bool firstDrawn = true;
+    PdfGlyphNotes text;
     for (int page = std::max(from, 1) - 1; page < last; ++page) {
         if (!firstDrawn)
             device.newPage();
         firstDrawn = false;
         p.resetTransform();
         p.scale(dpi * scale, dpi * scale);
-        PaintPage(p, page);
+        PaintPage(p, page, text);
     }
+    if (glyphText)
+        *glyphText = text.GlyphText();
     return p.end();
 }
 
 QByteArray TablePages::Pdf() const {
     QByteArray bytes;
+    PdfGlyphText glyphText;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
@@ -225,8 +227,8 @@ QByteArray TablePages::Pdf() const {
         writer.setResolution(kResolution);
         writer.setTitle(documentTitle_);
         writer.setCreator(u"ポントレック"_s);
-        Paint(writer);
+        Paint(writer, 1, 0, &glyphText);
     }
     buffer.close();
-    return bytes;
+    return AddPdfGlyphText(bytes, glyphText);
 }

@@ -11,7 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -122,13 +122,23 @@ struct LeaveFixture {
         while (box->currentData().toInt() != employeeNo && box->currentIndex() + 1 < box->count())
             QTest::keyClick(box, Qt::Key_Down);
     }
-    // The date field by the keyboard: its access key, then the digits of each part.
-    void TypeDate(const QString& accessKeyField, Qt::Key key, const QDate& date) {
-        auto* edit = window->findChild<QDateEdit*>(accessKeyField);
+    // A date field by the keyboard: its access key selects what it holds, the text typed
+    // replaces it.
+    void TypeDate(const QString& field, Qt::Key key, const QString& text) {
+        auto* edit = window->findChild<QLineEdit*>(field);
         QTest::keyClick(window.get(), key, Qt::AltModifier);
         QTRY_VERIFY(edit->hasFocus());
-        QTest::keyClick(edit, Qt::Key_Home);
-        QTest::keyClicks(edit, date.toString(u"yyyyMMdd"_s));
+        QTest::keyClicks(edit, text);
+    }
+    void TypeDate(const QString& field, Qt::Key key, const QDate& date) {
+        TypeDate(field, key, date.toString(u"yyyy/MM/dd"_s));
+    }
+    // Japanese text into the focused field as an input method gives it: one commit of the
+    // converted text.
+    static void CommitText(QWidget* field, const QString& text) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
     }
     void ChooseKind(LeaveKind kind) {
         auto* box = window->findChild<QComboBox*>(u"CBKind"_s);
@@ -199,7 +209,7 @@ void TestLeaveWindow::addsDayByKeyboard() {
     LeaveFixture f;
     f.Open();
     f.Choose(101);
-    f.TypeDate(u"DEDate"_s, Qt::Key_D, QDate(2025, 2, 12));
+    f.TypeDate(u"EdDate"_s, Qt::Key_D, QDate(2025, 2, 12));
     f.ChooseKind(LeaveKind::MorningHalf);
     QTest::keyClick(f.window.get(), Qt::Key_A, Qt::AltModifier);
     QTRY_COMPARE(f.window->TakenTable()->rowCount(), 1);
@@ -217,23 +227,26 @@ void TestLeaveWindow::addsDayByKeyboard() {
 
 void TestLeaveWindow::refusals_data() {
     QTest::addColumn<int>("employee");
-    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("date"); // as typed
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("refusal"); // a part of the box's text; empty: taken
-    const QDate punchedDay(2025, 2, 7);
+    const QString punchedDay = u"2025/02/07"_s;
     QTest::newRow("full day on a day with punches")
         << 101 << punchedDay << int(LeaveKind::FullDay) << u"打刻があります"_s;
     QTest::newRow("half day on a day with punches")
         << 101 << punchedDay << int(LeaveKind::AfternoonHalf) << QString();
-    QTest::newRow("more than left") << 104 << QDate(2025, 2, 14) << int(LeaveKind::FullDay)
+    QTest::newRow("digits only") << 101 << u"20250212"_s << int(LeaveKind::FullDay) << QString();
+    QTest::newRow("more than left") << 104 << u"2025/02/14"_s << int(LeaveKind::FullDay)
                                     << u"残日数が足りません"_s;
-    QTest::newRow("before the first grant") << 101 << QDate(2019, 9, 30)
+    QTest::newRow("before the first grant") << 101 << u"2019/09/30"_s
                                             << int(LeaveKind::FullDay) << u"最初の付与日"_s;
+    QTest::newRow("no such day") << 101 << u"2025/02/30"_s << int(LeaveKind::FullDay)
+                                 << u"2025/02/10 のように"_s;
 }
 
 void TestLeaveWindow::refusals() {
     QFETCH(int, employee);
-    QFETCH(QDate, date);
+    QFETCH(QString, date);
     QFETCH(int, kind);
     QFETCH(QString, refusal);
     LeaveFixture f;
@@ -242,7 +255,7 @@ void TestLeaveWindow::refusals() {
     f.Choose(employee);
     const QByteArray before = ReadAll(f.Journal());
     const int rows = f.window->TakenTable()->rowCount();
-    f.TypeDate(u"DEDate"_s, Qt::Key_D, date);
+    f.TypeDate(u"EdDate"_s, Qt::Key_D, date);
     f.ChooseKind(LeaveKind(kind));
     QTest::keyClick(f.window.get(), Qt::Key_A, Qt::AltModifier);
     if (refusal.isEmpty()) {
@@ -319,16 +332,17 @@ void TestLeaveWindow::correctsGrant() {
     QTRY_COMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.shown[0].text.contains(u"理由"_s));
     if (!belowEighty) {
-        f.TypeDate(u"DEGrant"_s, Qt::Key_B, QDate(2024, 4, 15));
+        f.TypeDate(u"EdGrantDate"_s, Qt::Key_B, QDate(2024, 4, 15));
         auto* days = f.window->findChild<QSpinBox*>(u"SEGrantDays"_s);
         QTest::keyClick(f.window.get(), Qt::Key_N, Qt::AltModifier);
         QTRY_VERIFY(days->hasFocus());
         QTest::keyClick(days, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(days, u"20"_s);
     }
+    auto* reason = f.window->findChild<QLineEdit*>(u"EdReason"_s);
     QTest::keyClick(f.window.get(), Qt::Key_W, Qt::AltModifier);
-    QTest::keyClicks(f.window->findChild<QLineEdit*>(u"EdReason"_s),
-                     belowEighty ? u"休職"_s : u"転籍で通算"_s);
+    QTRY_VERIFY(reason->hasFocus());
+    f.CommitText(reason, belowEighty ? u"休職"_s : u"転籍で通算"_s);
     QTest::keyClick(f.window.get(), button, Qt::AltModifier);
     QTRY_COMPARE(f.JournalLines().constLast(), u"2025-02-10T10:00:00,"_s + journalLine);
     QCOMPARE(f.messages.shown.size(), 1);
@@ -387,6 +401,7 @@ void TestLeaveWindow::savesCsv() {
 
 void TestLeaveWindow::savesPdfAndPrints() {
     LeaveFixture f;
+    f.state.names[101] = u"𠮷田"_s; // past the Basic Multilingual Plane: in the text too
     f.Open();
     const QString path = f.tmp.filePath(u"ledger.pdf"_s);
     f.files.answers << path;
@@ -399,6 +414,9 @@ void TestLeaveWindow::savesPdfAndPrints() {
     QVERIFY(pages[0].contains(u"年次有給休暇管理簿"_s));
     const QString sato = LineStartingWith(pages[0], u"102 佐藤 2024/04/01"_s);
     QVERIFY2(sato.startsWith(u"102 佐藤 2024/04/01 14日 12日 2日 24日 2026/03/31 時季指定：あと3日"_s),
+             qPrintable(pages[0].join(u'\n')));
+    QVERIFY2(!LineStartingWith(pages[0], u"101 𠮷田 2024/10/01 18日 16日 0日 34日 2026/09/30"_s)
+                  .isEmpty(),
              qPrintable(pages[0].join(u'\n')));
 
     KeepingPrinter printer;
