@@ -1,5 +1,7 @@
 #include "leave/LeaveRules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 
@@ -91,4 +93,18 @@ AttendanceCount CountAttendance(const DatePeriod& period,
 
 QString LeaveDateText(const QDate& date) {
     return date.isValid() ? date.toString(u"yyyy/MM/dd"_s) : QString();
+}
+
+QDate ParseLeaveDate(const QString& text) {
+    // Full-width digits and separators as an input method gives them become their ASCII forms.
+    const QString t = text.normalized(QString::NormalizationForm_KC).trimmed();
+    static const QRegularExpression separated(u"^([0-9]{4})([/-])([0-9]{1,2})\\2([0-9]{1,2})$"_s);
+    static const QRegularExpression joined(u"^([0-9]{4})([0-9]{2})([0-9]{2})$"_s);
+    QRegularExpressionMatch m = separated.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    m = joined.match(t);
+    if (m.hasMatch())
+        return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    return {};
 }

@@ -78,3 +78,6 @@ AttendanceCount CountAttendance(const DatePeriod& period,
 
 // A date as the leave ledger shows it: "2024/04/01".
 QString LeaveDateText(const QDate& date);
+// A date as typed: "2025/02/10", "2025/2/10", "2025-02-10" or "20250210", in half- or
+// full-width digits, blanks around it ignored. Invalid when it is none of these or no such day.
+QDate ParseLeaveDate(const QString& text);

@@ -1,10 +1,13 @@
 #include "payroll/PayrollCommands.h"
 
 #include "cards/CardCommands.h"
+#include "payroll/ULeave.h"
 #include "payroll/UShukei.h"
 #include "print/PrintCommands.h"
 
 #include <QAction>
+#include <QDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -13,6 +16,8 @@ std::span<const CommandDef> PayrollCommands::Defs() {
     static const CommandDef defs[] = {
         {u"ActShukei", u"月次集計(&U)...", K(), CmdClass::AdminOnly, kShukeiHelp,
          u"月ごとの労働時間、時間外・深夜・休日労働と36協定の限度"},
+        {u"ActYukyu", u"年次有給休暇(&Y)...", K(), CmdClass::AdminOnly, kLeaveHelp,
+         u"年次有給休暇の付与・取得・残日数と管理簿、時季指定が必要な社員"},
     };
     return defs;
 }
@@ -21,11 +26,90 @@ PayrollCommands::PayrollCommands(RecorderHost& host, CardCommands& cards, PrintC
     : host_(host), cards_(cards), print_(print) {
     connect(host_.Action(u"ActShukei"_s), &QAction::triggered, this,
             &PayrollCommands::ShowSummary);
+    connect(host_.Action(u"ActYukyu"_s), &QAction::triggered, this, &PayrollCommands::ShowLeave);
+    punchedDay_ = [this](int n, const QDate& date) {
+        return CardHasPunches(host_.State(), cards_.Basis().earlier, n, date);
+    };
 }
 
 PayrollCommands::~PayrollCommands() {
     delete shukei_;
     shukei_ = nullptr;
+    delete leave_;
+    leave_ = nullptr;
+}
+
+QString PayrollCommands::LeaveJournalFile() const {
+    return LeaveJournalPath(host_.Context().folders.data);
+}
+
+void PayrollCommands::SetLeaveConditions(LeaveConditionsOf conditions) {
+    leaveConditions_ = std::move(conditions);
+    if (leave_)
+        leave_->SetConditions(leaveConditions_);
+}
+
+void PayrollCommands::SetPunchedDay(PunchedDayOf punched) {
+    punchedDay_ = std::move(punched);
+    if (leave_)
+        leave_->SetPunchedDay(punchedDay_);
+}
+
+void PayrollCommands::SetDeletedEmployees(std::function<QList<LeaveEmployee>()> deleted) {
+    deletedEmployees_ = std::move(deleted);
+    if (leave_)
+        leave_->SetDeletedEmployees(deletedEmployees_);
+}
+
+TLeave* PayrollCommands::LeaveWindow() {
+    if (!leave_) {
+        RecorderContext& ctx = host_.Context();
+        leave_ = new TLeave(host_.State(),
+                            LeaveServices{*ctx.messages, ctx.files, *ctx.clock,
+                                          ctx.folders.documents, LeaveJournalFile()},
+                            host_.Window());
+        leave_->SetConditions(leaveConditions_);
+        leave_->SetPunchedDay(punchedDay_);
+        leave_->SetDeletedEmployees(deletedEmployees_);
+        leave_->SetCardPrinter(print_.Printer());
+    }
+    return leave_;
+}
+
+void PayrollCommands::ShowLeave() {
+    if (host_.State().mode != Mode::Admin)
+        return;
+    cards_.CloseLogWindow();
+    if (leaveRunner_)
+        leaveRunner_();
+    else if (TLeave* w = LeaveWindow())
+        w->ShowModal();
+    host_.SuppressInputMethod();
+}
+
+bool PayrollCommands::TellLeaveDuty() {
+    RecorderContext& ctx = host_.Context();
+    if (!leaveConditions_ || !ctx.clock || !ctx.messages || host_.State().mode != Mode::Admin)
+        return false;
+    const QDate today = ctx.clock->Now().date();
+    if (dutyToldOn_ == today)
+        return false;
+    const std::optional<LeaveJournal> journal = ReadLeaveJournal(LeaveJournalFile());
+    const QList<LeaveEntry> entries = journal ? journal->entries : QList<LeaveEntry>{};
+    const QList<LeaveEmployee> employees = LeaveEmployees(
+        BoardLeaveEmployees(host_.State()),
+        deletedEmployees_ ? deletedEmployees_() : QList<LeaveEmployee>{}, entries);
+    const QStringList lines =
+        LeaveDutyLines(employees, LeaveLedgersOf(employees, leaveConditions_, entries, today));
+    if (lines.isEmpty())
+        return false;
+    dutyToldOn_ = today;
+    ctx.messages->Show(u"年次有給休暇の時季指定が必要な社員がいます（年5日の取得）。\n\n"_s +
+                           lines.join(u'\n') +
+                           u"\n\nタイムカード管理 → 年次有給休暇 で確認してください。"_s,
+                       MsgKind::Warning, MsgOk, kLeaveHelp, host_.Window());
+    host_.SuppressInputMethod();
+    return true;
 }
 
 TShukei* PayrollCommands::SummaryWindow() {
@@ -53,6 +137,11 @@ void PayrollCommands::ShowSummary() {
 
 void PayrollCommands::UpdateCommands() {
     const RecorderState& s = host_.State();
-    if (s.mode == Mode::Admin)
+    const bool admin = s.mode == Mode::Admin;
+    if (admin)
         host_.Action(u"ActShukei"_s)->setEnabled(s.onBoard > 0);
+    // Entering admin mode: the note of 時季指定, once the mode's switch is over.
+    if (admin && !wasAdmin_)
+        QTimer::singleShot(0, this, &PayrollCommands::TellLeaveDuty);
+    wasAdmin_ = admin;
 }

@@ -119,9 +119,7 @@ void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
     const QFont noteFont = GothicFont(kNoteType);
     const QFontMetricsF fm(cellFont);
     p.setPen(Qt::black);
-    p.setFont(titleFont);
     text.DrawText(p, QPointF(kLeft, kTitleBaseline), heading_[0], titleFont);
-    p.setFont(noteFont);
     qreal y = kRulesTop + QFontMetricsF(noteFont).ascent();
     for (qsizetype i = 1; i < heading_.size(); ++i)
         for (const QString& line : Wrap(heading_[i], noteFont, kRight - kLeft)) {
@@ -133,7 +131,6 @@ void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
     const auto drawRow = [&](const Row& row, qreal top, bool heading) {
         if (heading)
             p.fillRect(QRectF(kLeft, top, kRight - kLeft, row.height), kHeadingFill);
-        p.setFont(cellFont);
         p.setPen(row.flagged ? kFlagColor : QColor(Qt::black));
         qreal x = kLeft;
         for (int c = 0; c < row.cells.size(); ++c) {
@@ -174,7 +171,6 @@ void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
 
     if (page == PageCount() - 1 && !notes_.isEmpty()) {
         p.setPen(Qt::black);
-        p.setFont(noteFont);
         qreal base = top + kNoteLine + QFontMetricsF(noteFont).ascent();
         for (const QString& note : notes_)
             for (const QString& line : Wrap(note, noteFont, kRight - kLeft)) {
@@ -185,7 +181,6 @@ void TablePages::PaintPage(QPainter& p, int page, PdfGlyphNotes& text) const {
 
     p.setPen(Qt::black);
     const QFont footFont = GothicFont(32);
-    p.setFont(footFont);
     text.DrawText(p, QPointF(kLeft, kFooterBaseline),
                   u"印刷日 "_s + printedAt_.date().toString(u"yyyy/MM/dd"_s), footFont);
     const QString pageText = u"%1 / %2"_s.arg(page + 1).arg(PageCount());

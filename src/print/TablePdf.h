@@ -1,8 +1,8 @@
 // A table on paper: A4 landscape, a title and lines of heading above it, a row per record, the
 // day of printing and "n / N" at the foot of every page, notes under the last row. Rows marked
 // red print red. A text too long for its column wraps onto more lines of the same type, so
-// nothing is cut and nothing is set small. Every character drawn is in the PDF's text, 𠮷 too. The month's summary and the leave ledger's list
-// print through it.
+// nothing is cut and nothing is set small. Every character drawn is in the PDF's text, 𠮷
+// too. The month's summary and the leave ledger's list print through it.
 #pragma once
 
 #include "print/CardPrinter.h"

@@ -114,6 +114,7 @@ void TfTC::BuildMenus() {
     proxy(tc, u"ActUnyoLog"_s, u"運用ログ(&Z)..."_s);
     tc->addSeparator();
     add(tc, {u"ActShukei"});
+    add(tc, {u"ActYukyu"});
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
     add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActShukeiSettei",
@@ -156,7 +157,7 @@ QWidget* TfTC::BuildAdminTab() {
         {u"訂正", u"タイムカードデータの訂正",
          {u"ActZenTC", u"ActKonTC", u"ActTeisei", u"ActFileTeisei", u"ActTeiseiLog",
           u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF", u"ActZenPrint", u"ActKonPrint",
-          u"ActKako"}},
+          u"ActKako", u"ActYukyu"}},
         {u"設定", u"運用の設定",
          {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore"}},
     };

@@ -16,11 +16,22 @@ struct SaveFileRequest {
     QString defaultSuffix; // added to a name typed without one, e.g. "csv"
 };
 
+// The file chosen in a save dialog and the filter it was chosen under (counted from 1).
+struct SavedFileChoice {
+    QString path;
+    int filterIndex = 1;
+};
+
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     // Asks before an existing file is overwritten; the folder must exist.
     virtual QString SaveFileName(QWidget* parent, const SaveFileRequest& request) = 0;
+    // The same, with the filter the file was chosen under, for files whose filter says how
+    // they are written (an encoding); unless overridden, the filter selected at first.
+    virtual SavedFileChoice SaveFileAndFilter(QWidget* parent, const SaveFileRequest& request) {
+        return {SaveFileName(parent, request), request.filterIndex};
+    }
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder) = 0;
@@ -30,6 +41,7 @@ public:
 class QtFileDialogService : public FileDialogService {
 public:
     QString SaveFileName(QWidget* parent, const SaveFileRequest& request) override;
+    SavedFileChoice SaveFileAndFilter(QWidget* parent, const SaveFileRequest& request) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString FolderName(QWidget* parent, const QString& title, const QString& folder) override;

@@ -163,6 +163,8 @@ class TestLeave : public QObject {
     void grantDays();
     void periods_data();
     void periods();
+    void typedDate_data();
+    void typedDate();
     void hoursPerDay_data();
     void hoursPerDay();
     void attendance();
@@ -263,6 +265,28 @@ void TestLeave::periods() {
     QFETCH(QString, dutyDeadline);
     QCOMPARE(GrantExpiry(D(grant)), D(expires));
     QCOMPARE(DutyDeadline(D(grant)), D(dutyDeadline));
+}
+
+void TestLeave::typedDate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("date"); // invalid: not a date
+    QTest::newRow("slashes") << u"2025/02/10"_s << QDate(2025, 2, 10);
+    QTest::newRow("one-digit month and day") << u"2025/2/9"_s << QDate(2025, 2, 9);
+    QTest::newRow("hyphens, blanks around") << u" 2024-12-31 "_s << QDate(2024, 12, 31);
+    QTest::newRow("digits only") << u"20240229"_s << QDate(2024, 2, 29);
+    QTest::newRow("full-width") << u"２０２５／０２／１０"_s << QDate(2025, 2, 10);
+    QTest::newRow("no such day") << u"2025/02/29"_s << QDate();
+    QTest::newRow("month 13") << u"20251301"_s << QDate();
+    QTest::newRow("separators mixed") << u"2025/02-10"_s << QDate();
+    QTest::newRow("two-digit year") << u"25/02/10"_s << QDate();
+    QTest::newRow("text after") << u"2025/02/10日"_s << QDate();
+    QTest::newRow("empty") << QString() << QDate();
+}
+
+void TestLeave::typedDate() {
+    QFETCH(QString, typed);
+    QFETCH(QDate, date);
+    QCOMPARE(ParseLeaveDate(typed), date);
 }
 
 void TestLeave::hoursPerDay_data() {

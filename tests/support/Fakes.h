@@ -74,9 +74,17 @@ public:
     QStringList starts;      // where each open dialog and folder chooser began
     QStringList openFilters; // the filters of the open dialogs
 
+    // The filters the next save dialogs are answered under (counted from 1); the one
+    // selected at first when none is left.
+    QList<int> filterAnswers;
+
     QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
         saves.append(request);
         return Next();
+    }
+    SavedFileChoice SaveFileAndFilter(QWidget* parent, const SaveFileRequest& request) override {
+        const int filter = filterAnswers.isEmpty() ? request.filterIndex : filterAnswers.takeFirst();
+        return {SaveFileName(parent, request), filter};
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override {
