@@ -57,7 +57,8 @@ bool DecodesAsRecorderFile(const QString& name, const QByteArray& bytes,
 } // namespace
 
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
-                         BackupContents* contents, const RestoreLimits& limits) {
+                         BackupContents* contents, const RestoreLimits& limits,
+                         const WorkProgress& progress) {
     const auto refuse = [](RestoreResult::Kind kind, const QString& entry,
                            const QString& detail = {}) {
         return RestoreResult{kind, entry, detail, {}};
@@ -181,6 +182,10 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         // sums whenever it is read, and one that was damaged before the backup stays marked.
         (e.place == 0 ? read.data : e.place == 1 ? read.share : read.archive)
             .append({e.below, bytes, e.modified});
+        if (!progress.Step(WorkProgress::Checking, read.data.size() + read.share.size() +
+                                                       read.archive.size(),
+                           files.size()))
+            return refuse(RestoreResult::Cancelled, {});
     }
     if (contents)
         *contents = std::move(read);
@@ -188,7 +193,8 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
 }
 
 RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logCheck,
-                              BackupContents* contents, const RestoreLimits& limits) {
+                              BackupContents* contents, const RestoreLimits& limits,
+                         const WorkProgress& progress) {
     // Not read at all when larger than any backup.
     const QFileInfo info(zipPath);
     if (info.isFile() && info.size() > limits.ZipFileBytes())
@@ -197,7 +203,7 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
     const auto zip = ReadFileBytes(zipPath, &error, limits.ZipFileBytes());
     if (!zip)
         return {RestoreResult::Unreadable, {}, error, {}};
-    return ReadBackup(*zip, logCheck, contents, limits);
+    return ReadBackup(*zip, logCheck, contents, limits, progress);
 }
 
 QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
@@ -265,6 +271,8 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
         return withDetail(u"現在のデータをバックアップできないため、復元を中止しました。"_s);
     case RestoreResult::ReplaceFailed:
         return withDetail(u"データを置き換えられないため、復元を中止しました。"_s);
+    case RestoreResult::Cancelled:
+        return u"復元を中止しました。"_s + unchanged;
     case RestoreResult::Unfinished:
         return u"データを置き換えられず、元にも戻せませんでした。\n"
                u"ポントレックを終了して起動し直すと、もう一度整えます。\n\n"_s +

@@ -16,45 +16,78 @@ using namespace BackupParts;
 
 namespace {
 
-// Every file below folder (sub-folders too), sorted by their path below it.
-bool CollectFiles(const QString& folder, QList<BackupFile>* files, QString* failed) {
-    if (!QFileInfo(folder).isDir())
-        return true;
+// Every file below folder (sub-folders too), by its path below it, sorted. The archive's
+// temporaries of writes cut short (".…" at any level) are no part of it: the next write of
+// the same name removes them.
+QStringList ListFiles(const QString& folder, bool withoutTemporaries) {
+    QStringList names;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return names;
     const QDir dir(folder);
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    QStringList names;
-    while (it.hasNext())
-        names << dir.relativeFilePath(it.next());
-    names.sort();
-    for (const QString& name : names) {
-        QString error;
-        const auto bytes = ReadFileBytes(dir.filePath(name), &error);
-        if (!bytes) {
-            *failed = dir.filePath(name) + u"\n"_s + error;
-            return false;
-        }
-        files->append({name, *bytes, QFileInfo(dir.filePath(name)).lastModified()});
+    while (it.hasNext()) {
+        const QString name = dir.relativeFilePath(it.next());
+        const QStringList parts = name.split(u'/');
+        if (!withoutTemporaries || std::none_of(parts.cbegin(), parts.cend(), [](const QString& p) {
+                return p.startsWith(u'.');
+            }))
+            names << name;
     }
-    return true;
+    names.sort();
+    return names;
 }
 
-// Every file of the archive, without the temporaries of writes cut short (".…" at any
-// level): they are no part of it, and the next write of the same name removes them.
-bool CollectArchive(const QString& folder, QList<BackupFile>* files, QString* failed) {
-    QList<BackupFile> all;
-    if (!CollectFiles(folder, &all, failed))
-        return false;
-    for (BackupFile& f : all) {
-        const QStringList parts = f.name.split(u'/');
-        if (std::none_of(parts.cbegin(), parts.cend(),
-                         [](const QString& p) { return p.startsWith(u'.'); }))
-            files->append(std::move(f));
+// The files read one by one, each whole, counted against all of the backup's.
+struct FileReader {
+    const WorkProgress& progress;
+    qint64 done = 0;
+    qint64 total = 0;
+    bool cancelled = false;
+
+    bool Read(const QString& folder, const QStringList& names, QList<BackupFile>* files,
+              QString* failed) {
+        const QDir dir(folder);
+        for (const QString& name : names) {
+            QString error;
+            const auto bytes = ReadFileBytes(dir.filePath(name), &error);
+            if (!bytes) {
+                *failed = dir.filePath(name) + u"\n"_s + error;
+                return false;
+            }
+            files->append({name, *bytes, QFileInfo(dir.filePath(name)).lastModified()});
+            if (!progress.Step(WorkProgress::Reading, ++done, total)) {
+                cancelled = true;
+                return false;
+            }
+        }
+        return true;
     }
-    return true;
+};
+
+// What the zip library tells of its progress as it packs, and its question whether to stop.
+struct PackingState {
+    const WorkProgress& progress;
+    qint64 files = 0;
+    double fraction = 0;
+    bool cancelled = false;
+};
+
+void PackingProgress(zip_t*, double fraction, void* state) {
+    static_cast<PackingState*>(state)->fraction = fraction;
+}
+
+int PackingCancel(zip_t*, void* state) {
+    auto* p = static_cast<PackingState*>(state);
+    if (!p->progress.Step(WorkProgress::Packing, qint64(p->fraction * double(p->files)),
+                          p->files))
+        p->cancelled = true;
+    return p->cancelled ? 1 : 0;
 }
 
 // The zip of the folders' files, made in memory.
-std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
+// nullopt with an empty error when a stop was asked for.
+std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error,
+                                  const WorkProgress& progress) {
     zip_error_t ze;
     zip_error_init(&ze);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
@@ -105,8 +138,19 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
     for (const BackupFile& f : c.archive)
         if (!add(kArchivePrefix, f))
             return fail(za.get());
-    if (zip_close(za.get()) != 0)
+    PackingState packing{progress, c.data.size() + c.share.size() + c.archive.size()};
+    if (progress.step) {
+        zip_register_progress_callback_with_state(za.get(), 0.001, PackingProgress, nullptr,
+                                                  &packing);
+        zip_register_cancel_callback_with_state(za.get(), PackingCancel, nullptr, &packing);
+    }
+    if (zip_close(za.get()) != 0) {
+        if (packing.cancelled) {
+            error->clear();
+            return std::nullopt;
+        }
         return fail(za.get());
+    }
     za.release(); // closed
 
     zip_source_t* s = target.get();
@@ -135,17 +179,30 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
 namespace BackupParts {
 
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& archiveFolder, const QString& zipPath) {
+                               const QString& archiveFolder, const QString& zipPath,
+                               const WorkProgress& progress) {
+    const QStringList data = ListFiles(dataFolder, false);
+    const QStringList share = ListFiles(shareFolder, false);
+    const QStringList archive = ListFiles(archiveFolder, true);
+    FileReader reader{progress, 0, data.size() + share.size() + archive.size()};
     BackupContents c;
     QString failed;
-    if (!CollectFiles(dataFolder, &c.data, &failed) ||
-        !CollectFiles(shareFolder, &c.share, &failed) ||
-        (!archiveFolder.isEmpty() && !CollectArchive(archiveFolder, &c.archive, &failed)))
+    if (!reader.Read(dataFolder, data, &c.data, &failed) ||
+        !reader.Read(shareFolder, share, &c.share, &failed) ||
+        !reader.Read(archiveFolder, archive, &c.archive, &failed)) {
+        if (reader.cancelled)
+            return {BackupResult::Cancelled, {}, {}};
         return {BackupResult::Unreadable, {}, failed};
+    }
     QString error;
-    const auto zip = MakeZip(c, &error);
+    const auto zip = MakeZip(c, &error, progress);
+    if (!zip && error.isEmpty())
+        return {BackupResult::Cancelled, {}, {}};
     if (!zip)
         return {BackupResult::Failed, {}, error};
+    // The last point to stop: the zip is then written whole or not at all.
+    if (!progress.Step(WorkProgress::Packing, reader.total, reader.total))
+        return {BackupResult::Cancelled, {}, {}};
     const QString folder = QFileInfo(zipPath).absolutePath();
     if (!QDir().mkpath(folder))
         return {BackupResult::Failed, {}, folder};
@@ -172,11 +229,12 @@ QString FreeBackupPath(const QString& folder, const QString& fileName) {
 }
 
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
-                         const QString& zipPath, const QString& archiveFolder) {
+                         const QString& zipPath, const QString& archiveFolder,
+                         const WorkProgress& progress) {
     // A backup without the master file could never be restored.
     if (!QFileInfo(QDir(dataFolder).filePath(kMasterFileName)).isFile())
         return {BackupResult::NoData, {}, dataFolder};
-    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, zipPath);
+    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, zipPath, progress);
 }
 
 QString BackupMessage(const BackupResult& r) {
@@ -187,6 +245,8 @@ QString BackupMessage(const BackupResult& r) {
         return u"バックアップするデータ（TC100.dat）がありません。"_s;
     case BackupResult::Unreadable:
         return u"次のファイルを読めないため、バックアップを作成できません。\n\n"_s + r.detail;
+    case BackupResult::Cancelled:
+        return u"バックアップを中止しました。バックアップのファイルは作成していません。"_s;
     case BackupResult::Failed:
         break;
     }

@@ -30,6 +30,7 @@ inline QString ErrorText(zip_error_t* e) {
 
 // The zip of the three folders written to zipPath (the archive's temporaries left out).
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& archiveFolder, const QString& zipPath);
+                               const QString& archiveFolder, const QString& zipPath,
+                               const WorkProgress& progress = {});
 
 } // namespace BackupParts

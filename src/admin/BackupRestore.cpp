@@ -18,7 +18,22 @@ using namespace BackupParts;
 
 namespace {
 
-bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString* error) {
+// The restore's files written, counted against all it writes; cancelled once a stop was asked
+// for (only until the marker: the writing then stops where it is).
+struct WriteCount {
+    const WorkProgress& progress;
+    qint64 done = 0;
+    qint64 total = 0;
+    bool cancelled = false;
+    bool Add(qint64 files) {
+        done += files;
+        cancelled = cancelled || !progress.Step(WorkProgress::Writing, done, total);
+        return !cancelled;
+    }
+};
+
+bool WriteStaged(const QString& folder, const QList<BackupFile>& files, WriteCount& count,
+                 QString* error) {
     const QDir dir(folder);
     if (!MakeFolders(folder, error))
         return false;
@@ -36,6 +51,8 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
             if (file.open(QIODevice::Append))
                 file.setFileTime(f.modified, QFileDevice::FileModificationTime);
         }
+        if (!count.Add(1))
+            return false;
     }
     // The staged folders hold their files on the disk before the marker names them: the
     // deepest folders first, the staged folder itself last.
@@ -62,7 +79,7 @@ bool WriteStaged(const QString& folder, const QList<BackupFile>& files, QString*
 // already is kept as it is. The files are grouped by their folder: a month's snapshot, or a
 // deleted employee's card below "deleted".
 bool AddMissingArchiveFolders(const QString& archive, const QList<BackupFile>& files,
-                              QString* error) {
+                              WriteCount& count, QString* error) {
     QMap<QString, QList<FolderFile>> folders;
     for (const BackupFile& f : files) {
         const qsizetype slash = f.name.lastIndexOf(u'/');
@@ -85,10 +102,15 @@ bool AddMissingArchiveFolders(const QString& archive, const QList<BackupFile>& f
                     return false;
                 }
             }
+            if (!count.Add(it.value().size()))
+                return false;
             continue;
         }
-        if (QFileInfo::exists(dir.filePath(it.key())))
+        if (QFileInfo::exists(dir.filePath(it.key()))) {
+            if (!count.Add(it.value().size()))
+                return false;
             continue;
+        }
         const QString parent = QFileInfo(dir.filePath(it.key())).absolutePath();
         const SaveResult r =
             SaveFolderWhole(parent, QFileInfo(it.key()).fileName(), it.value());
@@ -96,6 +118,8 @@ bool AddMissingArchiveFolders(const QString& archive, const QList<BackupFile>& f
             *error = QDir::toNativeSeparators(dir.filePath(it.key())) + u"\n"_s + r.error;
             return false;
         }
+        if (!count.Add(it.value().size()))
+            return false;
     }
     return true;
 }
@@ -104,27 +128,50 @@ bool AddMissingArchiveFolders(const QString& archive, const QList<BackupFile>& f
 
 RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
                             const QDateTime& now, const LogFileCheck& logCheck,
-                            const RestoreStepHook& hook) {
+                            const RestoreStepHook& hook, const WorkProgress& progress) {
     const Steps step{hook};
     BackupContents contents;
-    RestoreResult checked = CheckBackupFile(zipPath, logCheck, &contents);
+    RestoreResult checked = CheckBackupFile(zipPath, logCheck, &contents, {}, progress);
     if (!checked.ok())
         return checked;
 
     // The data as they are now, kept before anything is replaced: a wrong restore can be
     // taken back by restoring this file.
     const QString safetyPath = FreeBackupPath(places.safety, BackupFileName(now, true));
+    WorkProgress saving;
+    if (progress.step)
+        saving.step = [&progress](WorkProgress::Phase phase, qint64 done, qint64 total) {
+            // Reading counts the files, packing goes over them once more.
+            return progress.Step(WorkProgress::Saving,
+                                 phase == WorkProgress::Reading ? done / 2 : (total + done) / 2,
+                                 total);
+        };
     const BackupResult safety =
-        WriteZipOfFolders(places.data, places.share, places.archive, safetyPath);
+        WriteZipOfFolders(places.data, places.share, places.archive, safetyPath, saving);
+    if (safety.kind == BackupResult::Cancelled)
+        return {RestoreResult::Cancelled, {}, {}, {}};
     if (!safety.ok())
         return {RestoreResult::SafetyFailed, {}, safety.detail, {}};
     step(u"safety"_s);
+    WriteCount count{progress, 0,
+                     contents.archive.size() + contents.data.size() + contents.share.size()};
+    // Stopped before the marker: what the restore wrote beside the data goes, the data stay.
+    const auto cancelled = [&](const QList<Swap>& staged) {
+        QString ignored;
+        for (const Swap& w : staged)
+            RemoveFolder(w.Staged(), &ignored);
+        RemoveFile(safetyPath, &ignored);
+        return RestoreResult{RestoreResult::Cancelled, {}, {}, {}};
+    };
     // The archive first: it only gains folders, each whole, so a restore cut short after this
     // leaves more months kept and the data as they were.
     if (!places.archive.isEmpty()) {
         QString error;
-        if (!AddMissingArchiveFolders(places.archive, contents.archive, &error))
+        if (!AddMissingArchiveFolders(places.archive, contents.archive, count, &error)) {
+            if (count.cancelled)
+                return cancelled({});
             return {RestoreResult::ReplaceFailed, {}, error, safetyPath};
+        }
         step(u"archive"_s);
     }
 
@@ -146,7 +193,9 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
         // Left by a restore that stopped before its marker: never part of any data.
         if (!RemoveFolder(s.Staged(), &error) || !RemoveFolder(s.Aside(), &error) ||
             !QDir().mkpath(QFileInfo(s.target).absolutePath()) ||
-            !WriteStaged(s.Staged(), *files[i], &error)) {
+            !WriteStaged(s.Staged(), *files[i], count, &error)) {
+            if (count.cancelled)
+                return cancelled(swaps);
             if (error.isEmpty())
                 error = QDir::toNativeSeparators(s.target);
             QString ignored;
@@ -156,6 +205,10 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
         }
         step(QFileInfo(s.target).fileName() + u" staged"_s);
     }
+    // The last point of return: after the marker the restore runs to its end.
+    if (!progress.Step(WorkProgress::Writing, count.total, count.total))
+        return cancelled(swaps);
+    progress.NoReturn();
     if (!WriteMarker(realData, true, swaps, &error)) {
         QString ignored;
         for (const Swap& w : swaps)
