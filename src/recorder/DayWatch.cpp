@@ -2,6 +2,9 @@
 // clock watched (a PC woken from sleep, a clock set by hand), and the day panel.
 #include "recorder/UeTC.h"
 
+#include "archive/Archive.h"
+#include "calendar/CalendarCommands.h"
+#include "calendar/HolidayHooks.h"
 #include "cards/CardCommands.h"
 #include "cards/CorrectionLog.h"
 #include "timeclock/DayRoutine.h"
@@ -12,6 +15,57 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+// The day routine's hooks of the running recorder: the holidays, the archive that keeps the
+// months leaving the cards, and the log for pruning and for what automatic work could not do.
+class RecorderDayHooks : public HolidayHooks {
+public:
+    RecorderDayHooks(Holidays& holidays, CorrectionLog* log, QString archive,
+                     std::function<void(const QString&)> tell)
+        : HolidayHooks(holidays), log_(log), archive_(std::move(archive)), tell_(std::move(tell)) {}
+    void PruneLog(const QDate& keepFrom) override { log_->PruneLog(keepFrom); }
+    void ReportError(const QString& text) override { log_->AddOperationEntry(text); }
+    QString KeepLeavingMonths(const RecorderState& s, const MonthShift& shift) override {
+        QStringList notes;
+        const QString why = ::KeepLeavingMonths(archive_, s, shift, &notes);
+        // A shift that waits (for room on the disk) keeps trying every few seconds and
+        // finds its snapshot kept each time: each note is told once.
+        for (const QString& note : std::as_const(notes))
+            if (!told_.contains(note)) {
+                told_ << note;
+                log_->AddOperationEntry(note);
+            }
+        return why;
+    }
+    void MonthShiftStopped(const QString& why) override {
+        if (why.isEmpty()) {
+            log_->AddOperationEntry(u"止めていた月替わりを行いました。"_s);
+            return;
+        }
+        log_->AddOperationEntry(QString(why).replace(u'\n', u' '));
+        tell_(why);
+    }
+
+private:
+    CorrectionLog* log_;
+    QString archive_;
+    QStringList told_;
+    std::function<void(const QString&)> tell_;
+};
+
+} // namespace
+
+void TfTC::MakeDayHooks() {
+    recorderHooks_ = std::make_unique<RecorderDayHooks>(
+        calendar_->HolidayData(), cards_->Log(), ctx_.folders.archive, [this](const QString& why) {
+            // Shown once the day routine is over (at start-up, before the message dialog
+            // exists), in the box that closes by itself: the PC may be unattended.
+            QTimer::singleShot(0, this,
+                               [this, why] { Tell({u"タイムカードの月替わり"_s, why, QString()}); });
+        });
+    dayHooks_ = recorderHooks_.get();
+}
 
 void TfTC::RunDayRoutine() {
     const QDateTime now = ctx_.clock->Now();

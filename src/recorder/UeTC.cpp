@@ -8,6 +8,8 @@
 #include "cards/CardFiles.h"
 #include "cards/CorrectionLog.h"
 #include "htmlout/HtmlCommands.h"
+#include "payroll/PayrollCommands.h"
+#include "print/PrintCommands.h"
 #include "recorder/Leftovers.h"
 #include "base/Helpers.h"
 #include "timeclock/BoardGrid.h"

@@ -162,6 +162,8 @@ private:
     void UpdateNumLock();
     // The midnight timer and the watch on the wall clock being set, which run the day routine.
     void WatchTheClock();
+    // The day routine's hooks of the running recorder (the holidays, the archive, the log).
+    void MakeDayHooks();
     void ArmMidnightTimer();
     // What midnight does, at `now`: save-all, today's column flags cleared, the day routine.
     void TurnDay(const QDateTime& now);

@@ -24,7 +24,7 @@
 
 using namespace Qt::StringLiterals;
 
-include "print/PdfText.h"
+#include "print/PdfText.h"
 
 namespace {
 const QString kFixtureDir = QStringLiteral(SUMMARY_FIXTURE_DIR);

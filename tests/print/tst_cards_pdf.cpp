@@ -1,6 +1,6 @@
 // The printable time cards read back as text and as a picture.
-include "cards/CardsFixture.h"
-include "print/PdfText.h"
+#include "cards/CardsFixture.h"
+#include "print/PdfText.h"
 #include "cards/CardFiles.h"
 #include "print/CardPdf.h"
 #include "print/CardPrint.h"

@@ -1,9 +1,9 @@
 // The card window's PDF and print commands and the all-cards export as the admin meets them:
 // the save dialog answered by a script, the printer writing a PDF file, the files read back,
 // the message boxes.
-include "cards/CardsFixture.h"
+#include "cards/CardsFixture.h"
 #include "support/SmallDisk.h"
-include "print/PdfText.h"
+#include "print/PdfText.h"
 #include "cards/CardGridView.h"
 #include "print/CardPdfExport.h"
 #include "print/PrintModule.h"
