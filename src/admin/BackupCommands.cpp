@@ -33,9 +33,13 @@ QString PhaseText(int phase) {
     }
     return {};
 }
+// Whether the window a command runs over has the keys as the command starts: the board keeps
+// them while the work runs, and a window manager that hands the progress dialog the focus
+// anyway has them handed back when the dialog goes.
+bool BoardHasKeys(const QWidget* over) { return over && over->window()->isActiveWindow(); }
 } // namespace
 
-void BackupCommands::RunWithProgress(QWidget* over, const QString& title,
+void BackupCommands::RunWithProgress(QWidget* over, bool giveBackKeys, const QString& title,
                                      const std::function<void(const WorkProgress&)>& work) {
     QProgressDialog dialog(over);
     dialog.setObjectName(u"BackupProgress"_s);
@@ -49,14 +53,20 @@ void BackupCommands::RunWithProgress(QWidget* over, const QString& title,
     auto* cancel = new QPushButton(u"中止"_s, &dialog);
     cancel->setAutoDefault(false);
     dialog.setCancelButton(cancel);
+    // 中止 (or Esc) would reset and hide the dialog at once: it stays up instead, saying that
+    // the work is stopping, until the work has stopped where it may.
+    QObject::disconnect(&dialog, SIGNAL(canceled()), &dialog, SLOT(cancel()));
+    bool stopping = false;
     dialog.setLabelText(u"準備しています…"_s);
     dialog.setRange(0, 0);
     BackupWork runner;
     QEventLoop loop;
     QObject::connect(&runner, &BackupWork::Progress, &dialog,
-                     [&dialog](int phase, qint64 done, qint64 total) {
-                         dialog.setLabelText(u"%1…（%2 / %3 ファイル）"_s.arg(
-                             PhaseText(phase), QString::number(done), QString::number(total)));
+                     [&dialog, &stopping](int phase, qint64 done, qint64 total) {
+                         if (!stopping)
+                             dialog.setLabelText(u"%1…（%2 / %3 ファイル）"_s.arg(
+                                 PhaseText(phase), QString::number(done),
+                                 QString::number(total)));
                          dialog.setRange(0, int(std::max<qint64>(total, 1)));
                          dialog.setValue(int(std::min(done, total)));
                      });
@@ -64,7 +74,8 @@ void BackupCommands::RunWithProgress(QWidget* over, const QString& title,
         cancel->setEnabled(false);
         cancel->setToolTip(u"データの置き換えを始めたため、中止できません。"_s);
     });
-    QObject::connect(&dialog, &QProgressDialog::canceled, &runner, [&runner, &dialog] {
+    QObject::connect(&dialog, &QProgressDialog::canceled, &runner, [&runner, &dialog, &stopping] {
+        stopping = true;
         runner.Cancel();
         dialog.setLabelText(u"中止しています…"_s);
     });
@@ -79,9 +90,13 @@ void BackupCommands::RunWithProgress(QWidget* over, const QString& title,
     runner.Cancel();
     runner.SetHoldEachStep(false);
     runner.Wait();
+    dialog.hide();
+    if (giveBackKeys && over)
+        over->window()->activateWindow();
 }
 
 bool BackupCommands::RunBackup(QWidget* over) {
+    const bool keys = BoardHasKeys(over);
     SaveFileRequest request;
     request.title = u"データのバックアップ"_s;
     request.folder = lastFolder_;
@@ -99,7 +114,7 @@ bool BackupCommands::RunBackup(QWidget* over) {
         return false;
     }
     BackupResult r;
-    RunWithProgress(over, u"データのバックアップ"_s, [&](const WorkProgress& progress) {
+    RunWithProgress(over, keys, u"データのバックアップ"_s, [&](const WorkProgress& progress) {
         r = WriteBackup(places_.data, places_.share, path, places_.archive, progress);
     });
     const bool told = r.ok() || r.kind == BackupResult::Cancelled;
@@ -109,6 +124,7 @@ bool BackupCommands::RunBackup(QWidget* over) {
 }
 
 QString BackupCommands::RunRestore(QWidget* over) {
+    const bool keys = BoardHasKeys(over);
     const QString path =
         dialogs_.OpenFileName(over, u"バックアップから復元"_s, lastFolder_, kZipFilter);
     if (path.isEmpty())
@@ -116,7 +132,7 @@ QString BackupCommands::RunRestore(QWidget* over) {
     lastFolder_ = QFileInfo(path).absolutePath();
     // A damaged or foreign file is refused before the question.
     RestoreResult checked;
-    RunWithProgress(over, u"バックアップから復元"_s, [&](const WorkProgress& progress) {
+    RunWithProgress(over, keys, u"バックアップから復元"_s, [&](const WorkProgress& progress) {
         checked = CheckBackupFile(path, logCheck_, nullptr, {}, progress);
     });
     if (!checked.ok()) {
@@ -136,7 +152,7 @@ QString BackupCommands::RunRestore(QWidget* over) {
         return {};
     RestoreResult r;
     const QDateTime now = clock_.Now();
-    RunWithProgress(over, u"バックアップから復元"_s, [&](const WorkProgress& progress) {
+    RunWithProgress(over, keys, u"バックアップから復元"_s, [&](const WorkProgress& progress) {
         r = RestoreBackup(path, places_, now, logCheck_, {}, progress);
     });
     const bool told = r.ok() || r.kind == RestoreResult::Cancelled;

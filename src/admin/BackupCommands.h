@@ -45,8 +45,9 @@ public:
 
 private:
     // Runs work on a thread of its own behind a progress dialog that is not modal (the board
-    // goes on taking keys), and returns when it has ended.
-    void RunWithProgress(QWidget* over, const QString& title,
+    // goes on taking keys), and returns when it has ended. giveBackKeys: the window over
+    // which it runs is made the active one again at the end.
+    void RunWithProgress(QWidget* over, bool giveBackKeys, const QString& title,
                          const std::function<void(const WorkProgress&)>& work);
 
     BackupPlaces places_;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -16,6 +17,14 @@ namespace {
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 中止 as the user presses it.
+void PressCancel(QProgressDialog& dialog) {
+    const auto buttons = dialog.findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->text() == u"中止"_s)
+            b->click();
 }
 
 // A data folder with the master file and one card, and the commands over it.
@@ -170,6 +179,7 @@ void TestBackupCommands::progress() {
     }
     r.dialogs.answers = {zip};
     int steps = 0, hidden = 0, miscounted = 0;
+    bool stopShown = false;
     qint64 most = 0;
     QList<int> phases;
     r.commands.SetWorkWatch([&](QProgressDialog& dialog, BackupWork& work) {
@@ -186,8 +196,12 @@ void TestBackupCommands::progress() {
                              most = std::max(most, done);
                              if (!phases.contains(phase)) {
                                  phases << phase;
-                                 if (phase == cancelIn)
-                                     d->cancel();
+                                 if (phase == cancelIn) {
+                                     PressCancel(*d);
+                                     // Up until the work has stopped, saying so.
+                                     stopShown = d->isVisible() &&
+                                                 d->labelText() == u"中止しています…"_s;
+                                 }
                              }
                              w->Resume();
                          });
@@ -200,6 +214,7 @@ void TestBackupCommands::progress() {
     QCOMPARE(miscounted, 0);
     QVERIFY(most >= 1);
     QVERIFY(!cancelled || phases.last() == cancelIn); // nothing after the phase stopped
+    QCOMPARE(stopShown, cancelled);
     QCOMPARE(result, cancelled ? QString() : zip);
     QCOMPARE(r.messages.shown.last().text.contains(u"中止"_s), cancelled);
     if (restore) {
