@@ -19,6 +19,29 @@
 // hands its check in.
 using LogFileCheck = std::function<bool(QByteArrayView bytes)>;
 
+// How far a long backup or restore has got, told from the thread it runs on. step is told
+// done of total files of a phase and answers whether the work may go on: false asks it to
+// stop, which it does where it still may (a backup at any point, a restore before its marker).
+struct WorkProgress {
+    enum Phase {
+        Reading, // the folders' files read for a backup
+        Packing, // the zip made of them
+        Checking, // a backup's entries unpacked and checked
+        Saving,  // the current data backed up before a restore
+        Writing, // the backup's files written beside the data
+    };
+    std::function<bool(Phase phase, qint64 done, qint64 total)> step;
+    // A restore past its last point of return: from here it runs to its end.
+    std::function<void()> noReturn;
+    bool Step(Phase phase, qint64 done, qint64 total) const {
+        return !step || step(phase, done, total);
+    }
+    void NoReturn() const {
+        if (noReturn)
+            noReturn();
+    }
+};
+
 // The folders a backup covers, and where the copy of the data taken before a restore goes.
 struct BackupPlaces {
     QString data;
@@ -41,6 +64,7 @@ struct BackupResult {
         NoData,     // the data folder holds no TC100.dat: nothing that could be restored
         Unreadable, // a file of the folders could not be read
         Failed,     // the zip could not be made or written
+        Cancelled,  // stopped on request: no zip was written
     } kind = Done;
     QString path;   // the zip written
     QString detail; // the system's text, or the file that failed
@@ -51,7 +75,8 @@ struct BackupResult {
 // name stays as it was when anything fails. The archive's temporaries (names beginning with
 // ".", left by a write cut short) are not part of it.
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
-                         const QString& zipPath, const QString& archiveFolder = {});
+                         const QString& zipPath, const QString& archiveFolder = {},
+                         const WorkProgress& progress = {});
 
 // One file of a backup: its path below the folder, its bytes and when it was last changed.
 struct BackupFile {
@@ -105,6 +130,7 @@ struct RestoreResult {
         SafetyFailed,   // the current data could not be backed up first
         ReplaceFailed,  // the folders could not be replaced; the data are as they were
         Unfinished,     // neither replaced nor put back: the next start sets them in order
+        Cancelled,      // stopped on request before anything was replaced
     } kind = Restored;
     QString entry;        // the zip entry concerned, as the zip names it
     QString detail;       // the system's text, or the file concerned
@@ -119,12 +145,14 @@ struct RestoreResult {
 // what its header says and what the limits leave, so a header that understates its size
 // is caught after at most one byte too many. Fills contents only when everything passes.
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
-                         BackupContents* contents, const RestoreLimits& limits = {});
+                         BackupContents* contents, const RestoreLimits& limits = {},
+                         const WorkProgress& progress = {});
 
 // Reads the zip file at zipPath and checks it as ReadBackup does.
 RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logCheck,
                               BackupContents* contents = nullptr,
-                              const RestoreLimits& limits = {});
+                              const RestoreLimits& limits = {},
+                              const WorkProgress& progress = {});
 
 
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
@@ -138,10 +166,13 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
 // old ones first ("DAT.restoring"); then a marker beside the data folder ("DAT.restore")
 // names the folders, before the first rename. A restore cut short at any point leaves
 // either no marker (the old data untouched) or one that RecoverRestore at the next start
-// follows to the end.
+// follows to the end. A stop asked through progress before the marker removes what the
+// restore wrote beside the data (the staged folders, its copy of the data) and leaves the
+// folders as they were; the archive keeps the months already added.
 RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
                             const QDateTime& now, const LogFileCheck& logCheck,
-                            const RestoreStepHook& step = {});
+                            const RestoreStepHook& step = {},
+                            const WorkProgress& progress = {});
 
 
 // What the user is told about a result, in the program's words.

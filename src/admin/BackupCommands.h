@@ -9,7 +9,10 @@
 #include "ui/Messages.h"
 
 #include <QString>
+#include <functional>
 
+class BackupWork;
+class QProgressDialog;
 class QWidget;
 
 // The help page of the two commands and of their messages.
@@ -35,8 +38,20 @@ public:
 
     const BackupPlaces& Places() const { return places_; }
 
+    // Told, on the window's thread, of each long work as it starts, with its dialog (for
+    // tests: to hold the work at a step, press 中止, punch meanwhile).
+    using WorkWatch = std::function<void(QProgressDialog& dialog, BackupWork& work)>;
+    void SetWorkWatch(WorkWatch watch) { watch_ = std::move(watch); }
+
 private:
+    // Runs work on a thread of its own behind a progress dialog that is not modal (the board
+    // goes on taking keys), and returns when it has ended. giveBackKeys: the window over
+    // which it runs is made the active one again at the end.
+    void RunWithProgress(QWidget* over, bool giveBackKeys, const QString& title,
+                         const std::function<void(const WorkProgress&)>& work);
+
     BackupPlaces places_;
+    WorkWatch watch_;
     QString lastFolder_;
     Clock& clock_;
     MessageService& messages_;

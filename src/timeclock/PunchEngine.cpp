@@ -68,6 +68,16 @@ void PunchEngine::RefuseOffCards(int n, const QDateTime& now) {
     ui_.SuppressInputMethod();
 }
 
+void PunchEngine::RefuseWhileRestoring(int n) {
+    // Nothing is written, not even to the operation log: the folder is being replaced, and
+    // the log restored with it.
+    const QString header = s_.mode == Mode::Inquiry
+                               ? s_.names[n] + u" さんの タイムカード 照会 について"_s
+                               : PunchHeader(n);
+    ui_.Tell({header, kRestoringText, QString()});
+    ui_.SuppressInputMethod();
+}
+
 void PunchEngine::SwitchCell(const CellPos& cell, bool in) {
     if (!ValidCell(cell) || bool(s_.cellState[cell.column][cell.row]) == in)
         return;
@@ -119,6 +129,10 @@ void PunchEngine::PunchKey(int code, const QDateTime& now) {
     const int n = s_.OwnerOfKey(code);
     if (n < 100)
         return;
+    if (s_.restoring) {
+        RefuseWhileRestoring(n);
+        return;
+    }
     // Everything below is filed by the date of the press: a day that has begun is turned
     // first.
     ui_.CatchUpDay(now);
@@ -344,6 +358,11 @@ PunchEngine::Overnight PunchEngine::ResolveOvernight(int n, int t, const QDateTi
 
 void PunchEngine::UndoLastPunch(const QDateTime& now) {
     const UndoTarget u = s_.undo;
+    if (s_.restoring) {
+        ui_.Tell({u"取消しの入力について"_s, kRestoringText, QString()});
+        ui_.SuppressInputMethod();
+        return;
+    }
     if (u.employeeNo == 0) {
         ui_.Tell({u"取消しの入力について"_s, u"出退勤の入力に連続してないと、取消せません。"_s,
                   QString()});

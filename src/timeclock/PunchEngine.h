@@ -34,6 +34,11 @@ public:
     virtual void LogOperation(const QString& /*text*/) {}
 };
 
+// What a key pressed while a restore replaces the data is told.
+inline const QString kRestoringText =
+    QStringLiteral("データをバックアップから復元しているため、記録しません。\n"
+                   "復元が終わってから、もう一度入力してください。");
+
 class PunchEngine {
 public:
     // The clock tells how late a question was answered; without one a press keeps the time
@@ -67,6 +72,8 @@ private:
     // refused with a box that says why, and logged; nothing is written. A date after them
     // while the month shift is stopped is refused with the shift's reason.
     void RefuseOffCards(int n, const QDateTime& now);
+    // A key pressed while a restore replaces the data: refused with a box that says why.
+    void RefuseWhileRestoring(int n);
     // Whether a date is a day before today: the clock was set back over midnight.
     bool EarlierDay(const QDate& date) const;
     void SaveOrRestore(int n, const struct EmployeeSnapshot& before);

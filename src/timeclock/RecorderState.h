@@ -111,6 +111,9 @@ public:
     // be kept, or the shifted cards not written): the cards keep their months meanwhile, and
     // a punch of the new month is refused with this text. Empty while no shift waits.
     QString monthShiftStopped;
+    // A restore from a backup is replacing the data folder: the employees' keys are refused
+    // with a box that says why, and the day waits to be turned until it has ended.
+    bool restoring = false;
 
     // In-memory master data.
     std::array<int, kMaxKeyCode + 1> keyOwner{};

@@ -151,6 +151,8 @@ private slots:
     void names();
     void nothingToBackUp();
     void archiveCarried();
+    void stopOnRequest_data();
+    void stopOnRequest();
 };
 
 // Three employees with punches, a backup, a punch more (and a new card, a changed word list),
@@ -690,6 +692,78 @@ void TestBackup::archiveCarried() {
     QCOMPARE(FilesIn(r.places.archive), expected);
 }
 
+// A stop asked for at the first step of each phase: a backup writes no zip; a restore before
+// its marker leaves the data, the share folder and the backup folder as they were and nothing
+// beside them; past the marker it is no longer asked and the restore ends. Every phase counts
+// up to its total and never past it.
+void TestBackup::stopOnRequest_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("stopIn"); // the phase; -1: never
+    QTest::newRow("backup, reading") << false << int(WorkProgress::Reading);
+    QTest::newRow("backup, packing") << false << int(WorkProgress::Packing);
+    QTest::newRow("backup, not stopped") << false << -1;
+    QTest::newRow("restore, checking") << true << int(WorkProgress::Checking);
+    QTest::newRow("restore, saving") << true << int(WorkProgress::Saving);
+    QTest::newRow("restore, writing") << true << int(WorkProgress::Writing);
+    QTest::newRow("restore, not stopped") << true << -1;
+}
+
+void TestBackup::stopOnRequest() {
+    QFETCH(bool, restore);
+    QFETCH(int, stopIn);
+    Rig r;
+    r.places.archive = r.tmp.filePath(u"Pontrec/Archive"_s);
+    QVERIFY(SaveFolderWhole(r.places.archive, u"2026-11"_s,
+                            {{u"TC100.dat"_s, "november"}, {u"SHA256SUMS"_s, "sums\n"}})
+                .ok);
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    if (restore) {
+        QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath, r.places.archive).ok());
+        r.Press(Mode::ClockIn, u'B', Rig::At(10, 9, 5));
+    }
+    const FileMap data = r.Data(), share = r.Share();
+    QMap<int, qint64> last, totals;
+    bool pastReturn = false, askedPastReturn = false, overTotal = false;
+    WorkProgress progress;
+    progress.step = [&](WorkProgress::Phase phase, qint64 done, qint64 total) {
+        askedPastReturn = askedPastReturn || pastReturn;
+        overTotal = overTotal || done > total || done < last.value(phase, 0);
+        last[phase] = done;
+        totals[phase] = total;
+        return int(phase) != stopIn;
+    };
+    progress.noReturn = [&] { pastReturn = true; };
+    const bool stopped = stopIn >= 0;
+    if (!restore) {
+        const BackupResult b = WriteBackup(r.places.data, r.places.share, zipPath,
+                                           r.places.archive, progress);
+        QCOMPARE(b.kind, stopped ? BackupResult::Cancelled : BackupResult::Done);
+        QCOMPARE(QFileInfo::exists(zipPath), !stopped);
+        QVERIFY(FilesIn(r.out).size() <= 1); // no temporary left either
+        // 3 cards, the master and the log, 2 share files, 2 archive files.
+        QCOMPARE(totals.value(WorkProgress::Reading), 9);
+        if (!stopped)
+            QCOMPARE(last.value(WorkProgress::Packing), 9);
+    } else {
+        const RestoreResult back = RestoreBackup(zipPath, r.places, Rig::At(10, 17, 45),
+                                                 LogDecodes, {}, progress);
+        QCOMPARE(back.kind, stopped ? RestoreResult::Cancelled : RestoreResult::Restored);
+        QCOMPARE(r.Data() != data, !stopped);
+        QCOMPARE(pastReturn, !stopped);
+        QVERIFY(!askedPastReturn);
+        if (stopped) {
+            QCOMPARE(r.Share(), share);
+            QCOMPARE(Leftovers(r), QStringList());
+            QVERIFY(FilesIn(r.places.safety).isEmpty());
+        } else {
+            QCOMPARE(last.value(WorkProgress::Checking), 9);
+            QCOMPARE(last.value(WorkProgress::Writing), 9);
+            QCOMPARE(last.value(WorkProgress::Saving), totals.value(WorkProgress::Saving));
+        }
+    }
+    QVERIFY(!overTotal);
+    QVERIFY(!stopped || last.contains(stopIn));
+}
 
 QTEST_GUILESS_MAIN(TestBackup)
 #include "tst_backup.moc"

@@ -1,10 +1,13 @@
 #include "admin/BackupCommands.h"
+#include "admin/BackupWork.h"
 #include "store/CardFile.h"
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +17,14 @@ namespace {
 QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 中止 as the user presses it.
+void PressCancel(QProgressDialog& dialog) {
+    const auto buttons = dialog.findChildren<QPushButton*>();
+    for (QPushButton* b : buttons)
+        if (b->text() == u"中止"_s)
+            b->click();
 }
 
 // A data folder with the master file and one card, and the commands over it.
@@ -48,6 +59,8 @@ private slots:
     void backup();
     void restore_data();
     void restore();
+    void progress_data();
+    void progress();
 };
 
 void TestBackupCommands::backup() {
@@ -142,5 +155,77 @@ void TestBackupCommands::restore() {
             r.places.safety + u"/Pontrec-before-restore-20261216-173005.zip"_s)));
 }
 
-QTEST_GUILESS_MAIN(TestBackupCommands)
+void TestBackupCommands::progress_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<int>("cancelIn"); // the phase at whose first step 中止 is pressed; -1: never
+    QTest::newRow("backup") << false << -1;
+    QTest::newRow("backup, cancelled reading") << false << int(WorkProgress::Reading);
+    QTest::newRow("restore") << true << -1;
+    QTest::newRow("restore, cancelled checking") << true << int(WorkProgress::Checking);
+    QTest::newRow("restore, cancelled writing") << true << int(WorkProgress::Writing);
+}
+
+// The work runs behind a dialog that shows and counts; the work is held at each step, and
+// 中止 stops a backup without a zip, a restore with the data as they were.
+void TestBackupCommands::progress() {
+    QFETCH(bool, restore);
+    QFETCH(int, cancelIn);
+    Rig r;
+    const QString zip = r.tmp.filePath(u"USB/b.zip"_s);
+    if (restore) {
+        QVERIFY(WriteBackup(r.places.data, r.places.share, zip).ok());
+        QVERIFY(SaveFileBytes(r.Card(), "changed"));
+        r.messages.answers = {MsgYes};
+    }
+    r.dialogs.answers = {zip};
+    int steps = 0, hidden = 0, miscounted = 0;
+    bool stopShown = false;
+    qint64 most = 0;
+    QList<int> phases;
+    r.commands.SetWorkWatch([&](QProgressDialog& dialog, BackupWork& work) {
+        work.SetHoldEachStep(true);
+        QObject::connect(&work, &BackupWork::Progress, &dialog,
+                         [&, d = &dialog, w = &work](int phase, qint64 done, qint64 total) {
+                             ++steps;
+                             hidden += d->isVisible() ? 0 : 1;
+                             miscounted += d->value() == done && d->maximum() == total &&
+                                                   d->labelText().contains(
+                                                       u"%1 / %2"_s.arg(done).arg(total))
+                                               ? 0
+                                               : 1;
+                             most = std::max(most, done);
+                             if (!phases.contains(phase)) {
+                                 phases << phase;
+                                 if (phase == cancelIn) {
+                                     PressCancel(*d);
+                                     // Up until the work has stopped, saying so.
+                                     stopShown = d->isVisible() &&
+                                                 d->labelText() == u"中止しています…"_s;
+                                 }
+                             }
+                             w->Resume();
+                         });
+    });
+    const QString result = restore ? r.commands.RunRestore(nullptr)
+                                   : QString(r.commands.RunBackup(nullptr) ? zip : QString());
+    const bool cancelled = cancelIn >= 0;
+    QVERIFY(steps > 0);
+    QCOMPARE(hidden, 0);
+    QCOMPARE(miscounted, 0);
+    QVERIFY(most >= 1);
+    QVERIFY(!cancelled || phases.last() == cancelIn); // nothing after the phase stopped
+    QCOMPARE(stopShown, cancelled);
+    QCOMPARE(result, cancelled ? QString() : zip);
+    QCOMPARE(r.messages.shown.last().text.contains(u"中止"_s), cancelled);
+    if (restore) {
+        QCOMPARE(Bytes(r.Card()) == "changed", cancelled);
+        QCOMPARE(QDir(r.places.safety).entryList(QDir::Files).size(), cancelled ? 0 : 1);
+        QVERIFY(!QFileInfo::exists(r.places.data + u".restoring"_s));
+    } else {
+        QCOMPARE(QDir(r.tmp.filePath(u"USB"_s)).entryList(QDir::Files | QDir::Hidden),
+                 cancelled ? QStringList() : QStringList{u"b.zip"_s});
+    }
+}
+
+QTEST_MAIN(TestBackupCommands)
 #include "tst_backup_commands.moc"

@@ -79,8 +79,11 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     QCOMPARE(w->CurrentMode(), Mode::Admin);
     const QString zip = f.tmp.filePath(u"USB/pontrec.zip"_s);
     dialogs.answers = {zip};
+    QVERIFY(w->isActiveWindow());
     w->Action(u"ActBackup"_s)->trigger();
     QVERIFY2(QFileInfo::exists(zip), qPrintable(f.messages.Texts().join(u'\n')));
+    // The progress dialog has gone and the board has the keys again.
+    QTRY_VERIFY(w->isActiveWindow());
     const auto data = FilesIn(f.ctx.folders.data);
     const QList<int> board = BoardOf(*w);
     const QStringList log = w->Cards()->Log()->Entries();
@@ -101,6 +104,7 @@ void TestBackupWindow::roundTripThroughTheMainWindow() {
     f.messages.answers = {MsgYes};
     dialogs.answers = {zip};
     w->Action(u"ActRestore"_s)->trigger();
+    QTRY_VERIFY(w->isActiveWindow());
     QCOMPARE(f.messages.shown.size(), 2); // the question, then what was done
     QCOMPARE(f.messages.shown[1].kind, MsgKind::Information);
     // Every file as backed up; the log (written at every entry) gets the restoring on top.

@@ -158,6 +158,8 @@ private slots:
     void derivePunchState_data();
     void derivePunchState();
     void correctionState();
+    void whileRestoring_data();
+    void whileRestoring();
 };
 
 void TestPunch::twoPairDay() {
@@ -778,6 +780,62 @@ void TestPunch::correctionState() {
     QVERIFY(cs.ApplyCorrectionToState());
     QCOMPARE(r.s->lastPunch[101], DateTimeToValue(QDateTime(today, QTime(0, 0))));
     QCOMPARE(r.s->punchState[101], quint8(0));
+}
+
+// While a restore replaces the data, every employee key and the undo are refused with a box
+// that says why, and nothing is written, turned or opened; once it has ended they work again.
+void TestPunch::whileRestoring_data() {
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("undo"); // the undo command instead of a key
+    QTest::addColumn<QString>("header");
+    QTest::newRow("clock-in") << int(Mode::ClockIn) << false << u"井上 さんの 出勤 の入力について"_s;
+    QTest::newRow("clock-out") << int(Mode::ClockOut) << false << u"井上 さんの 退勤 の入力について"_s;
+    QTest::newRow("inquiry") << int(Mode::Inquiry) << false
+                             << u"井上 さんの タイムカード 照会 について"_s;
+    QTest::newRow("undo") << int(Mode::ClockIn) << true << u"取消しの入力について"_s;
+}
+
+void TestPunch::whileRestoring() {
+    QFETCH(int, mode);
+    QFETCH(bool, undo);
+    QFETCH(QString, header);
+    Rig r;
+    int turns = 0;
+    r.TurnDaysLikeTheWindow(&turns);
+    const QDateTime t = At(2026, 12, 10, 8, 30);
+    if (undo)
+        r.Press(Mode::ClockIn, u'B', t); // a punch to take back
+    const CardRecord before = r.Disk(102);
+    const auto act = [&](const QDateTime& at) {
+        if (undo) {
+            r.ui.answers = {true};
+            r.engine->UndoLastPunch(at);
+        } else {
+            r.Press(Mode(mode), u'B', at);
+        }
+    };
+    r.s->restoring = true;
+    act(At(2026, 12, 11, 8, 31)); // a day later: not even the day is turned meanwhile
+    QCOMPARE(r.ui.told.size(), 1);
+    QCOMPARE(r.ui.told.last().header, header);
+    QCOMPARE(r.ui.told.last().line1, kRestoringText);
+    QVERIFY(r.ui.asked.isEmpty() && r.ui.opened.isEmpty() && r.ui.logged.isEmpty());
+    QCOMPARE(turns, 0);
+    QCOMPARE(r.Disk(102).Current().Time(1, 10), before.Current().Time(1, 10));
+    QCOMPARE(r.Disk(102).Current().Time(1, 11), quint16(0));
+
+    // The restore has ended: the same press is taken.
+    r.s->restoring = false;
+    act(At(2026, 12, 10, 8, 31));
+    QCOMPARE(r.ui.told.size(), 1);
+    if (undo)
+        QCOMPARE(r.Disk(102).Current().Time(1, 10), quint16(0));
+    else if (Mode(mode) == Mode::Inquiry)
+        QCOMPARE(r.ui.opened, QList<int>{102});
+    else if (Mode(mode) == Mode::ClockIn)
+        QCOMPARE(r.Disk(102).Current().Time(1, 10), quint16(10831));
+    else // a clock-out without a clock-in asks first
+        QCOMPARE(r.ui.asked.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPunch)
