@@ -123,6 +123,12 @@ BackupRunner* AdminCommands::Backup() {
         folders.documents.isEmpty() ? QDir::homePath() : folders.documents, *ctx.clock,
         *ctx.messages, *ctx.files,
         [this](QByteArrayView bytes) { return !logCheck_ || logCheck_(bytes); });
+    // While a restore replaces the data the board takes no punch, and says why.
+    backup_->SetReplacingWatch([this](bool replacing) {
+        host_.State().restoring = replacing;
+        host_.ShowWorkNote(replacing ? u"バックアップから復元しています。終わるまで出退勤は記録できません。"_s
+                                     : QString());
+    });
     return backup_.get();
 }
 

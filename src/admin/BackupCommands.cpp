@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Qt::StringLiterals;
 
@@ -95,7 +96,19 @@ void BackupCommands::RunWithProgress(QWidget* over, bool giveBackKeys, const QSt
         over->window()->activateWindow();
 }
 
+bool BackupCommands::RefuseWhileBusy(QWidget* over) {
+    if (!busy_)
+        return false;
+    messages_.Show(u"バックアップまたは復元を実行しています。終わってから、もう一度選んでください。"_s,
+                   MsgKind::Information, MsgOk | MsgHelp, kBackupHelpContext, over);
+    return true;
+}
+
 bool BackupCommands::RunBackup(QWidget* over) {
+    if (RefuseWhileBusy(over))
+        return false;
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
     const bool keys = BoardHasKeys(over);
     SaveFileRequest request;
     request.title = u"データのバックアップ"_s;
@@ -124,6 +137,10 @@ bool BackupCommands::RunBackup(QWidget* over) {
 }
 
 QString BackupCommands::RunRestore(QWidget* over) {
+    if (RefuseWhileBusy(over))
+        return {};
+    busy_ = true;
+    const auto done = qScopeGuard([this] { busy_ = false; });
     const bool keys = BoardHasKeys(over);
     const QString path =
         dialogs_.OpenFileName(over, u"バックアップから復元"_s, lastFolder_, kZipFilter);
@@ -152,9 +169,13 @@ QString BackupCommands::RunRestore(QWidget* over) {
         return {};
     RestoreResult r;
     const QDateTime now = clock_.Now();
+    if (replacing_)
+        replacing_(true);
     RunWithProgress(over, keys, u"バックアップから復元"_s, [&](const WorkProgress& progress) {
         r = RestoreBackup(path, places_, now, logCheck_, {}, progress);
     });
+    if (replacing_)
+        replacing_(false);
     const bool told = r.ok() || r.kind == RestoreResult::Cancelled;
     messages_.Show(RestoreMessage(r, path), told ? MsgKind::Information : MsgKind::Error,
                    MsgOk | MsgHelp, kBackupHelpContext, over);

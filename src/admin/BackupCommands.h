@@ -42,6 +42,13 @@ public:
     // tests: to hold the work at a step, press 中止, punch meanwhile).
     using WorkWatch = std::function<void(QProgressDialog& dialog, BackupWork& work)>;
     void SetWorkWatch(WorkWatch watch) { watch_ = std::move(watch); }
+    // Told true when a restore starts to write (after its question) and false when it has
+    // ended, however it ended: meanwhile the data folder may be replaced at any moment.
+    void SetReplacingWatch(std::function<void(bool replacing)> watch) {
+        replacing_ = std::move(watch);
+    }
+    // Whether a backup or a restore is running: neither starts again meanwhile.
+    bool Busy() const { return busy_; }
 
 private:
     // Runs work on a thread of its own behind a progress dialog that is not modal (the board
@@ -50,8 +57,14 @@ private:
     void RunWithProgress(QWidget* over, bool giveBackKeys, const QString& title,
                          const std::function<void(const WorkProgress&)>& work);
 
+    // True, with a box that says so, when a backup or a restore is running already (the
+    // progress dialog leaves the menus at hand).
+    bool RefuseWhileBusy(QWidget* over);
+
     BackupPlaces places_;
     WorkWatch watch_;
+    std::function<void(bool)> replacing_;
+    bool busy_ = false;
     QString lastFolder_;
     Clock& clock_;
     MessageService& messages_;

@@ -14,6 +14,9 @@ public:
         : commands_(std::move(commands)) {}
     bool RunBackup(QWidget* over) override { return commands_->RunBackup(over); }
     QString RunRestore(QWidget* over) override { return commands_->RunRestore(over); }
+    void SetReplacingWatch(std::function<void(bool)> watch) override {
+        commands_->SetReplacingWatch(std::move(watch));
+    }
 
 private:
     std::unique_ptr<BackupCommands> commands_;
@@ -22,7 +25,7 @@ private:
 
 class ZipBackupModule : public QObject, public BackupModule {
     Q_OBJECT
-    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/2")
+    Q_PLUGIN_METADATA(IID "pontrec.BackupModule/3")
     Q_INTERFACES(BackupModule)
 public:
     std::unique_ptr<BackupRunner>

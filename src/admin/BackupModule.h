@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtPlugin>
+#include <functional>
 #include <memory>
 
 class Clock;
@@ -22,6 +23,8 @@ public:
     virtual bool RunBackup(QWidget* over) = 0;
     // The zip the data were restored from; empty when they were not replaced.
     virtual QString RunRestore(QWidget* over) = 0;
+    // Told true when a restore starts to replace the data, false when it has ended.
+    virtual void SetReplacingWatch(std::function<void(bool replacing)> watch) = 0;
 };
 
 class BackupModule {
@@ -34,4 +37,4 @@ public:
                          const QString& documents, Clock& clock, MessageService& messages,
                          FileDialogService& dialogs, LogFileCheck logCheck) = 0;
 };
-Q_DECLARE_INTERFACE(BackupModule, "pontrec.BackupModule/2")
+Q_DECLARE_INTERFACE(BackupModule, "pontrec.BackupModule/3")

@@ -68,6 +68,10 @@ void TfTC::MakeDayHooks() {
 }
 
 void TfTC::RunDayRoutine() {
+    // A restore is replacing the cards: the day waits for it (its end runs the routine, and
+    // the day check turns a day that began meanwhile).
+    if (state_.restoring)
+        return;
     const QDateTime now = ctx_.clock->Now();
     ShowDayPanel(DayRoutine(state_, now, *dayHooks_, this), now.date());
     ArmMidnightTimer();
@@ -108,6 +112,8 @@ void TfTC::ArmMidnightTimer() {
 }
 
 void TfTC::TurnDay(const QDateTime& now) {
+    if (state_.restoring)
+        return;
     if (cards_) // first: the file named after the new day holds the day that ended
         cards_->SaveAllCards();
     state_.todayFlags.fill(0);

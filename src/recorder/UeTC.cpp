@@ -510,6 +510,14 @@ void TfTC::changeEvent(QEvent* event) {
 
 void TfTC::ShowCounts(const QString& text) { status_[0]->setText(text); }
 
+void TfTC::ShowWorkNote(const QString& text) {
+    // Over the panels while it lasts; they come back as they are now when it ends.
+    if (text.isEmpty())
+        statusBar()->clearMessage();
+    else
+        statusBar()->showMessage(text);
+}
+
 void TfTC::RepaintBoard() { board_->viewport()->update(); }
 
 void TfTC::RepaintCell(int column, int row) {

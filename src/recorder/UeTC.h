@@ -98,6 +98,7 @@ public:
     QPoint PointBelowSelectedCell() const override;
     void EnableCommands() override;
     void RefreshDayPanel() override;
+    void ShowWorkNote(const QString& text) override;
 
     // BoardView
     void ShowCounts(const QString& text) override;

@@ -53,6 +53,8 @@ public:
     // The day panel again (its colours follow the weekly holidays).
     virtual void RefreshDayPanel() = 0;
     virtual void ReportSaveError(const QString& error) = 0;
+    // A note in the status bar on a long work that holds the board back (empty: none).
+    virtual void ShowWorkNote(const QString& text) = 0;
 };
 
 // A subsystem's commands as the main window hosts them.

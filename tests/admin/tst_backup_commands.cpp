@@ -3,6 +3,9 @@
 #include "store/CardFile.h"
 #include "store/MasterFile.h"
 #include "support/Fakes.h"
+#include "timeclock/DayRoutine.h"
+#include "timeclock/PunchEngine.h"
+#include "timeclock/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +29,23 @@ void PressCancel(QProgressDialog& dialog) {
         if (b->text() == u"中止"_s)
             b->click();
 }
+
+// The board's side of a punch: the boxes told; every question answered No.
+class TellingUi : public PunchUi {
+public:
+    QList<PunchMessage> told;
+    bool Ask(const PunchMessage&) override { return false; }
+    void Tell(const PunchMessage& m) override { told << m; }
+    void OpenCard(int) override {}
+    void PlaySound(bool) override {}
+    void ReportSaveError(const QString&) override {}
+};
+
+class QuietBoard : public BoardView {
+public:
+    void ShowCounts(const QString&) override {}
+    void RepaintBoard() override {}
+};
 
 // A data folder with the master file and one card, and the commands over it.
 struct Rig {
@@ -61,6 +81,8 @@ private slots:
     void restore();
     void progress_data();
     void progress();
+    void punchMeanwhile_data();
+    void punchMeanwhile();
 };
 
 void TestBackupCommands::backup() {
@@ -224,6 +246,109 @@ void TestBackupCommands::progress() {
     } else {
         QCOMPARE(QDir(r.tmp.filePath(u"USB"_s)).entryList(QDir::Files | QDir::Hidden),
                  cancelled ? QStringList() : QStringList{u"b.zip"_s});
+    }
+}
+
+// The board beside the commands: a real punch engine over the same data folder. A key pressed
+// while a backup runs is punched (the zip holds the card as it was before or after it); one
+// pressed while a restore replaces the data is refused with a box that says why, and the
+// restored card is the backup's. A second command asked for meanwhile does not start.
+void TestBackupCommands::punchMeanwhile_data() {
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void TestBackupCommands::punchMeanwhile() {
+    QFETCH(bool, restore);
+    Rig r;
+    TTCH m;
+    m.year = 2026;
+    m.month = 12;
+    m.SetInUse(101, true);
+    QVERIFY(SaveMaster(r.places.data, m));
+    {
+        CardBuffer b(r.places.data);
+        CardRecord c;
+        c.header.employeeNo = 101;
+        c.header.keyCode = u'A';
+        c.header.row = 1;
+        c.header.displayName = u"青木"_s;
+        b.Put(c);
+        QVERIFY(b.SaveCard());
+    }
+    const QString zip = r.tmp.filePath(u"USB/b.zip"_s);
+    if (restore) {
+        QVERIFY(WriteBackup(r.places.data, r.places.share, zip).ok());
+        r.messages.answers = {MsgYes};
+    }
+    const QByteArray cardBefore = Bytes(r.Card());
+    RecorderState s(r.places.data);
+    const QDateTime now = r.clock.Now();
+    QCOMPARE(LoadInstallation(s, now).status, StartupStatus::Loaded);
+    QuietBoard view;
+    RecountBoard(s, &view);
+    DayRoutineHooks hooks;
+    DayRoutine(s, now, hooks, &view);
+    s.mode = Mode::ClockIn;
+    TellingUi ui;
+    PunchEngine engine(s, ui, &view);
+    QList<bool> replacing;
+    r.commands.SetReplacingWatch([&](bool on) {
+        replacing << on;
+        s.restoring = on;
+    });
+    r.dialogs.answers = {zip};
+    int runs = 0;
+    bool againStarted = true;
+    r.commands.SetWorkWatch([&](QProgressDialog& dialog, BackupWork& work) {
+        // The key is pressed during the backup, or during the restore's own work (not
+        // during its check, before the question).
+        const bool pressHere = ++runs == (restore ? 2 : 1);
+        work.SetHoldEachStep(true);
+        QObject::connect(&work, &BackupWork::Progress, &dialog, [&, pressHere, w = &work] {
+            if (pressHere && ui.told.isEmpty() && s.undo.employeeNo == 0) {
+                QVERIFY(r.commands.Busy());
+                const qsizetype asked = r.dialogs.answers.size();
+                againStarted = r.commands.RunBackup(nullptr) ||
+                               r.dialogs.answers.size() != asked;
+                engine.PunchKey(u'A', now);
+                if (!restore)
+                    QVERIFY(s.undo.employeeNo == 101);
+            }
+            w->Resume();
+        });
+    });
+    const bool ran = restore ? !r.commands.RunRestore(nullptr).isEmpty()
+                             : r.commands.RunBackup(nullptr);
+    QVERIFY(ran);
+    QVERIFY(!r.commands.Busy());
+    QVERIFY(!againStarted);
+    QVERIFY(r.messages.Texts().contains(
+        u"バックアップまたは復元を実行しています。終わってから、もう一度選んでください。"_s));
+    QVERIFY(!s.restoring);
+    if (restore) {
+        QCOMPARE(replacing, (QList<bool>{true, false}));
+        QCOMPARE(ui.told.size(), 1);
+        QCOMPARE(ui.told[0].header, u"青木 さんの 出勤 の入力について"_s);
+        QCOMPARE(ui.told[0].line1, kRestoringText);
+        QCOMPARE(Bytes(r.Card()), cardBefore);
+    } else {
+        QVERIFY(replacing.isEmpty());
+        QVERIFY(ui.told.isEmpty());
+        const QByteArray punched = Bytes(r.Card());
+        QVERIFY(punched != cardBefore);
+        CardBuffer b(r.places.data);
+        QVERIFY(b.LoadCard(101));
+        QCOMPARE(b.Card().Current().Time(1, 16), quint16(11730));
+        // The zip's card is whole: as it was before the punch or after it.
+        BackupContents contents;
+        QVERIFY(CheckBackupFile(zip, {}, &contents).ok());
+        QByteArray zipped;
+        for (const BackupFile& f : contents.data)
+            if (f.name == u"TC101.dat"_s)
+                zipped = f.bytes;
+        QVERIFY(zipped == cardBefore || zipped == punched);
     }
 }
 
