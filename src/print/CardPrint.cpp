@@ -62,7 +62,7 @@ PrintOutcome QtCardPrinter::Print(QWidget* over, const PrintPages& pages, const 
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPageLayout(a4);
         QPrintDialog dialog(&printer, over);
-        dialog.setWindowTitle(u"タイムカードの印刷"_s);
+        dialog.setWindowTitle(job.title.isEmpty() ? u"タイムカードの印刷"_s : job.title);
         dialog.setMinMax(1, pages.PageCount());
         const PrintPaperWatch paper(dialog);
         if (dialog.exec() != QDialog::Accepted)

@@ -35,6 +35,7 @@ struct PrintOutcome {
 struct PrintJob {
     QString name;       // the job's name in the printer's queue, and the name of a file
     QString fileFolder; // where printing into a file proposes to write it
+    QString title;      // the print dialog's title; empty: "タイムカードの印刷"
 };
 
 class CardPrinter {

@@ -20,6 +20,11 @@ QStringList QtNameFilters(const QString& filter) {
 }
 
 QString QtFileDialogService::SaveFileName(QWidget* parent, const SaveFileRequest& request) {
+    return SaveFileChosen(parent, request).path;
+}
+
+SaveFileChoice QtFileDialogService::SaveFileChosen(QWidget* parent,
+                                                   const SaveFileRequest& request) {
     QFileDialog dialog(parent, request.title, request.folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -31,8 +36,10 @@ QString QtFileDialogService::SaveFileName(QWidget* parent, const SaveFileRequest
     if (!request.name.isEmpty())
         dialog.selectFile(request.name);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().constFirst();
+        return {QString(), request.filterIndex};
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    return {dialog.selectedFiles().constFirst(),
+            chosen >= 0 ? int(chosen) + 1 : request.filterIndex};
 }
 
 QString QtFileDialogService::OpenFileName(QWidget* parent, const QString& title,

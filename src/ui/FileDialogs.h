@@ -16,11 +16,23 @@ struct SaveFileRequest {
     QString defaultSuffix; // added to a name typed without one, e.g. "csv"
 };
 
+// What a save dialog gave: the path (empty when cancelled) and the filter selected when the
+// user accepted, counted from 1 as in SaveFileRequest.
+struct SaveFileChoice {
+    QString path;
+    int filterIndex = 1;
+};
+
 class FileDialogService {
 public:
     virtual ~FileDialogService() = default;
     // Asks before an existing file is overwritten; the folder must exist.
     virtual QString SaveFileName(QWidget* parent, const SaveFileRequest& request) = 0;
+    // As SaveFileName, with the filter the user left selected: for files written in more
+    // than one form. A service that cannot tell reports the filter it was opened with.
+    virtual SaveFileChoice SaveFileChosen(QWidget* parent, const SaveFileRequest& request) {
+        return {SaveFileName(parent, request), request.filterIndex};
+    }
     virtual QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                                  const QString& filter) = 0;
     virtual QString FolderName(QWidget* parent, const QString& title, const QString& folder) = 0;
@@ -30,6 +42,7 @@ public:
 class QtFileDialogService : public FileDialogService {
 public:
     QString SaveFileName(QWidget* parent, const SaveFileRequest& request) override;
+    SaveFileChoice SaveFileChosen(QWidget* parent, const SaveFileRequest& request) override;
     QString OpenFileName(QWidget* parent, const QString& title, const QString& folder,
                          const QString& filter) override;
     QString FolderName(QWidget* parent, const QString& title, const QString& folder) override;

@@ -74,9 +74,17 @@ public:
     QStringList starts;      // where each open dialog and folder chooser began
     QStringList openFilters; // the filters of the open dialogs
 
+    // The filters the next save dialogs are left at (counted from 1); the one the dialog
+    // was opened with when none is left.
+    QList<int> filterAnswers;
+
     QString SaveFileName(QWidget*, const SaveFileRequest& request) override {
         saves.append(request);
         return Next();
+    }
+    SaveFileChoice SaveFileChosen(QWidget* parent, const SaveFileRequest& request) override {
+        const int filter = filterAnswers.isEmpty() ? request.filterIndex : filterAnswers.takeFirst();
+        return {SaveFileName(parent, request), filter};
     }
     QString OpenFileName(QWidget*, const QString& title, const QString& folder,
                          const QString& filter) override {
