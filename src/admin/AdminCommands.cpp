@@ -210,7 +210,8 @@ void AdminCommands::AddShukeiSettings() {
 
 TShukeiSettei* AdminCommands::ShukeiDialog() {
     if (!shukeiDlg_ && shukei_)
-        shukeiDlg_ = new TShukeiSettei(*shukei_, host_.Context().help, host_.Window());
+        shukeiDlg_ = new TShukeiSettei(*shukei_, host_.Context().help, host_.Context().messages,
+                                       host_.Window());
     return shukeiDlg_;
 }
 

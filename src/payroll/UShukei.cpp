@@ -1,8 +1,8 @@
 #include "payroll/UShukei.h"
 
 #include "base/Clock.h"
-#include "print/CardPrinter.h"
 #include "payroll/SummaryPrint.h"
+#include "print/CardPrinter.h"
 #include "ui/DialogKeys.h"
 #include "ui/FileDialogs.h"
 #include "ui/Messages.h"
@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,8 @@ QTableWidget* NewTable(const QString& name, const QStringList& headings) {
     t->setSelectionMode(QAbstractItemView::SingleSelection);
     t->verticalHeader()->setVisible(false);
     t->horizontalHeader()->setStretchLastSection(true);
+    // One Tab stop: the arrow keys move within the table, Tab on to the next control.
+    t->setTabKeyNavigation(false);
     return t;
 }
 
@@ -175,33 +178,72 @@ QString TShukei::FileStem() const {
     return u"月次集計 "_s + YearMonthText(summary_.month);
 }
 
-bool TShukei::SaveAs(const QString& kind, const QString& suffix, const QString& filter,
-                     const std::function<SaveResult(const QString& path)>& write) {
-    if (!services_.files)
-        return false;
+SaveFileRequest TShukei::Request(const QString& kind, const QString& suffix,
+                                 const QString& filter) const {
     SaveFileRequest request;
     request.title = u"月次集計を、"_s + kind + u"で保存"_s;
     request.folder = services_.folder;
     request.name = FileStem() + u"."_s + suffix;
     request.filter = filter;
     request.defaultSuffix = suffix;
-    const QString path = services_.files->SaveFileName(this, request);
-    if (path.isEmpty())
+    return request;
+}
+
+bool TShukei::SaveAs(const QString& kind, const QString& suffix, const QString& filter,
+                     const std::function<SaveResult(const QString& path)>& write) {
+    if (!services_.files)
         return false;
+    const QString path = services_.files->SaveFileName(this, Request(kind, suffix, filter));
+    return !path.isEmpty() && Write(path, write);
+}
+
+bool TShukei::Write(const QString& path,
+                    const std::function<SaveResult(const QString& path)>& write) {
     const QString name = QFileInfo(path).fileName();
     if (const SaveResult r = write(path); !r) {
         services_.messages.Show(name + u" に保存出来ません。\n\n"_s + SystemErrorText(r),
                                 MsgKind::Error, MsgOk, kShukeiHelp, this);
         return false;
     }
-    services_.messages.Show(u"月次集計\n\n"_s + name + u" 作成完。"_s, MsgKind::Information, MsgOk,
-                            kShukeiHelp, this);
+    QString text = u"月次集計\n\n"_s + name + u" 作成完。"_s;
+    const auto incomplete = std::count_if(summary_.rows.cbegin(), summary_.rows.cend(),
+                                          [](const SummaryRow& row) { return row.Incomplete(); });
+    if (incomplete > 0)
+        text += u"\n\n不完全な行が%1行あります（注記を参照）。"_s.arg(incomplete);
+    services_.messages.Show(text, MsgKind::Information, MsgOk, kShukeiHelp, this);
     return true;
 }
 
 bool TShukei::SaveCsv() {
-    return SaveAs(u"CSV"_s, u"csv"_s, u"ＣＳＶファイル(*.csv)|*.csv"_s,
-                  [this](const QString& path) { return SaveSummaryCsv(path, summary_); });
+    if (!services_.files)
+        return false;
+    // Shift_JIS first: what payroll programs read, and the default.
+    const QList<SummaryCsvEncoding> encodings{SummaryCsvEncoding::ShiftJis,
+                                              SummaryCsvEncoding::Utf8};
+    QString filter;
+    for (SummaryCsvEncoding e : encodings)
+        filter += (filter.isEmpty() ? QString() : u"|"_s) + SummaryCsvFilterName(e) + u"|*.csv"_s;
+    const SavedFileChoice choice =
+        services_.files->SaveFileAndFilter(this, Request(u"CSV"_s, u"csv"_s, filter));
+    if (choice.path.isEmpty())
+        return false;
+    SummaryCsvEncoding encoding = encodings.value(choice.filterIndex - 1, encodings.first());
+    if (encoding == SummaryCsvEncoding::ShiftJis) {
+        if (const QStringList lost = NamesShiftJisLoses(summary_); !lost.isEmpty()) {
+            const int answer = services_.messages.Show(
+                u"Shift_JISでは、次の社員の名前の文字が「〓」に変わります：\n%1\n\n"_s
+                u"代わりにUTF-8で保存しますか？\n"_s
+                u"（はい：UTF-8で保存、いいえ：Shift_JISのまま保存）"_s.arg(lost.join(u"　"_s)),
+                MsgKind::Confirmation, MsgYes | MsgNo | MsgCancel, kShukeiHelp, this);
+            if (answer == MsgYes)
+                encoding = SummaryCsvEncoding::Utf8;
+            else if (answer != MsgNo)
+                return false;
+        }
+    }
+    return Write(choice.path, [this, encoding](const QString& path) {
+        return SaveSummaryCsv(path, summary_, encoding);
+    });
 }
 
 bool TShukei::Print() {
@@ -209,7 +251,7 @@ bool TShukei::Print() {
         return false;
     const SummaryPages pages(summary_, rules_, services_.clock.Now());
     const PrintOutcome result =
-        printer_->Print(this, pages, PrintJob{FileStem(), services_.folder});
+        printer_->Print(this, pages, PrintJob{FileStem(), services_.folder, u"月次集計の印刷"_s});
     if (result.result == PrintOutcome::NoPrinter) {
         if (services_.messages.Show(u"使用できるプリンターがありません。\n\n"_s
                                     u"印刷の代わりに、PDFファイルに保存しますか？"_s,

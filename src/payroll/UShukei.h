@@ -6,13 +6,13 @@
 
 #include "cards/CardMonths.h"
 #include "payroll/MonthSummary.h"
+#include "ui/FileDialogs.h"
 
 #include <QDialog>
 #include <functional>
 
 class CardPrinter;
 class Clock;
-class FileDialogService;
 class HelpService;
 class MessageService;
 class QComboBox;
@@ -42,7 +42,9 @@ class TShukei : public QDialog {
     void Prepare();
     int ShowModal();
 
-    // "CSVで保存": the save dialog, then the file; true when written.
+    // "CSVで保存": the save dialog (Shift_JIS or UTF-8), then the file; true when written.
+    // Shift_JIS chosen for names it would lose a character of: the box names whose and
+    // offers UTF-8 instead.
     bool SaveCsv();
     // "印刷": the print dialog (with no printer, the offer of a PDF); true when printed.
     bool Print();
@@ -57,10 +59,15 @@ class TShukei : public QDialog {
     void Summarize();
     void ShowDays();
     QString FileStem() const;
-    // The save dialog for the month's file of that kind ("CSV", "PDF"), the file written by
-    // write, and the outcome told.
+    // The save dialog's request for the month's file of that kind ("CSV", "PDF").
+    SaveFileRequest Request(const QString& kind, const QString& suffix,
+                            const QString& filter) const;
+    // The save dialog for the month's file of that kind, the file written by write, and the
+    // outcome told.
     bool SaveAs(const QString& kind, const QString& suffix, const QString& filter,
                 const std::function<SaveResult(const QString& path)>& write);
+    // The file written to path by write, and the outcome told (with the incomplete rows).
+    bool Write(const QString& path, const std::function<SaveResult(const QString& path)>& write);
 
     RecorderState& s_;
     ShukeiServices services_;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,13 +31,49 @@ QComboBox* WeekdayBox(const QString& name) {
     return box;
 }
 
-QSpinBox* HoursBox(const QString& name, int max, const QString& suffix) {
-    auto* box = new QSpinBox;
-    box->setObjectName(name);
-    box->setRange(1, max);
-    box->setSuffix(suffix);
-    box->setAlignment(Qt::AlignRight);
-    return box;
+// A number box that takes whatever number is typed, so that one out of the field's range can
+// be refused by name instead of turned into another; its arrows keep within the range.
+class RangeBox : public QSpinBox {
+  public:
+    RangeBox(const QString& name, const QString& caption, int low, int high, const QString& suffix)
+        : caption_(caption), low_(low), high_(high) {
+        setObjectName(name);
+        setSuffix(suffix);
+        setAlignment(Qt::AlignRight);
+        setRange(low, high);
+        hint_ = QSpinBox::sizeHint();
+        minimumHint_ = QSpinBox::minimumSizeHint();
+        setRange(-99999, 999999);
+    }
+    bool InRange() const { return value() >= low_ && value() <= high_; }
+    // "「時間外の限度、月」は1～744の範囲で入力してください。"
+    QString RangeText() const {
+        return u"「%1」は%2～%3の範囲で入力してください。"_s.arg(caption_).arg(low_).arg(high_);
+    }
+    // As wide as the range's numbers need, not the numbers it takes to refuse them.
+    QSize sizeHint() const override { return hint_; }
+    QSize minimumSizeHint() const override { return minimumHint_; }
+    void stepBy(int steps) override { setValue(std::clamp(value() + steps, low_, high_)); }
+
+  protected:
+    StepEnabled stepEnabled() const override {
+        StepEnabled e = StepNone;
+        if (value() < high_)
+            e |= StepUpEnabled;
+        if (value() > low_)
+            e |= StepDownEnabled;
+        return e;
+    }
+
+  private:
+    QString caption_;
+    int low_, high_;
+    QSize hint_, minimumHint_;
+};
+
+RangeBox* HoursBox(const QString& name, const QString& caption, int max, const QString& suffix,
+                   int min = 1) {
+    return new RangeBox(name, caption, min, max, suffix);
 }
 
 void Select(QComboBox* box, int data) {
@@ -44,8 +81,9 @@ void Select(QComboBox* box, int data) {
 }
 } // namespace
 
-TShukeiSettei::TShukeiSettei(ShukeiSettings& settings, HelpService* help, QWidget* mainWindow)
-    : QDialog(mainWindow), settings_(settings), help_(help) {
+TShukeiSettei::TShukeiSettei(ShukeiSettings& settings, HelpService* help, MessageService* messages,
+                             QWidget* mainWindow)
+    : QDialog(mainWindow), settings_(settings), help_(help), messages_(messages) {
     setObjectName(u"TShukeiSettei"_s);
     setWindowTitle(u"集計の設定"_s);
 
@@ -72,13 +110,12 @@ TShukeiSettei::TShukeiSettei(ShukeiSettings& settings, HelpService* help, QWidge
     cbxTokubetu_ = new QCheckBox(u" 特別条項を設けている。(&T)"_s);
     cbxTokubetu_->setObjectName(u"CBxTokubetu"_s);
     const QString hours = u" 時間"_s;
-    edGetuJikan_ = HoursBox(u"EdGetuJikan"_s, 31 * 24, hours);
-    edNenJikan_ = HoursBox(u"EdNenJikan"_s, 366 * 24, hours);
-    edGetuKyujitu_ = HoursBox(u"EdGetuKyujitu"_s, 31 * 24, hours);
-    edHeikin_ = HoursBox(u"EdHeikin"_s, 31 * 24, hours);
-    edTokuNen_ = HoursBox(u"EdTokuNen"_s, 366 * 24, hours);
-    edTokuKaisu_ = HoursBox(u"EdTokuKaisu"_s, 11, u" 回"_s);
-    edTokuKaisu_->setMinimum(0);
+    edGetuJikan_ = HoursBox(u"EdGetuJikan"_s, u"時間外の限度、月"_s, 31 * 24, hours);
+    edNenJikan_ = HoursBox(u"EdNenJikan"_s, u"時間外の限度、年"_s, 366 * 24, hours);
+    edGetuKyujitu_ = HoursBox(u"EdGetuKyujitu"_s, u"時間外と休日労働、月"_s, 31 * 24, hours);
+    edHeikin_ = HoursBox(u"EdHeikin"_s, u"時間外と休日労働、2～6か月平均"_s, 31 * 24, hours);
+    edTokuNen_ = HoursBox(u"EdTokuNen"_s, u"特別条項の時間外の限度、年"_s, 366 * 24, hours);
+    edTokuKaisu_ = HoursBox(u"EdTokuKaisu"_s, u"月の限度を超えられる回数、年"_s, 11, u" 回"_s, 0);
     auto* af = new QFormLayout(agreement);
     af->addRow(u"協定の起算月(&M) ："_s, cbNendoKiten_);
     af->addRow(u"時間外の限度、月(&1) ："_s, edGetuJikan_);
@@ -163,6 +200,18 @@ void TShukeiSettei::accept() {
     // A value typed into a spin box and not yet taken is taken now.
     for (QSpinBox* box : findChildren<QSpinBox*>())
         box->interpretText();
+    // The fields in the order of the dialog, a disabled one too: what it holds is stored.
+    for (QSpinBox* field :
+         {edGetuJikan_, edNenJikan_, edGetuKyujitu_, edHeikin_, edTokuNen_, edTokuKaisu_}) {
+        const auto* box = static_cast<const RangeBox*>(field);
+        if (box->InRange())
+            continue;
+        if (messages_)
+            messages_->Show(box->RangeText(), MsgKind::Error, MsgOk, kShukeiSetteiHelp, this);
+        field->setFocus();
+        field->selectAll();
+        return;
+    }
     settings_.Apply(Input());
     QDialog::accept();
 }

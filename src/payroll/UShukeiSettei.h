@@ -1,6 +1,7 @@
 // TShukeiSettei: the dialog "集計の設定" of the payroll figures: the automatic break, the legal
 // weekly rest day, the week's first day, and the 36 agreement's year, special clause and
-// limits. OK (Enter) stores them at once; キャンセル (Esc) leaves them as they were.
+// limits. OK (Enter) stores them at once; キャンセル (Esc) leaves them as they were. A number
+// out of its field's range is refused with the range named, never changed to another.
 #pragma once
 
 #include "worktime/WorkRules.h"
@@ -8,6 +9,7 @@
 #include <QDialog>
 
 class HelpService;
+class MessageService;
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
@@ -18,7 +20,8 @@ inline constexpr int kShukeiSetteiHelp = 610;
 class TShukeiSettei : public QDialog {
     Q_OBJECT
   public:
-    TShukeiSettei(ShukeiSettings& settings, HelpService* help, QWidget* mainWindow);
+    TShukeiSettei(ShukeiSettings& settings, HelpService* help, MessageService* messages,
+                  QWidget* mainWindow);
 
     // Every control set from the stored values.
     void Prepare();
@@ -26,7 +29,8 @@ class TShukeiSettei : public QDialog {
     bool ShowModal();
     // The values as the controls hold them.
     WorkRules Input() const;
-    // OK: the values stored.
+    // OK: the values stored; a number out of its range refused (the box says the range, the
+    // field gets the focus, the dialog stays).
     void accept() override;
 
   private:
@@ -34,6 +38,7 @@ class TShukeiSettei : public QDialog {
 
     ShukeiSettings& settings_;
     HelpService* help_;
+    MessageService* messages_;
     QCheckBox* cbxKyukei_;
     QComboBox* cbHoteiKyujitu_;
     QComboBox* cbShuKiten_;

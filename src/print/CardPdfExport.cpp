@@ -88,7 +88,7 @@ bool PrintCardPages(QWidget* over, const CardPages& pages, const QString& name,
                     const QString& note, const CardOutput& out) {
     if (!out.printer)
         return false;
-    const PrintOutcome result = out.printer->Print(over, pages, PrintJob{name, out.folder});
+    const PrintOutcome result = out.printer->Print(over, pages, PrintJob{name, out.folder, {}});
     if (result.result == PrintOutcome::NoPrinter) {
         // Said before any dialog: the print dialog would turn the print into a file of its
         // own choosing without a word.

@@ -46,6 +46,9 @@ class SheetLayouter {
         l_.cells.clear();
         notes_.clear();
         numbered_ = 0;
+        // What the figures lack, first: a month they needed could not be read.
+        if (!s_.work.missing.isEmpty())
+            notes_ << Note{s_.work.missing, {s_.work.missing, kMissingColor, {}}};
         if (!s_.pending.isEmpty())
             notes_ << Note{u"※ 未確定の訂正（青・紫の字）を含みます。取消線は訂正前の記録です。"
                            u"勤務と合計は訂正前の記録によります。"_s,

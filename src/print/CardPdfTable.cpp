@@ -7,6 +7,7 @@
 
 #include <QFontMetricsF>
 #include <QTextLayout>
+#include <algorithm>
 
 namespace cardpdf {
 QList<qreal> ColumnWidths(int lastColumn) {
@@ -208,34 +209,48 @@ void CardPainter::Page(const CardSheet& sheet, int part, int number, int count,
     p.drawLine(QPointF(kLeft, kTableTop + rowH), QPointF(kRight, kTableTop + rowH));
 
     // The month's totals under the table: captions shaded, each followed by its value, in one
-    // row as wide as the table.
+    // row as wide as the table. A manager's overtime and holiday work do not apply: "—".
     const qreal totalsTop = bottom + kTotalsGap;
     const MonthWork& w = sheet.work;
-    const QString values[] = {QString::number(w.daysWorked) + u"日"_s, HoursText(w.totalMinutes),
-                              QString::number(w.missingDays) + u"日"_s, HoursText(w.overtime),
-                              HoursText(w.night), HoursText(w.holiday)};
-    const QString captions[] = {u"出勤日数"_s, u"勤務時間合計"_s, u"打刻漏れ"_s,
-                                u"時間外"_s,   u"深夜"_s,         u"休日"_s};
-    constexpr int kTotals = 6;
-    // The totals keep the table's full type whatever the rows gave up for notes.
-    const QFont totalsFont = GothicFont(kCellFont);
+    const auto applies = [&w](int minutes) { return w.manager ? u"—"_s : HoursText(minutes); };
+    const QString values[] = {QString::number(w.daysWorked) + u"日"_s,
+                              HoursText(w.totalMinutes),
+                              QString::number(w.missingDays) + u"日"_s,
+                              applies(w.overtime),
+                              applies(w.overtimePast60),
+                              HoursText(w.night),
+                              applies(w.holiday)};
+    const QString captions[] = {u"出勤日数"_s, u"勤務時間合計"_s, u"打刻漏れ"_s, u"時間外"_s,
+                                u"時間外60h超"_s, u"深夜"_s, u"休日"_s};
+    constexpr int kTotals = 7;
+    // The totals keep the table's full type whatever the rows gave up for notes, as long as
+    // they fit the table's width with room around every text; smaller type when they do not.
+    // Each value box is as wide as its value, and at least as "00:00"; the room left is
+    // shared out among the boxes.
+    constexpr qreal kLeastPad = 8;
+    QFont totalsFont;
+    qreal valueWidths[kTotals] = {};
+    qreal room = 0;
+    for (int type = int(kCellFont);; type -= 2) {
+        totalsFont = GothicFont(type);
+        const qreal least = TextWidth(u"00:00"_s, totalsFont);
+        qreal texts = 0;
+        for (int i = 0; i < kTotals; ++i) {
+            valueWidths[i] = std::max(least, TextWidth(values[i], totalsFont));
+            texts += TextWidth(captions[i], totalsFont) + valueWidths[i];
+        }
+        room = kRight - kLeft - texts;
+        if (room >= 4 * kTotals * kLeastPad || type - 2 < kMinType)
+            break;
+    }
     const QFontMetricsF tfm(totalsFont);
-    // The value boxes are as wide as the widest value, and at least as "00:00"; the room left
-    // is shared out among the boxes.
-    qreal valueText = TextWidth(u"00:00"_s, totalsFont);
-    for (const QString& v : values)
-        valueText = std::max(valueText, TextWidth(v, totalsFont));
-    qreal texts = 0;
-    for (const QString& c : captions)
-        texts += TextWidth(c, totalsFont) + valueText;
-    const qreal room = kRight - kLeft - texts;
-    const qreal pad = std::min(kTextPad, room / (4 * kTotals));
-    const qreal share = (room - 4 * kTotals * pad) / (2 * kTotals);
+    const qreal pad = std::clamp(room / (4 * kTotals), 0.0, kTextPad);
+    const qreal share = std::max(0.0, (room - 4 * kTotals * pad) / (2 * kTotals));
     qreal x = kLeft;
     QList<QLineF> totalRules;
     for (int i = 0; i < kTotals; ++i) {
         const qreal captionW = TextWidth(captions[i], totalsFont) + 2 * pad + share;
-        const qreal valueW = valueText + 2 * pad + share;
+        const qreal valueW = valueWidths[i] + 2 * pad + share;
         p.fillRect(QRectF(x, totalsTop, captionW, kTotalsHeight), kHeadingFill);
         const qreal textBase = totalsTop + (kTotalsHeight + tfm.ascent() - tfm.descent()) / 2;
         DrawText(x + pad, textBase, captions[i], totalsFont, Qt::black);

@@ -3,11 +3,11 @@
 // main window its place in the menus and its effect on the month's summary and the printed
 // card.
 #include "admin/AdminCommands.h"
-#include "payroll/ShukeiSettings.h"
-#include "payroll/UShukeiSettei.h"
 #include "cards/CardCommands.h"
 #include "payroll/PayrollCommands.h"
+#include "payroll/ShukeiSettings.h"
 #include "payroll/UShukei.h"
+#include "payroll/UShukeiSettei.h"
 #include "support/TfTCFixture.h"
 
 #include <QAction>
@@ -25,13 +25,14 @@ namespace {
 struct Dialog {
     MemorySettingsStore store;
     FakeHelp help;
+    FakeMessages messages;
     QWidget mainWindow;
     std::unique_ptr<ShukeiSettings> settings;
     std::unique_ptr<TShukeiSettei> dlg;
 
     Dialog() {
         settings = std::make_unique<ShukeiSettings>(store);
-        dlg = std::make_unique<TShukeiSettei>(*settings, &help, &mainWindow);
+        dlg = std::make_unique<TShukeiSettei>(*settings, &help, &messages, &mainWindow);
     }
     void Open() {
         dlg->Prepare();
@@ -66,6 +67,8 @@ class TestShukei : public QObject {
     void dialogEnterStores();
     void dialogEscapeLeaves();
     void dialogSpecialClause();
+    void dialogRefusesOutOfRange_data();
+    void dialogRefusesOutOfRange();
     void throughTheMainWindow();
 };
 
@@ -188,6 +191,67 @@ void TestShukei::dialogSpecialClause() {
     QVERIFY(d.settings->Rules().specialClause);
     QCOMPARE(d.settings->Rules().limits.monthsOverAllowed, 4);
     QCOMPARE(TimesOverFlagText(d.settings->Rules().limits), u"45h超5回目"_s);
+}
+
+void TestShukei::dialogRefusesOutOfRange_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("special"); // the special clause on, for its fields
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("valid"); // then typed and stored
+    QTest::newRow("0") << u"EdGetuJikan"_s << false << u"0"_s
+                       << u"「時間外の限度、月」は1～744の範囲で入力してください。"_s << 42;
+    QTest::newRow("-5") << u"EdGetuKyujitu"_s << false << u"-5"_s
+                        << u"「時間外と休日労働、月」は1～744の範囲で入力してください。"_s << 5;
+    QTest::newRow("1000")
+        << u"EdHeikin"_s << false << u"1000"_s
+        << u"「時間外と休日労働、2～6か月平均」は1～744の範囲で入力してください。"_s << 744;
+    QTest::newRow("year 8785") << u"EdNenJikan"_s << false << u"8785"_s
+                               << u"「時間外の限度、年」は1～8784の範囲で入力してください。"_s << 1;
+    QTest::newRow("times 12")
+        << u"EdTokuKaisu"_s << true << u"12"_s
+        << u"「月の限度を超えられる回数、年」は0～11の範囲で入力してください。"_s << 0;
+}
+
+// A number out of its field's range: refused with the range named, the dialog open on the
+// field with what was typed, nothing stored; a number in range then stored as typed.
+void TestShukei::dialogRefusesOutOfRange() {
+    QFETCH(QString, field);
+    QFETCH(bool, special);
+    QFETCH(QString, typed);
+    QFETCH(QString, said);
+    QFETCH(int, valid);
+    Dialog d;
+    d.Open();
+    if (special)
+        QTest::keyClick(d.Get<QCheckBox>(u"CBxTokubetu"_s), Qt::Key_Space);
+    auto* box = d.Get<QSpinBox>(field);
+    const auto type = [&](const QString& text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    type(typed);
+    QCOMPARE(d.messages.Texts(), QStringList{said});
+    QCOMPARE(d.messages.shown[0].kind, MsgKind::Error);
+    QVERIFY(d.dlg->isVisible());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box));
+    QCOMPARE(box->value(), typed.toInt()); // not turned into another number
+    QCOMPARE(d.settings->Rules(), WorkRules{});
+    QVERIFY(d.store.Values().isEmpty());
+
+    type(QString::number(valid));
+    QCOMPARE(d.messages.shown.size(), 1);
+    QCOMPARE(d.dlg->result(), int(QDialog::Accepted));
+    QVERIFY(!d.dlg->isVisible());
+    const AgreementLimits& l = d.settings->Rules().limits;
+    const QMap<QString, int> stored{{u"EdGetuJikan"_s, l.monthOvertime},
+                                    {u"EdGetuKyujitu"_s, l.monthWithHoliday},
+                                    {u"EdHeikin"_s, l.averageWithHoliday},
+                                    {u"EdNenJikan"_s, l.yearOvertime},
+                                    {u"EdTokuKaisu"_s, l.monthsOverAllowed}};
+    QCOMPARE(stored.value(field), valid);
 }
 
 // The commands in their menus, the dialog's values reaching the summary and the printed card

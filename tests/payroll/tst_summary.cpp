@@ -4,14 +4,15 @@
 // unreadable card does.
 #include "base/Clock.h"
 #include "base/CodePage.h"
-#include "print/CardPrinter.h"
 #include "cards/CardWork.h"
 #include "payroll/SummaryPrint.h"
 #include "payroll/UShukei.h"
+#include "print/CardPrinter.h"
 #include "support/Fakes.h"
 #include "timeclock/DayRoutine.h"
 #include "ui/Fonts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -228,6 +229,9 @@ class TestSummary : public QObject {
     void managerRow();
     void csvEncodings_data();
     void csvEncodings();
+    void csvSaveDialog_data();
+    void csvSaveDialog();
+    void tableIsOneTabStop();
 };
 
 void TestSummary::csvAgainstTheReference_data() {
@@ -282,6 +286,7 @@ void TestSummary::csvAgainstTheReference() {
     f.Choose(u"%1年%2月"_s.arg(month.left(4)).arg(month.mid(5).toInt()));
     const QString path = f.tmp.filePath(u"summary.csv"_s);
     f.files.answers << path;
+    f.messages.answers << MsgNo; // Shift_JIS as chosen, 𠮷 lost
     QVERIFY(f.window->SaveCsv());
 
     const QByteArray expected = Reference(month, rules);
@@ -371,6 +376,7 @@ void TestSummary::printed() {
     QCOMPARE(printer.jobs.size(), 1);
     QCOMPARE(printer.jobs[0].name, u"月次集計 2026年11月"_s);
     QCOMPARE(printer.jobs[0].fileFolder, f.tmp.filePath(u"docs"_s));
+    QCOMPARE(printer.jobs[0].title, u"月次集計の印刷"_s);
     QCOMPARE(printer.orientation, QPageLayout::Landscape);
     QCOMPARE(printer.pageCount, 1);
     QVERIFY(f.messages.shown.isEmpty());
@@ -464,8 +470,23 @@ void TestSummary::unreadableCardListed() {
     QVERIFY(row && row->Flagged() && row->work.figures.work == 0);
     const QString path = f.tmp.filePath(u"summary.csv"_s);
     f.files.answers << path;
+    f.files.filterAnswers << 2; // UTF-8: no question about 𠮷
     QVERIFY(f.window->SaveCsv());
     QVERIFY(FileBytes(path).contains("103,"));
+    // The box after saving says how many rows are incomplete: one here, two with 104's card
+    // broken too.
+    QCOMPARE(f.messages.Texts(),
+             QStringList{
+                 u"月次集計\n\nsummary.csv 作成完。\n\n不完全な行が1行あります（注記を参照）。"_s});
+    SummaryFixture two;
+    for (int n : {103, 104})
+        QVERIFY(SaveFileBytes(two.tmp.filePath(CardFileName(n)), QByteArray("broken")));
+    two.Open();
+    two.files.answers << two.tmp.filePath(u"summary.csv"_s);
+    two.files.filterAnswers << 2;
+    QVERIFY(two.window->SaveCsv());
+    QCOMPARE(two.messages.Texts().last(),
+             u"月次集計\n\nsummary.csv 作成完。\n\n不完全な行が2行あります（注記を参照）。"_s);
 }
 
 void TestSummary::csvWriteFailure() {
@@ -474,6 +495,7 @@ void TestSummary::csvWriteFailure() {
     const QString before = f.tmp.filePath(u"summary.csv"_s);
     QVERIFY(SaveFileBytes(before, QByteArray("old")));
     f.files.answers << f.tmp.filePath(u"no/such/folder/summary.csv"_s);
+    f.files.filterAnswers << 2; // UTF-8: nothing to ask before writing
     QVERIFY(!f.window->SaveCsv());
     QCOMPARE(f.messages.shown.size(), 1);
     QVERIFY(f.messages.shown[0].text.startsWith(u"summary.csv に保存出来ません。"_s));
@@ -560,6 +582,89 @@ void TestSummary::csvEncodings() {
     QCOMPARE(SummaryCells(plain.rows[3]).last(), note);
     QVERIFY(SummaryCsvLines(plain)[4].startsWith(u"104,"_s));
     QVERIFY(SummaryCsvLines(plain)[4].endsWith(u",7:00,0:00,2,,"_s + note));
+}
+
+void TestSummary::csvSaveDialog_data() {
+    QTest::addColumn<bool>("yoshida"); // 105 named 𠮷田 (else 吉田)
+    QTest::addColumn<int>("filter");   // chosen in the save dialog, from 1
+    QTest::addColumn<int>("answer");   // to the box that names whose characters are lost
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<int>("written"); // the encoding of the file; -1: no file
+    const int sjis = int(SummaryCsvEncoding::ShiftJis), utf8 = int(SummaryCsvEncoding::Utf8);
+    QTest::newRow("Shift_JIS, UTF-8 taken") << true << 1 << int(MsgYes) << true << utf8;
+    QTest::newRow("Shift_JIS kept") << true << 1 << int(MsgNo) << true << sjis;
+    QTest::newRow("Shift_JIS, cancelled") << true << 1 << int(MsgCancel) << true << -1;
+    QTest::newRow("UTF-8 chosen") << true << 2 << int(MsgOk) << false << utf8;
+    QTest::newRow("Shift_JIS, nothing lost") << false << 1 << int(MsgOk) << false << sjis;
+}
+
+void TestSummary::csvSaveDialog() {
+    QFETCH(bool, yoshida);
+    QFETCH(int, filter);
+    QFETCH(int, answer);
+    QFETCH(bool, asked);
+    QFETCH(int, written);
+    SummaryFixture f;
+    if (!yoshida) {
+        QVERIFY(f.state.card.Ensure(105));
+        f.state.card.Card().header.displayName = u"吉田"_s;
+        f.state.card.Card().header.legalName = u"吉田 一"_s;
+        QVERIFY(f.state.card.SaveCard());
+        f.state.card.Clear();
+    }
+    f.Open();
+    const QString path = f.tmp.filePath(u"summary.csv"_s);
+    f.files.answers << path;
+    f.files.filterAnswers << filter;
+    f.messages.answers << answer;
+    QCOMPARE(f.window->SaveCsv(), written >= 0);
+    // The two encodings offered, Shift_JIS first and chosen at first.
+    QCOMPARE(f.files.saves.size(), 1);
+    QCOMPARE(f.files.saves[0].filter, u"CSV (Shift_JIS)|*.csv|CSV (UTF-8)|*.csv"_s);
+    QCOMPARE(f.files.saves[0].filterIndex, 1);
+    QStringList boxes = f.messages.Texts();
+    if (asked) {
+        QVERIFY(!boxes.isEmpty());
+        const QString question = boxes.takeFirst();
+        QVERIFY2(question.contains(u"𠮷田"_s) && question.contains(u"UTF-8で保存しますか"_s),
+                 qPrintable(question));
+        QCOMPARE(f.messages.shown[0].buttons, MsgYes | MsgNo | MsgCancel);
+    }
+    if (written < 0) {
+        QVERIFY(boxes.isEmpty());
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    // Every row complete: the box says only that the file is made.
+    QCOMPARE(boxes, QStringList{u"月次集計\n\nsummary.csv 作成完。"_s});
+    const QByteArray bytes = FileBytes(path);
+    QCOMPARE(bytes, EncodeSummaryCsv(f.window->Summary(), SummaryCsvEncoding(written)));
+    const QString name = yoshida ? u"𠮷田"_s : u"吉田"_s;
+    if (written == int(SummaryCsvEncoding::Utf8))
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF") && bytes.contains(name.toUtf8()));
+    else
+        QVERIFY(DecodeText(bytes).contains(yoshida ? u"105,〓田,"_s : u"105,吉田,"_s));
+}
+
+// Tab leaves the summary table at once (the arrows move within it), and reaches the buttons.
+void TestSummary::tableIsOneTabStop() {
+    SummaryFixture f;
+    f.Open();
+    f.window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(f.window.get()));
+    QTableWidget* t = f.window->Table();
+    t->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
+    QTest::keyClick(t, Qt::Key_Down);
+    QCOMPARE(t->currentRow(), 1);
+    QTest::keyClick(t, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f.window->DaysTable()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"BtnCsv"_s);
+    // And back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(t));
 }
 
 QTEST_MAIN(TestSummary)

@@ -61,6 +61,8 @@ class TestCardsPdf : public QObject {
     void noPrinterNoDialog();
     void printPaperWatch();
     void unreadableCardLeftOut();
+    void footPast60ManagerAndMissing_data();
+    void footPast60ManagerAndMissing();
     void writeFailure();
 };
 
@@ -145,7 +147,7 @@ void TestCardsPdf::everyEmployeeInBoardOrder() {
         QCOMPARE(TotalsFields(LineStartingWith(page, u"出勤日数"_s)),
                  QStringList({u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s,
                               QString::fromUtf16(e.work), u"打刻漏れ"_s, u"0日"_s, u"時間外"_s,
-                              u"0:00"_s, u"深夜"_s, QString::fromUtf16(e.night), u"休日"_s,
+                              u"0:00"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, QString::fromUtf16(e.night), u"休日"_s,
                               u"0:00"_s}));
     }
 }
@@ -205,7 +207,7 @@ void TestCardsPdf::holidayDeletedValueTwoPairs() {
     // Two pairs a day: no automatic break; 03/06's 8:05 is 0:05 over the day.
     QCOMPARE(TotalsFields(LineStartingWith(page, u"出勤日数"_s)),
              QStringList({u"出勤日数"_s, u"3日"_s, u"勤務時間合計"_s, u"19:05"_s, u"打刻漏れ"_s,
-                          u"0日"_s, u"時間外"_s, u"0:05"_s, u"深夜"_s, u"0:00"_s, u"休日"_s,
+                          u"0日"_s, u"時間外"_s, u"0:05"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, u"0:00"_s, u"休日"_s,
                           u"0:00"_s}));
     QVERIFY(LineStartingWith(page, u"※ 未確定の訂正"_s).contains(u"訂正前の記録"_s));
     QCOMPARE(Fields(LineStartingWith(page, u"03/07 水"_s)), QStringList({u"03/07 水"_s}));
@@ -434,7 +436,7 @@ void TestCardsPdf::pageNamesStampsAndText() {
              QStringList({u"03/05 月"_s, u"08:30"_s, u"17:30"_s, u"8:00"_s}));
     QCOMPARE(TotalsFields(LineStartingWith(pages[0], u"出勤日数"_s)),
              QStringList({u"出勤日数"_s, u"2日"_s, u"勤務時間合計"_s, u"15:15"_s, u"打刻漏れ"_s,
-                          u"0日"_s, u"時間外"_s, u"0:00"_s, u"深夜"_s, u"7:00"_s, u"休日"_s,
+                          u"0日"_s, u"時間外"_s, u"0:00"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, u"7:00"_s, u"休日"_s,
                           u"0:00"_s}));
     QVERIFY(all.contains(u"未確定の訂正"_s));
 }
@@ -476,14 +478,14 @@ void TestCardsPdf::threeEmployeesMonth() {
         // 9:04 less an hour, 0:04 over the day; 8:15 less 45 minutes, 7:00 of it at night.
         {u"山田"_s,
          {u"出勤日数"_s, u"4日"_s, u"勤務時間合計"_s, u"15:34"_s, u"打刻漏れ"_s, u"1日"_s,
-          u"時間外"_s, u"0:04"_s, u"深夜"_s, u"7:00"_s, u"休日"_s, u"0:00"_s}},
+          u"時間外"_s, u"0:04"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, u"7:00"_s, u"休日"_s, u"0:00"_s}},
         {u"佐藤"_s,
          {u"出勤日数"_s, u"0日"_s, u"勤務時間合計"_s, u"0:00"_s, u"打刻漏れ"_s, u"0日"_s,
-          u"時間外"_s, u"0:00"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
+          u"時間外"_s, u"0:00"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
         // Two pairs: no automatic break, 0:30 over the day.
         {u"鈴木"_s,
          {u"出勤日数"_s, u"1日"_s, u"勤務時間合計"_s, u"8:30"_s, u"打刻漏れ"_s, u"0日"_s,
-          u"時間外"_s, u"0:30"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
+          u"時間外"_s, u"0:30"_s, u"時間外60h超"_s, u"0:00"_s, u"深夜"_s, u"0:00"_s, u"休日"_s, u"0:00"_s}},
     };
     for (int i = 0; i < 3; ++i) {
         const QStringList& page = pages[i];
@@ -525,7 +527,7 @@ void TestCardsPdf::printedAsThePdf() {
     const QString pdf = f.tmp.filePath(u"cards.pdf"_s), printed = f.tmp.filePath(u"printed.pdf"_s);
     QVERIFY(SaveFileBytes(pdf, pages.Pdf()));
     QtCardPrinter printer(printed);
-    const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"タイムカード"_s, f.tmp.path()});
+    const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"タイムカード"_s, f.tmp.path(), {}});
     QCOMPARE(out.result, PrintOutcome::Printed);
     const QList<QStringList> expected = PdfLineWords(PdfPages(pdf));
     QCOMPARE(expected.size(), 3);
@@ -539,7 +541,7 @@ void TestCardsPdf::printedAsThePdf() {
 
     // A printer that cannot be written to says so.
     QtCardPrinter blocked(f.tmp.filePath(u"no/such/folder/printed.pdf"_s));
-    const PrintOutcome failed = blocked.Print(nullptr, pages, PrintJob{u"タイムカード"_s, f.tmp.path()});
+    const PrintOutcome failed = blocked.Print(nullptr, pages, PrintJob{u"タイムカード"_s, f.tmp.path(), {}});
     QCOMPARE(failed.result, PrintOutcome::Failed);
     QVERIFY(failed.error.contains(u"printed.pdf"_s));
 }
@@ -553,7 +555,7 @@ void TestCardsPdf::noPrinterNoDialog() {
     const CardPages pages =
         CollectCardPages(f.state, CardPdfMonth::Current, {105}, f.clock.Now());
     QtCardPrinter printer;
-    const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"山田"_s, f.tmp.path()});
+    const PrintOutcome out = printer.Print(nullptr, pages, PrintJob{u"山田"_s, f.tmp.path(), {}});
     QCOMPARE(out.result, PrintOutcome::NoPrinter);
     QVERIFY(QDir(f.tmp.path()).entryList({u"*.pdf"_s}).isEmpty());
 }
@@ -607,6 +609,106 @@ void TestCardsPdf::unreadableCardLeftOut() {
     const QList<QStringList> pages = PdfPages(path);
     QCOMPARE(pages.size(), 1);
     QVERIFY(pages[0][0].contains(u"鈴木"_s));
+}
+
+namespace {
+// Months before the cards: one that cannot be read.
+class UnreadableMonth : public MonthSource {
+  public:
+    YearMonth month;
+    explicit UnreadableMonth(YearMonth m) : month(m) {}
+    QList<YearMonth> MonthsKept() const override { return {month}; }
+    MonthPunches Punches(int, YearMonth m) override {
+        if (m != month)
+            return {};
+        return {MonthPunches::Unreadable, {}, u"TC105.dat を読めません。"_s};
+    }
+};
+} // namespace
+
+void TestCardsPdf::footPast60ManagerAndMissing_data() {
+    QTest::addColumn<bool>("manager");
+    QTest::addColumn<bool>("januaryUnreadable");
+    QTest::addColumn<QStringList>("totals");
+    const QStringList worked{u"出勤日数"_s, u"16日"_s,     u"勤務時間合計"_s,
+                             u"192:00"_s,   u"打刻漏れ"_s, u"0日"_s};
+    // Sixteen weekdays of 12:00 (09:00-22:00 less the hour's break): 4:00 over each day,
+    // 64:00 in the month, 4:00 of it past 60 hours.
+    QTest::newRow("past 60 hours")
+        << false << false
+        << worked + QStringList{u"時間外"_s, u"64:00"_s, u"時間外60h超"_s, u"4:00"_s,
+                                u"深夜"_s,   u"0:00"_s,  u"休日"_s,        u"0:00"_s};
+    QTest::newRow("manager") << true << false
+                             << worked + QStringList{u"時間外"_s, u"—"_s,    u"時間外60h超"_s,
+                                                     u"—"_s,      u"深夜"_s, u"0:00"_s,
+                                                     u"休日"_s,   u"—"_s};
+    QTest::newRow("month before unreadable")
+        << false << true
+        << worked + QStringList{u"時間外"_s, u"64:00"_s, u"時間外60h超"_s, u"4:00"_s,
+                                u"深夜"_s,   u"0:00"_s,  u"休日"_s,        u"0:00"_s};
+}
+
+// The foot of February 2012's card: 時間外60h超 after 時間外, a manager's dashes, every total
+// within the table's width; what the figures lack printed whole under the table.
+void TestCardsPdf::footPast60ManagerAndMissing() {
+    QFETCH(bool, manager);
+    QFETCH(bool, januaryUnreadable);
+    QFETCH(QStringList, totals);
+    CardsFixture f(false);
+    QVERIFY(f.state.card.Ensure(105));
+    int days = 0;
+    for (int d = 1; d <= 29 && days < 16; ++d) {
+        if (QDate(2012, 2, d).dayOfWeek() > 5)
+            continue;
+        SetTime(f.state.card.Card(), true, d, 1, 900);
+        SetTime(f.state.card.Card(), true, d, 2, 2200);
+        ++days;
+    }
+    QVERIFY(f.state.card.SaveCard());
+    UnreadableMonth january({2012, 1});
+    WorkBasis basis;
+    if (manager)
+        basis.conditions.Set({105, {}, 5, 40 * 60, true, {}});
+    if (januaryUnreadable)
+        basis.earlier = &january;
+    const QString path = f.tmp.filePath(u"card.pdf"_s);
+    QVERIFY(SaveCardsPdf(path, f.state, CardPdfMonth::Previous, {105}, f.clock.Now(), basis));
+    const QList<QStringList> pages = PdfPages(path);
+    QCOMPARE(pages.size(), 1);
+    const QStringList& page = pages[0];
+    const QString totalsLine = LineStartingWith(page, u"出勤日数"_s);
+    QCOMPARE(TotalsFields(totalsLine), totals);
+
+    // Every total within the table's width (15 to 195 mm), none over the next.
+    QList<PdfWord> foot;
+    qreal footTop = -1;
+    for (const PdfWord& w : PdfWords(path)) {
+        if (w.text == u"出勤日数"_s)
+            footTop = w.box.top();
+        if (footTop >= 0 && qAbs(w.box.top() - footTop) < 10)
+            foot << w;
+    }
+    QCOMPARE(foot.size(), totals.size());
+    for (qsizetype i = 0; i < foot.size(); ++i) {
+        QCOMPARE(foot[i].text, totals[i]);
+        QVERIFY2(foot[i].box.left() >= 150 && foot[i].box.right() <= 1950, qPrintable(totals[i]));
+        if (i > 0)
+            QVERIFY(foot[i].box.left() >= foot[i - 1].box.right());
+    }
+
+    // What the figures lack: a line of its own under the totals, not cut.
+    const CardPages pagesMade =
+        CollectCardPages(f.state, CardPdfMonth::Previous, {105}, f.clock.Now(), basis);
+    const QString missing = pagesMade.Sheets().value(0).work.missing;
+    const qsizetype totalsAt = page.indexOf(totalsLine);
+    const auto without = [](QString line) { return line.remove(u' '); };
+    if (!januaryUnreadable) {
+        QVERIFY(missing.isEmpty());
+        QVERIFY(!page.join(u'\n').contains(u"読めません"_s));
+        return;
+    }
+    QVERIFY2(missing.startsWith(u"2012年1月のカードを読めません："_s), qPrintable(missing));
+    QCOMPARE(without(page.value(totalsAt + 1)), without(missing));
 }
 
 void TestCardsPdf::writeFailure() {

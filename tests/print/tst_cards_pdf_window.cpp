@@ -296,6 +296,7 @@ void TestCardsPdfWindow::noPrinterOffersThePdf() {
     QCOMPARE(printer.jobs.size(), 1);
     QCOMPARE(printer.jobs[0].name, u"タイムカード 2012年3月分"_s);
     QCOMPARE(printer.jobs[0].fileFolder, f.tmp.filePath(u"documents"_s));
+    QVERIFY(printer.jobs[0].title.isEmpty()); // the print dialog's own title: the cards'
 
     // Accepted: the PDF's own save dialog, in the export folder, under the month's name.
     f.messages.shown.clear();
