@@ -24,6 +24,7 @@ namespace {
 const QString kDataPrefix = u"DAT/"_s;
 const QString kSharePrefix = u"Share/"_s;
 const QString kArchivePrefix = u"Archive/"_s;
+const QString kLedgerPrefix = u"Ledger/"_s;
 const QString kLogName = u"TC300.dat"_s;
 
 // The zip handles close themselves on every way out.
@@ -101,7 +102,8 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
     // The folder entries make an empty folder come back empty rather than missing.
     if (zip_dir_add(za.get(), "DAT", ZIP_FL_ENC_UTF_8) < 0 ||
         zip_dir_add(za.get(), "Share", ZIP_FL_ENC_UTF_8) < 0 ||
-        (!c.archive.isEmpty() && zip_dir_add(za.get(), "Archive", ZIP_FL_ENC_UTF_8) < 0))
+        (!c.archive.isEmpty() && zip_dir_add(za.get(), "Archive", ZIP_FL_ENC_UTF_8) < 0) ||
+        (c.hasLedger && zip_dir_add(za.get(), "Ledger", ZIP_FL_ENC_UTF_8) < 0))
         return fail(za.get());
     auto add = [&](const QString& prefix, const BackupFile& f) {
         // The bytes stay in c until zip_close has read them.
@@ -129,6 +131,9 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
     for (const BackupFile& f : c.archive)
         if (!add(kArchivePrefix, f))
             return fail(za.get());
+    for (const BackupFile& f : c.ledger)
+        if (!add(kLedgerPrefix, f))
+            return fail(za.get());
     if (zip_close(za.get()) != 0)
         return fail(za.get());
     za.release(); // closed
@@ -155,12 +160,15 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error) {
 }
 
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& archiveFolder, const QString& zipPath) {
+                               const QString& archiveFolder, const QString& ledgerFolder,
+                               const QString& zipPath) {
     BackupContents c;
+    c.hasLedger = !ledgerFolder.isEmpty();
     QString failed;
     if (!CollectFiles(dataFolder, &c.data, &failed) ||
         !CollectFiles(shareFolder, &c.share, &failed) ||
-        (!archiveFolder.isEmpty() && !CollectArchive(archiveFolder, &c.archive, &failed)))
+        (!archiveFolder.isEmpty() && !CollectArchive(archiveFolder, &c.archive, &failed)) ||
+        (c.hasLedger && !CollectFiles(ledgerFolder, &c.ledger, &failed)))
         return {BackupResult::Unreadable, {}, failed};
     QString error;
     const auto zip = MakeZip(c, &error);
@@ -310,11 +318,12 @@ QString FreeBackupPath(const QString& folder, const QString& fileName) {
 }
 
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
-                         const QString& zipPath, const QString& archiveFolder) {
+                         const QString& zipPath, const QString& archiveFolder,
+                         const QString& ledgerFolder) {
     // A backup without the master file could never be restored.
     if (!QFileInfo(QDir(dataFolder).filePath(kMasterFileName)).isFile())
         return {BackupResult::NoData, {}, dataFolder};
-    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, zipPath);
+    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, ledgerFolder, zipPath);
 }
 
 RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
@@ -356,13 +365,14 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     struct Entry {
         zip_uint64_t index;
         QString name; // as in the zip, without the final "/" of a folder
-        int place; // 0 data, 1 share, 2 archive
+        int place; // 0 data, 1 share, 2 archive, 3 ledger
         QString below;
         zip_uint64_t size;
         QDateTime modified;
     };
     QList<Entry> files;
     QSet<QString> seen;
+    bool hasLedger = false;
     qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -374,17 +384,21 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         const bool folder = name.endsWith(u'/');
         if (folder)
             name.chop(1);
-        if (name == u"DAT"_s || name == u"Share"_s || name == u"Archive"_s) {
-            if (folder)
-                continue;
-            return refuse(RestoreResult::NotFolder, name);
+        if (name == u"DAT"_s || name == u"Share"_s || name == u"Archive"_s ||
+            name == u"Ledger"_s) {
+            if (!folder)
+                return refuse(RestoreResult::NotFolder, name);
+            hasLedger = hasLedger || name == u"Ledger"_s;
+            continue;
         }
-        const QString* prefixes[] = {&kDataPrefix, &kSharePrefix, &kArchivePrefix};
+        const QString* prefixes[] = {&kDataPrefix, &kSharePrefix, &kArchivePrefix,
+                                     &kLedgerPrefix};
         int place = 0;
-        while (place < 3 && !name.startsWith(*prefixes[place]))
+        while (place < 4 && !name.startsWith(*prefixes[place]))
             ++place;
-        if (place == 3)
+        if (place == 4)
             return refuse(RestoreResult::Outside, name);
+        hasLedger = hasLedger || place == 3;
         const QString below = name.mid(prefixes[place]->size());
         if (!IsSafeRelativePath(below))
             return refuse(RestoreResult::BadName, name);
@@ -410,6 +424,7 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     // Then each entry unpacked as a stream: never more than its header said, one byte to see
     // that it holds more, and never more than the total leaves.
     BackupContents read;
+    read.hasLedger = hasLedger;
     qint64 left = limits.totalBytes;
     for (const Entry& e : files) {
         zip_file_t* zf = zip_fopen_index(za.get(), e.index, 0);
@@ -440,8 +455,8 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
             return refuse(RestoreResult::BadFile, e.name);
         // The archive's files are carried as they are: a month kept is checked by its own
         // sums whenever it is read, and one that was damaged before the backup stays marked.
-        (e.place == 0 ? read.data : e.place == 1 ? read.share : read.archive)
-            .append({e.below, bytes, e.modified});
+        QList<BackupFile>* places[] = {&read.data, &read.share, &read.archive, &read.ledger};
+        places[e.place]->append({e.below, bytes, e.modified});
     }
     if (contents)
         *contents = std::move(read);
@@ -474,7 +489,7 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
     // taken back by restoring this file.
     const QString safetyPath = FreeBackupPath(places.safety, BackupFileName(now, true));
     const BackupResult safety =
-        WriteZipOfFolders(places.data, places.share, places.archive, safetyPath);
+        WriteZipOfFolders(places.data, places.share, places.archive, places.ledger, safetyPath);
     if (!safety.ok())
         return {RestoreResult::SafetyFailed, {}, safety.detail, {}};
     step(u"safety"_s);
@@ -497,9 +512,14 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
     };
     QString error;
     QList<Swap> swaps;
-    const QList<BackupFile>* files[] = {&contents.data, &contents.share};
-    const QString targets[] = {realData, RealFolder(places.share)};
-    for (int i = 0; i < 2; ++i) {
+    QList<const QList<BackupFile>*> files{&contents.data, &contents.share};
+    QStringList targets{realData, RealFolder(places.share)};
+    // The ledger folder only from a backup that carries it: an older one leaves it as it is.
+    if (!places.ledger.isEmpty() && contents.hasLedger) {
+        files << &contents.ledger;
+        targets << RealFolder(places.ledger);
+    }
+    for (qsizetype i = 0; i < targets.size(); ++i) {
         Swap s{targets[i], Exists(targets[i])};
         swaps.append(s);
         // Left by a restore that stopped before its marker: never part of any data.
@@ -595,7 +615,7 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     case RestoreResult::EntryDamaged:
         return withDetail(u"%1 の「%2」が壊れているため、復元できません。"_s.arg(file, r.entry));
     case RestoreResult::Outside:
-        text = u"%1 の「%2」が DAT・Share・Archive のどのフォルダにも入っていないため、復元できません。"_s
+        text = u"%1 の「%2」が DAT・Share・Archive・Ledger のどのフォルダにも入っていないため、復元できません。"_s
                    .arg(file, r.entry);
         break;
     case RestoreResult::BadName:
