@@ -1,5 +1,5 @@
 // The payroll commands hosted by the main window: the window "月次集計" over the cards and the
-// months kept.
+// months kept, and the window "社員の勤務条件" of Ledger/employees.csv.
 #pragma once
 
 #include "timeclock/RecorderHost.h"
@@ -10,6 +10,7 @@
 
 class CardCommands;
 class PrintCommands;
+class TConditions;
 class TShukei;
 
 class PayrollCommands : public QObject, public CommandModule {
@@ -28,6 +29,15 @@ public:
     // The window, made at its first use.
     TShukei* SummaryWindow();
 
+    // ActJoken: the window "社員の勤務条件".
+    void ShowConditions();
+    // How the conditions window is run; Prepare and the modal window unless replaced.
+    void SetConditionsRunner(std::function<void()> runner) {
+        conditionsRunner_ = std::move(runner);
+    }
+    // The window, made at its first use.
+    TConditions* ConditionsWindow();
+
     void UpdateCommands() override;
 
 private:
@@ -36,4 +46,6 @@ private:
     PrintCommands& print_;
     TShukei* shukei_ = nullptr;
     std::function<void()> summaryRunner_;
+    TConditions* conditions_ = nullptr;
+    std::function<void()> conditionsRunner_;
 };
