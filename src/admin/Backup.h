@@ -1,8 +1,10 @@
 // Backup and restore of all the recorder's data in one step: one zip file holding the data
-// folder (under "DAT/"), the share folder with the holidays and word lists (under "Share/")
-// and the archive of past months (under "Archive/"). A restore checks everything in the zip
-// before it touches anything, keeps the current data as a backup of its own, adds the
-// archive's months that are missing, and then replaces the data and share folders whole.
+// folder (under "DAT/"), the share folder with the holidays and word lists (under "Share/"),
+// the archive of past months (under "Archive/") and the ledger folder with the employees'
+// working conditions (under "Ledger/"). A restore checks everything in the zip before it
+// touches anything, keeps the current data as a backup of its own, adds the archive's months
+// that are missing, and then replaces the data and share folders whole, and the ledger folder
+// when the backup carries one (a backup of older versions does not: the folder then stays).
 #pragma once
 
 #include <QByteArray>
@@ -48,6 +50,7 @@ struct BackupPlaces {
     QString share;
     QString safety;
     QString archive; // empty: the archive is neither backed up nor restored
+    QString ledger;  // empty: the ledger folder is neither backed up nor restored
 };
 
 
@@ -76,6 +79,7 @@ struct BackupResult {
 // ".", left by a write cut short) are not part of it.
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
                          const QString& zipPath, const QString& archiveFolder = {},
+                         const QString& ledgerFolder = {},
                          const WorkProgress& progress = {});
 
 // One file of a backup: its path below the folder, its bytes and when it was last changed.
@@ -89,6 +93,8 @@ struct BackupContents {
     QList<BackupFile> data;
     QList<BackupFile> share;
     QList<BackupFile> archive;
+    QList<BackupFile> ledger;
+    bool hasLedger = false; // the zip carries the ledger folder, empty or not
 };
 
 // What a restore takes from a zip at most. The data and share folders are well under a few
@@ -121,10 +127,10 @@ struct RestoreResult {
         TotalTooBig,    // entry: the one with which the files together pass the limit
         SizeMismatch,   // entry: unpacks to more or less than its header says
         EntryDamaged,   // entry: cannot be unpacked, or fails its check sum
-        Outside,        // entry: not below "DAT/", "Share/" or "Archive/"
+        Outside,        // entry: not below "DAT/", "Share/", "Archive/" or "Ledger/"
         BadName,        // entry: a name that leaves its folder ("..", "\", an empty part)
         Duplicate,      // entry: in the zip more than once
-        NotFolder,      // entry: "DAT", "Share" or "Archive" as a file
+        NotFolder,      // entry: "DAT", "Share", "Archive" or "Ledger" as a file
         NoMaster,       // no DAT/TC100.dat in the zip
         BadFile,        // entry: TC100.dat, a card or TC300.dat that does not decode
         SafetyFailed,   // the current data could not be backed up first
@@ -139,7 +145,8 @@ struct RestoreResult {
 };
 
 // Reads a backup zip and checks it whole: at most limits' entries and bytes, entries only
-// below "DAT/", "Share/" and "Archive/" (a zip of older versions has none of the last), no
+// below "DAT/", "Share/", "Archive/" and "Ledger/" (a zip of older versions may lack the last
+// two), no
 // path that leaves them, TC100.dat present, and TC100.dat,
 // every card TC<n>.dat and TC300.dat decoding. Every entry is unpacked as a stream against
 // what its header says and what the limits leave, so a header that understates its size
@@ -158,7 +165,8 @@ RestoreResult CheckBackupFile(const QString& zipPath, const LogFileCheck& logChe
 // Restores the backup at zipPath: CheckBackupFile; then a backup of the current data into
 // places.safety; then the archive's folders that places.archive lacks are added, each
 // written whole (a month kept is never replaced or removed: the archive only grows, also by
-// a restore of an older backup); then both folders are replaced by the backup's. When the result is not
+// a restore of an older backup); then both folders, and the ledger folder when the backup
+// carries it, are replaced by the backup's. When the result is not
 // Restored, the data folder and the share folder are unchanged (Unfinished: they are set in
 // order at the next start).
 //

@@ -96,13 +96,14 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     struct Entry {
         zip_uint64_t index;
         QString name; // as in the zip, without the final "/" of a folder
-        int place; // 0 data, 1 share, 2 archive
+        int place; // 0 data, 1 share, 2 archive, 3 ledger
         QString below;
         zip_uint64_t size;
         QDateTime modified;
     };
     QList<Entry> files;
     QSet<QString> seen;
+    bool hasLedger = false;
     qint64 declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
@@ -114,17 +115,21 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
         const bool folder = name.endsWith(u'/');
         if (folder)
             name.chop(1);
-        if (name == u"DAT"_s || name == u"Share"_s || name == u"Archive"_s) {
-            if (folder)
-                continue;
-            return refuse(RestoreResult::NotFolder, name);
+        if (name == u"DAT"_s || name == u"Share"_s || name == u"Archive"_s ||
+            name == u"Ledger"_s) {
+            if (!folder)
+                return refuse(RestoreResult::NotFolder, name);
+            hasLedger = hasLedger || name == u"Ledger"_s;
+            continue;
         }
-        const QString* prefixes[] = {&kDataPrefix, &kSharePrefix, &kArchivePrefix};
+        const QString* prefixes[] = {&kDataPrefix, &kSharePrefix, &kArchivePrefix,
+                                     &kLedgerPrefix};
         int place = 0;
-        while (place < 3 && !name.startsWith(*prefixes[place]))
+        while (place < 4 && !name.startsWith(*prefixes[place]))
             ++place;
-        if (place == 3)
+        if (place == 4)
             return refuse(RestoreResult::Outside, name);
+        hasLedger = hasLedger || place == 3;
         const QString below = name.mid(prefixes[place]->size());
         if (!IsSafeRelativePath(below))
             return refuse(RestoreResult::BadName, name);
@@ -150,6 +155,7 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
     // Then each entry unpacked as a stream: never more than its header said, one byte to see
     // that it holds more, and never more than the total leaves.
     BackupContents read;
+    read.hasLedger = hasLedger;
     qint64 left = limits.totalBytes;
     for (const Entry& e : files) {
         zip_file_t* zf = zip_fopen_index(za.get(), e.index, 0);
@@ -180,10 +186,10 @@ RestoreResult ReadBackup(QByteArrayView zip, const LogFileCheck& logCheck,
             return refuse(RestoreResult::BadFile, e.name);
         // The archive's files are carried as they are: a month kept is checked by its own
         // sums whenever it is read, and one that was damaged before the backup stays marked.
-        (e.place == 0 ? read.data : e.place == 1 ? read.share : read.archive)
-            .append({e.below, bytes, e.modified});
+        QList<BackupFile>* places[] = {&read.data, &read.share, &read.archive, &read.ledger};
+        places[e.place]->append({e.below, bytes, e.modified});
         if (!progress.Step(WorkProgress::Checking, read.data.size() + read.share.size() +
-                                                       read.archive.size(),
+                                                       read.archive.size() + read.ledger.size(),
                            files.size()))
             return refuse(RestoreResult::Cancelled, {});
     }
@@ -245,7 +251,7 @@ QString RestoreMessage(const RestoreResult& r, const QString& zipPath) {
     case RestoreResult::EntryDamaged:
         return withDetail(u"%1 の「%2」が壊れているため、復元できません。"_s.arg(file, r.entry));
     case RestoreResult::Outside:
-        text = u"%1 の「%2」が DAT・Share・Archive のどのフォルダにも入っていないため、復元できません。"_s
+        text = u"%1 の「%2」が DAT・Share・Archive・Ledger のどのフォルダにも入っていないため、復元できません。"_s
                    .arg(file, r.entry);
         break;
     case RestoreResult::BadName:

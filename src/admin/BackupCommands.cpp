@@ -121,14 +121,16 @@ bool BackupCommands::RunBackup(QWidget* over) {
         return false;
     lastFolder_ = QFileInfo(path).absolutePath();
     // Restoring replaces these folders whole, and every later backup would carry this one.
-    if (IsInside(path, places_.data) || IsInside(path, places_.share)) {
+    if (IsInside(path, places_.data) || IsInside(path, places_.share) ||
+        (!places_.ledger.isEmpty() && IsInside(path, places_.ledger))) {
         messages_.Show(u"データのフォルダの中には保存できません。別のフォルダを選んでください。"_s,
                        MsgKind::Error, MsgOk | MsgHelp, kBackupHelpContext, over);
         return false;
     }
     BackupResult r;
     RunWithProgress(over, keys, u"データのバックアップ"_s, [&](const WorkProgress& progress) {
-        r = WriteBackup(places_.data, places_.share, path, places_.archive, progress);
+        r = WriteBackup(places_.data, places_.share, path, places_.archive, places_.ledger,
+                        progress);
     });
     const bool told = r.ok() || r.kind == BackupResult::Cancelled;
     messages_.Show(BackupMessage(r), told ? MsgKind::Information : MsgKind::Error,

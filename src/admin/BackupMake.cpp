@@ -110,7 +110,8 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error,
     // The folder entries make an empty folder come back empty rather than missing.
     if (zip_dir_add(za.get(), "DAT", ZIP_FL_ENC_UTF_8) < 0 ||
         zip_dir_add(za.get(), "Share", ZIP_FL_ENC_UTF_8) < 0 ||
-        (!c.archive.isEmpty() && zip_dir_add(za.get(), "Archive", ZIP_FL_ENC_UTF_8) < 0))
+        (!c.archive.isEmpty() && zip_dir_add(za.get(), "Archive", ZIP_FL_ENC_UTF_8) < 0) ||
+        (c.hasLedger && zip_dir_add(za.get(), "Ledger", ZIP_FL_ENC_UTF_8) < 0))
         return fail(za.get());
     auto add = [&](const QString& prefix, const BackupFile& f) {
         // The bytes stay in c until zip_close has read them.
@@ -138,7 +139,11 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error,
     for (const BackupFile& f : c.archive)
         if (!add(kArchivePrefix, f))
             return fail(za.get());
-    PackingState packing{progress, c.data.size() + c.share.size() + c.archive.size()};
+    for (const BackupFile& f : c.ledger)
+        if (!add(kLedgerPrefix, f))
+            return fail(za.get());
+    PackingState packing{progress,
+                         c.data.size() + c.share.size() + c.archive.size() + c.ledger.size()};
     if (progress.step) {
         zip_register_progress_callback_with_state(za.get(), 0.001, PackingProgress, nullptr,
                                                   &packing);
@@ -179,17 +184,20 @@ std::optional<QByteArray> MakeZip(const BackupContents& c, QString* error,
 namespace BackupParts {
 
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& archiveFolder, const QString& zipPath,
-                               const WorkProgress& progress) {
+                               const QString& archiveFolder, const QString& ledgerFolder,
+                               const QString& zipPath, const WorkProgress& progress) {
     const QStringList data = ListFiles(dataFolder, false);
     const QStringList share = ListFiles(shareFolder, false);
     const QStringList archive = ListFiles(archiveFolder, true);
-    FileReader reader{progress, 0, data.size() + share.size() + archive.size()};
+    const QStringList ledger = ledgerFolder.isEmpty() ? QStringList() : ListFiles(ledgerFolder, false);
+    FileReader reader{progress, 0, data.size() + share.size() + archive.size() + ledger.size()};
     BackupContents c;
+    c.hasLedger = !ledgerFolder.isEmpty();
     QString failed;
     if (!reader.Read(dataFolder, data, &c.data, &failed) ||
         !reader.Read(shareFolder, share, &c.share, &failed) ||
-        !reader.Read(archiveFolder, archive, &c.archive, &failed)) {
+        !reader.Read(archiveFolder, archive, &c.archive, &failed) ||
+        (c.hasLedger && !reader.Read(ledgerFolder, ledger, &c.ledger, &failed))) {
         if (reader.cancelled)
             return {BackupResult::Cancelled, {}, {}};
         return {BackupResult::Unreadable, {}, failed};
@@ -230,11 +238,12 @@ QString FreeBackupPath(const QString& folder, const QString& fileName) {
 
 BackupResult WriteBackup(const QString& dataFolder, const QString& shareFolder,
                          const QString& zipPath, const QString& archiveFolder,
-                         const WorkProgress& progress) {
+                         const QString& ledgerFolder, const WorkProgress& progress) {
     // A backup without the master file could never be restored.
     if (!QFileInfo(QDir(dataFolder).filePath(kMasterFileName)).isFile())
         return {BackupResult::NoData, {}, dataFolder};
-    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, zipPath, progress);
+    return WriteZipOfFolders(dataFolder, shareFolder, archiveFolder, ledgerFolder, zipPath,
+                             progress);
 }
 
 QString BackupMessage(const BackupResult& r) {

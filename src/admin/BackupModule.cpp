@@ -34,7 +34,8 @@ public:
                          FileDialogService& dialogs, LogFileCheck logCheck) override {
         return std::make_unique<ZipBackupCommands>(std::make_unique<BackupCommands>(
             BackupPlaces{dataFolder, shareFolder, SafetyFolderFor(dataFolder),
-                         ArchiveFolderFor(dataFolder)}, documents, clock,
+                         ArchiveFolderFor(dataFolder), LedgerFolderFor(dataFolder)},
+            documents, clock,
             messages, dialogs, std::move(logCheck)));
     }
 };

@@ -13,6 +13,7 @@ namespace BackupParts {
 inline const QString kDataPrefix = QStringLiteral("DAT/");
 inline const QString kSharePrefix = QStringLiteral("Share/");
 inline const QString kArchivePrefix = QStringLiteral("Archive/");
+inline const QString kLedgerPrefix = QStringLiteral("Ledger/");
 
 // The zip handles close themselves on every way out.
 struct ZipDiscard {
@@ -28,9 +29,11 @@ inline QString ErrorText(zip_error_t* e) {
     return QString::fromLocal8Bit(zip_error_strerror(e));
 }
 
-// The zip of the three folders written to zipPath (the archive's temporaries left out).
+// The zip of the folders written to zipPath (the archive's temporaries left out); the ledger
+// folder when ledgerFolder is given.
 BackupResult WriteZipOfFolders(const QString& dataFolder, const QString& shareFolder,
-                               const QString& archiveFolder, const QString& zipPath,
+                               const QString& archiveFolder, const QString& ledgerFolder,
+                               const QString& zipPath,
                                const WorkProgress& progress = {});
 
 } // namespace BackupParts

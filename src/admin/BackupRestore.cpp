@@ -147,14 +147,16 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
                                  total);
         };
     const BackupResult safety =
-        WriteZipOfFolders(places.data, places.share, places.archive, safetyPath, saving);
+        WriteZipOfFolders(places.data, places.share, places.archive, places.ledger, safetyPath,
+                          saving);
     if (safety.kind == BackupResult::Cancelled)
         return {RestoreResult::Cancelled, {}, {}, {}};
     if (!safety.ok())
         return {RestoreResult::SafetyFailed, {}, safety.detail, {}};
     step(u"safety"_s);
     WriteCount count{progress, 0,
-                     contents.archive.size() + contents.data.size() + contents.share.size()};
+                     contents.archive.size() + contents.data.size() + contents.share.size() +
+                         contents.ledger.size()};
     // Stopped before the marker: what the restore wrote beside the data goes, the data stay.
     const auto cancelled = [&](const QList<Swap>& staged) {
         QString ignored;
@@ -185,9 +187,14 @@ RestoreResult RestoreBackup(const QString& zipPath, const BackupPlaces& places,
     };
     QString error;
     QList<Swap> swaps;
-    const QList<BackupFile>* files[] = {&contents.data, &contents.share};
-    const QString targets[] = {realData, RealFolder(places.share)};
-    for (int i = 0; i < 2; ++i) {
+    QList<const QList<BackupFile>*> files{&contents.data, &contents.share};
+    QStringList targets{realData, RealFolder(places.share)};
+    // The ledger folder only from a backup that carries it: an older one leaves it as it is.
+    if (!places.ledger.isEmpty() && contents.hasLedger) {
+        files << &contents.ledger;
+        targets << RealFolder(places.ledger);
+    }
+    for (qsizetype i = 0; i < targets.size(); ++i) {
         Swap s{targets[i], Exists(targets[i])};
         swaps.append(s);
         // Left by a restore that stopped before its marker: never part of any data.

@@ -257,7 +257,12 @@ RosterResult Roster::DeleteEmployee(int column, int row, bool saveFirst) {
     RecountBoard(s_, view_);
     if (view_)
         view_->RepaintBoard();
-    return saved ? RosterResult{} : SaveError(saved.error);
+    if (!saved)
+        return SaveError(saved.error);
+    if (recordDeletion)
+        if (const QString why = recordDeletion(n); !why.isEmpty())
+            return SaveError(why);
+    return {};
 }
 
 RosterResult Roster::RegisterSample(int column, int row, const QString& inTime,

@@ -52,6 +52,9 @@ public:
     std::function<QString(int employeeNo)> archiveDeletedCard;
     // Removes an employee's requests and corrections from the correction log.
     std::function<void(int employeeNo)> deleteCorrectionEntries;
+    // Records the deletion in the employee's working conditions, once the employee is gone;
+    // the reason when it could not be recorded (the deletion stands, and the user is told).
+    std::function<QString(int employeeNo)> recordDeletion;
 
     RosterResult SaveGroupName(int column, const QString& text);
     // Registers a new employee in an empty cell or changes the one in it.

@@ -27,6 +27,10 @@ QString ArchiveFolderFor(const QString& dataFolder) {
     return QFileInfo(QDir::cleanPath(dataFolder)).absolutePath() + u"/Archive"_s;
 }
 
+QString LedgerFolderFor(const QString& dataFolder) {
+    return QFileInfo(QDir::cleanPath(dataFolder)).absolutePath() + u"/Ledger"_s;
+}
+
 QString UsableFolderSetting(const QString& value, const QString& fallback) {
     const bool control =
         std::any_of(value.cbegin(), value.cend(), [](QChar c) { return c.unicode() < 0x20; });

@@ -19,6 +19,9 @@ struct Folders {
 // The archive of past months beside a data folder: "Archive" in the same parent as "DAT" and
 // "Share", so that a restore, which replaces those two whole, never touches it.
 QString ArchiveFolderFor(const QString& dataFolder);
+// The files of ours kept beside the data (the employees' working conditions): "Ledger" in the
+// same parent as "DAT".
+QString LedgerFolderFor(const QString& dataFolder);
 
 // A folder or file path from the settings store, or the fallback where the stored value
 // cannot name one: empty or blank, not absolute, or holding control characters; a file path

@@ -62,7 +62,12 @@ CardCommands::CardCommands(RecorderHost& host, const SetValues& set, const WorkR
 }
 
 WorkBasis CardCommands::Basis() const {
-    return WorkBasis{rules_, earlier_, {}};
+    // The conditions read at each use: a small file the workplace may have changed by hand.
+    // A file that cannot be read counts everyone at the defaults; the window of the
+    // conditions is where its problems are told.
+    const WorkingConditionsFile read =
+        LoadWorkingConditions(WorkingConditionsPath(host_.Context().folders.data));
+    return WorkBasis{rules_, earlier_, read.read.conditions};
 }
 
 void CardCommands::CloseLogWindow() {

@@ -76,7 +76,8 @@ public:
     // month's summary: where the archive's months plug in. Until one is set, the cards' two
     // months are all that is kept.
     void SetEarlierMonths(MonthSource* earlier) { earlier_ = earlier; }
-    // What the payroll figures are computed with, now.
+    // What the payroll figures are computed with, now: the rules, the earlier months, and the
+    // working conditions read from Ledger/employees.csv at each call.
     WorkBasis Basis() const;
 
     void UpdateCommands() override;

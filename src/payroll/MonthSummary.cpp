@@ -23,7 +23,7 @@ MonthSummary SummarizeMonth(RecorderState& s, MonthSource& source, YearMonth mon
     summary.month = month;
     const auto add = [&](SummaryRow row, MonthSource& months) {
         row.work = SummarizeEmployeeMonth(months, row.employeeNo, month, rules, now, true,
-                                          conditions.Of(row.employeeNo).manager);
+                                          conditions.Of(row.employeeNo, row.deletedOn).manager);
         // Figures without a month they need are computed from what is readable, and said.
         row.missing = MissingMonthsNote(row.work, rules);
         if (row.Incomplete())

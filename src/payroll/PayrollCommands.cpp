@@ -2,6 +2,7 @@
 
 #include "cards/CardCommands.h"
 #include "payroll/ULeave.h"
+#include "payroll/UConditions.h"
 #include "payroll/UShukei.h"
 #include "print/PrintCommands.h"
 
@@ -18,6 +19,8 @@ std::span<const CommandDef> PayrollCommands::Defs() {
          u"月ごとの労働時間、時間外・深夜・休日労働と36協定の限度"},
         {u"ActYukyu", u"年次有給休暇(&Y)...", K(), CmdClass::AdminOnly, kLeaveHelp,
          u"年次有給休暇の付与・取得・残日数と管理簿、時季指定が必要な社員"},
+        {u"ActJoken", u"社員の勤務条件(&E)...", K(), CmdClass::AdminOnly, kConditionsHelp,
+         u"社員ごとの入社日、週所定労働日数・時間、管理監督者"},
     };
     return defs;
 }
@@ -30,11 +33,15 @@ PayrollCommands::PayrollCommands(RecorderHost& host, CardCommands& cards, PrintC
     punchedDay_ = [this](int n, const QDate& date) {
         return CardHasPunches(host_.State(), cards_.Basis().earlier, n, date);
     };
+    connect(host_.Action(u"ActJoken"_s), &QAction::triggered, this,
+            &PayrollCommands::ShowConditions);
 }
 
 PayrollCommands::~PayrollCommands() {
     delete shukei_;
     shukei_ = nullptr;
+    delete conditions_;
+    conditions_ = nullptr;
     delete leave_;
     leave_ = nullptr;
 }
@@ -110,6 +117,26 @@ bool PayrollCommands::TellLeaveDuty() {
                        MsgKind::Warning, MsgOk, kLeaveHelp, host_.Window());
     host_.SuppressInputMethod();
     return true;
+
+
+TConditions* PayrollCommands::ConditionsWindow() {
+    if (!conditions_) {
+        RecorderContext& ctx = host_.Context();
+        conditions_ = new TConditions(host_.State(), *ctx.messages, ctx.help,
+                                      WorkingConditionsPath(ctx.folders.data), host_.Window());
+    }
+    return conditions_;
+}
+
+void PayrollCommands::ShowConditions() {
+    if (host_.State().mode != Mode::Admin)
+        return;
+    cards_.CloseLogWindow();
+    if (conditionsRunner_)
+        conditionsRunner_();
+    else if (TConditions* w = ConditionsWindow())
+        w->ShowModal();
+    host_.SuppressInputMethod();
 }
 
 TShukei* PayrollCommands::SummaryWindow() {

@@ -1,6 +1,7 @@
 // The payroll commands hosted by the main window: the window "月次集計" over the cards and the
 // months kept; the window "年次有給休暇" over the leave journal, and the note of who needs
-// 時季指定, given once a day on entering admin mode.
+// 時季指定, given once a day on entering admin mode; and the window "社員の勤務条件" of
+// Ledger/employees.csv.
 #pragma once
 
 #include "payroll/LeaveBook.h"
@@ -13,6 +14,7 @@
 class CardCommands;
 class PrintCommands;
 class TLeave;
+class TConditions;
 class TShukei;
 
 class PayrollCommands : public QObject, public CommandModule {
@@ -48,6 +50,14 @@ public:
     // The box of who needs 時季指定, once a day: shown when someone does and it was not shown
     // yet today. True when shown.
     bool TellLeaveDuty();
+    // ActJoken: the window "社員の勤務条件".
+    void ShowConditions();
+    // How the conditions window is run; Prepare and the modal window unless replaced.
+    void SetConditionsRunner(std::function<void()> runner) {
+        conditionsRunner_ = std::move(runner);
+    }
+    // The window, made at its first use.
+    TConditions* ConditionsWindow();
 
     void UpdateCommands() override;
 
@@ -64,4 +74,6 @@ private:
     std::function<QList<LeaveEmployee>()> deletedEmployees_;
     bool wasAdmin_ = false;
     QDate dutyToldOn_; // the day the box of 時季指定 was last shown
+    TConditions* conditions_ = nullptr;
+    std::function<void()> conditionsRunner_;
 };

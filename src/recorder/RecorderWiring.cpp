@@ -20,6 +20,7 @@
 #include "print/PrintCommands.h"
 #include "base/FileIO.h"
 #include "timeclock/UYMSG.h"
+#include "worktime/WorkingConditions.h"
 #include "ui/IdleClose.h"
 
 #include <QAction>
@@ -118,7 +119,7 @@ void TfTC::BuildMenus() {
 
     QMenu* set = bar->addMenu(u"設定管理(&M)"_s);
     add(set, {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActShukeiSettei",
-              u"ActBackup", u"ActRestore", u"ActStsBarV"});
+              u"ActJoken", u"ActBackup", u"ActRestore", u"ActStsBarV"});
 
     QMenu* help = bar->addMenu(u"ヘルプ(&H)"_s);
     add(help, {u"ActHelp", u"ActVer"});
@@ -159,7 +160,8 @@ QWidget* TfTC::BuildAdminTab() {
           u"ActUnyoLog", u"ActZenPDF", u"ActKonPDF", u"ActZenPrint", u"ActKonPrint",
           u"ActKako", u"ActYukyu"}},
         {u"設定", u"運用の設定",
-         {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActBackup", u"ActRestore"}},
+         {u"ActSetPW", u"ActCell", u"ActKyujitu", u"ActOption", u"ActJoken", u"ActBackup",
+          u"ActRestore"}},
     };
     int i = 0;
     for (const auto& g : groups) {
@@ -233,6 +235,11 @@ void TfTC::CreateSubWindows() {
             cards_->Log()->AddOperationEntry(u"削除する社員のタイムカードを保管しました："_s +
                                              QDir::toNativeSeparators(folder));
         return r.ok ? QString() : r.error;
+    };
+    // A deleted employee's working conditions stay, with the day of the deletion.
+    admin_->RosterLogic()->recordDeletion = [this](int n) {
+        return RecordDeletion(WorkingConditionsPath(ctx_.folders.data), n,
+                              ctx_.clock->Now().date());
     };
     admin_->SetLogFileCheck(LogFileDecodes);
     admin_->SetReloadAfterRestore([this](const QString& zip) {

@@ -1,6 +1,7 @@
 #include "worktime/WorkingConditions.h"
 
 #include "base/Csv.h"
+#include "base/Folders.h"
 #include "store/MasterFile.h"
 
 #include <QDir>
@@ -181,7 +182,7 @@ QByteArray EncodeWorkingConditions(const WorkingConditions& conditions) {
 }
 
 QString WorkingConditionsPath(const QString& dataFolder) {
-    return QFileInfo(QDir::cleanPath(dataFolder)).absolutePath() + u"/Ledger/employees.csv"_s;
+    return LedgerFolderFor(dataFolder) + u"/employees.csv"_s;
 }
 
 WorkingConditionsFile LoadWorkingConditions(const QString& path) {
@@ -200,4 +201,26 @@ SaveResult SaveWorkingConditions(const QString& path, const WorkingConditions& c
     if (!QDir().mkpath(folder))
         return {false, QDir::toNativeSeparators(folder) + u": フォルダを作れません"_s};
     return SaveFileBytes(path, EncodeWorkingConditions(conditions));
+}
+
+QString RecordDeletion(const QString& path, int employeeNo, const QDate& date) {
+    const WorkingConditionsFile file = LoadWorkingConditions(path);
+    const QString where = QDir::toNativeSeparators(path);
+    const QString lead = u"社員の勤務条件のファイルに削除日を記入できませんでした。"_s;
+    if (!file.error.isEmpty())
+        return lead + u"ファイルを読めません。\n\n"_s + where + u"\n\n"_s + file.error;
+    if (!file.read.problems.isEmpty())
+        return lead + u"読めない行があります（社員の勤務条件の画面で直してください）。\n\n"_s +
+               where + u"\n\n"_s + file.read.problems.join(u'\n');
+    WorkingConditions c = file.read.conditions;
+    const bool hasLine = std::any_of(c.lines.cbegin(), c.lines.cend(),
+                                     [&](const EmployeeConditions& e) {
+                                         return e.employeeNo == employeeNo && e.deleted.isNull();
+                                     });
+    if (!hasLine)
+        return {};
+    c.MarkDeleted(employeeNo, date);
+    if (const SaveResult saved = SaveWorkingConditions(path, c); !saved)
+        return lead + u"\n\n"_s + saved.error;
+    return {};
 }

@@ -79,3 +79,11 @@ struct WorkingConditionsFile {
 WorkingConditionsFile LoadWorkingConditions(const QString& path);
 // Written whole through the durable write; the folder is made when missing.
 SaveResult SaveWorkingConditions(const QString& path, const WorkingConditions& conditions);
+
+// The deletion of employeeNo on date written into the file at path: the registered holder's
+// line gains the date and the file is saved whole. An employee without a line gets none (the
+// file holds only what was entered; no line means the defaults, then as before). Nothing is
+// written when the file cannot be read or has a line that cannot be read, as saving it
+// would drop what was not read. Empty when done or nothing was to be done, else what the
+// user is told.
+QString RecordDeletion(const QString& path, int employeeNo, const QDate& date);

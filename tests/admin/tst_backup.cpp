@@ -69,7 +69,7 @@ struct BoardSnapshot {
 struct Rig {
     QTemporaryDir tmp;
     BackupPlaces places{tmp.filePath(u"Pontrec/DAT"_s), tmp.filePath(u"Pontrec/Share"_s),
-                        tmp.filePath(u"Pontrec/Backup"_s), QString()};
+                        tmp.filePath(u"Pontrec/Backup"_s), QString(), QString()};
     QString out = tmp.filePath(u"USB"_s);
     std::unique_ptr<RecorderState> s;
     SilentUi ui;
@@ -153,6 +153,7 @@ private slots:
     void archiveCarried();
     void stopOnRequest_data();
     void stopOnRequest();
+    void ledgerCarried();
 };
 
 // Three employees with punches, a backup, a punch more (and a new card, a changed word list),
@@ -242,7 +243,7 @@ void TestBackup::refused_data() {
                             << u"壊れているか zip ファイルではない"_s;
     QTest::newRow("other files") << "foreign" << int(RestoreResult::Outside)
                                  << u"写真/IMG_0001.jpg"_s
-                                 << u"DAT・Share・Archive のどのフォルダにも入っていない"_s;
+                                 << u"DAT・Share・Archive・Ledger のどのフォルダにも入っていない"_s;
     QTest::newRow("no master") << "nomaster" << int(RestoreResult::NoMaster)
                                << u"DAT/TC100.dat"_s << u"が無い"_s;
     QTest::newRow("leaves folder") << "escape" << int(RestoreResult::BadName)
@@ -763,6 +764,52 @@ void TestBackup::stopOnRequest() {
     }
     QVERIFY(!overTotal);
     QVERIFY(!stopped || last.contains(stopIn));
+
+// The ledger folder beside the data goes into the backup and comes back byte for byte,
+// replaced whole; a backup without it leaves it as it is.
+void TestBackup::ledgerCarried() {
+    Rig r;
+    r.places.ledger = r.tmp.filePath(u"Pontrec/Ledger"_s);
+    const QByteArray employees = "番号,入社日,週所定労働日数,週所定労働時間,管理監督者,削除日\n"
+                                 "101,2019-04-01,5,40:00,1,\n102,,3,24:00,0,2026-11-20\n";
+    const QByteArray leave = "番号,付与日,日数\n101,2026-10-01,11\n";
+    QVERIFY(QDir().mkpath(r.places.ledger));
+    QVERIFY(SaveFileBytes(QDir(r.places.ledger).filePath(u"employees.csv"_s), employees).ok);
+    QVERIFY(SaveFileBytes(QDir(r.places.ledger).filePath(u"leave.csv"_s), leave).ok);
+    const FileMap ledger = FilesIn(r.places.ledger);
+    QCOMPARE(ledger.size(), 2);
+
+    const QString zipPath = QDir(r.out).filePath(u"b.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, zipPath, {}, r.places.ledger).ok());
+    BackupContents contents;
+    QVERIFY(CheckBackupFile(zipPath, LogDecodes, &contents).ok());
+    QVERIFY(contents.hasLedger);
+    QCOMPARE(contents.ledger.size(), 2);
+
+    // Changed since, with a file of its own: the backup's folder comes back whole.
+    QVERIFY(SaveFileBytes(QDir(r.places.ledger).filePath(u"employees.csv"_s), "changed").ok);
+    QVERIFY(SaveFileBytes(QDir(r.places.ledger).filePath(u"later.csv"_s), "later").ok);
+    RestoreResult back = RestoreBackup(zipPath, r.places, Rig::At(10, 17, 45), LogDecodes);
+    QVERIFY2(back.ok(), qPrintable(RestoreMessage(back, zipPath)));
+    QCOMPARE(FilesIn(r.places.ledger), ledger);
+    // The copy taken before the restore holds the ledger as it was.
+    QVERIFY(CheckBackupFile(back.safetyBackup, LogDecodes, &contents).ok());
+    QCOMPARE(contents.ledger.size(), 3);
+    QCOMPARE(contents.ledger.value(0).name, u"employees.csv"_s);
+    QCOMPARE(contents.ledger.value(0).bytes, QByteArray("changed"));
+
+    // Lost whole: it comes back.
+    QVERIFY(QDir(r.places.ledger).removeRecursively());
+    QVERIFY(RestoreBackup(zipPath, r.places, Rig::At(10, 17, 50), LogDecodes).ok());
+    QCOMPARE(FilesIn(r.places.ledger), ledger);
+
+    // A zip of an earlier version has no ledger: the folder stays as it is.
+    const QString old = QDir(r.out).filePath(u"old.zip"_s);
+    QVERIFY(WriteBackup(r.places.data, r.places.share, old).ok());
+    QVERIFY(CheckBackupFile(old, LogDecodes, &contents).ok());
+    QVERIFY(!contents.hasLedger);
+    QVERIFY(RestoreBackup(old, r.places, Rig::At(10, 17, 55), LogDecodes).ok());
+    QCOMPARE(FilesIn(r.places.ledger), ledger);
 }
 
 QTEST_GUILESS_MAIN(TestBackup)

@@ -51,7 +51,7 @@ public:
 struct Rig {
     QTemporaryDir tmp;
     BackupPlaces places{tmp.filePath(u"P/DAT"_s), tmp.filePath(u"P/Share"_s),
-                        SafetyFolderFor(tmp.filePath(u"P/DAT"_s)), QString()};
+                        SafetyFolderFor(tmp.filePath(u"P/DAT"_s)), QString(), QString()};
     ManualClock clock{QDateTime(QDate(2026, 12, 16), QTime(17, 30, 5))};
     FakeMessages messages;
     FakeFileDialogs dialogs;

@@ -367,7 +367,7 @@ void TestCrashStates::powerCut() {
          },
          [&](Rig& rig) {
              const BackupPlaces places{rig.data, rig.root + u"/Share"_s,
-                                       rig.root + u"/Backup"_s, rig.archive};
+                                       rig.root + u"/Backup"_s, rig.archive, QString()};
              const RestoreResult r =
                  RestoreBackup(zip, places, At(2026, 10, 20, 9, 30), LogFileDecodes);
              QVERIFY2(r.ok(), qPrintable(r.detail));
