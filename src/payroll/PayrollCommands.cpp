@@ -117,7 +117,7 @@ bool PayrollCommands::TellLeaveDuty() {
                        MsgKind::Warning, MsgOk, kLeaveHelp, host_.Window());
     host_.SuppressInputMethod();
     return true;
-
+}
 
 TConditions* PayrollCommands::ConditionsWindow() {
     if (!conditions_) {

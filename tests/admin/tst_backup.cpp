@@ -737,7 +737,7 @@ void TestBackup::stopOnRequest() {
     const bool stopped = stopIn >= 0;
     if (!restore) {
         const BackupResult b = WriteBackup(r.places.data, r.places.share, zipPath,
-                                           r.places.archive, progress);
+                                           r.places.archive, {}, progress);
         QCOMPARE(b.kind, stopped ? BackupResult::Cancelled : BackupResult::Done);
         QCOMPARE(QFileInfo::exists(zipPath), !stopped);
         QVERIFY(FilesIn(r.out).size() <= 1); // no temporary left either
@@ -764,6 +764,7 @@ void TestBackup::stopOnRequest() {
     }
     QVERIFY(!overTotal);
     QVERIFY(!stopped || last.contains(stopIn));
+}
 
 // The ledger folder beside the data goes into the backup and comes back byte for byte,
 // replaced whole; a backup without it leaves it as it is.

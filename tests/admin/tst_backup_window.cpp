@@ -162,7 +162,7 @@ void TestBackupWindow::startAfterKilledRestore() {
     struct Killed {};
     try {
         RestoreBackup(zip, {f.ctx.folders.data, f.ctx.folders.share,
-                            SafetyFolderFor(f.ctx.folders.data), QString()},
+                            SafetyFolderFor(f.ctx.folders.data), QString(), QString()},
                       f.clock.Now(), LogFileDecodes, [](const QString& step) {
                           if (step == u"DAT in place"_s)
                               throw Killed{};
