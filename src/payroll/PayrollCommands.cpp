@@ -5,6 +5,7 @@
 #include "payroll/UConditions.h"
 #include "payroll/UShukei.h"
 #include "print/PrintCommands.h"
+#include "worktime/WorkingConditions.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,6 +33,16 @@ PayrollCommands::PayrollCommands(RecorderHost& host, CardCommands& cards, PrintC
     connect(host_.Action(u"ActYukyu"_s), &QAction::triggered, this, &PayrollCommands::ShowLeave);
     punchedDay_ = [this](int n, const QDate& date) {
         return CardHasPunches(host_.State(), cards_.Basis().earlier, n, date);
+    };
+    // The working conditions as the workplace keeps them (社員の勤務条件), read when asked: an
+    // employee without 入社日 has no grant to compute.
+    leaveConditions_ = [this](int n) -> std::optional<LeaveConditions> {
+        const WorkingConditionsFile loaded =
+            LoadWorkingConditions(WorkingConditionsPath(host_.Context().folders.data));
+        const EmployeeConditions c = loaded.read.conditions.Of(n);
+        if (!c.hired.isValid())
+            return std::nullopt;
+        return LeaveConditions{c.hired, c.weeklyDays, c.weeklyMinutes};
     };
     connect(host_.Action(u"ActJoken"_s), &QAction::triggered, this,
             &PayrollCommands::ShowConditions);
