@@ -2,41 +2,13 @@
 // the PDF; the painter's primitives the other files draw with.
 #include "print/CardPdfLayout.h"
 
+#include "print/PdfGlyphNotes.h"
+
 #include <QFontMetricsF>
 #include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 using namespace cardpdf;
-
-namespace {
-// The font's name as the PDF writer names it: its PostScript name, from the font's name
-// table, blanks as underscores.
-QByteArray PdfFontName(const QRawFont& font) {
-    const QByteArray t = font.fontTable("name");
-    const auto u16 = [&](qsizetype at) {
-        return at >= 0 && at + 2 <= t.size() ? (uchar(t[at]) << 8) | uchar(t[at + 1]) : -1;
-    };
-    const int count = u16(2), strings = u16(4);
-    QByteArray name;
-    for (int i = 0; i < count && strings >= 0; ++i) {
-        const qsizetype r = 6 + 12 * qsizetype(i);
-        const int platform = u16(r), nameId = u16(r + 6), length = u16(r + 8), offset = u16(r + 10);
-        if (nameId != 6 || length < 0 || offset < 0)
-            continue;
-        const QByteArray raw = t.mid(strings + offset, length);
-        if (platform == 0 || platform == 3) { // UTF-16, big-endian
-            QString s;
-            for (qsizetype k = 0; k + 1 < raw.size(); k += 2)
-                s += QChar(char16_t((uchar(raw[k]) << 8) | uchar(raw[k + 1])));
-            name = s.toLatin1();
-            break;
-        }
-        if (platform == 1)
-            name = raw;
-    }
-    return name.replace(' ', '_');
-}
-} // namespace
 
 const CardTextShaper::Shaped& CardTextShaper::Shape(const QString& text, const QFont& font) {
     const std::pair<int, QString> key{font.pixelSize(), text};
